@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs the Debian packages a group needs, and nothing when they are all present.
+# Usage: tools/deps.sh build|test
+set -eu
+
+build_packages="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
+test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev"
+
+case "${1:-build}" in
+  build) wanted=$build_packages ;;
+  test) wanted=$test_packages ;;
+  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $wanted; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "Installing:$missing"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
