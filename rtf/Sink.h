@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "rtf/Format.h"
+
+namespace rtf {
+
+// The reader's output, in document order.
+//
+// Every paragraph ends with exactly one paragraphEnd or, for the last paragraph of a table cell, one cellEnd.
+// The reader supplies the end of a last paragraph that the input leaves open. A document without content
+// produces no calls at all.
+//
+// Text arrives as UTF-8, already decoded from \'xx, \uN and raw bytes. It never holds CR or LF; a tab is '\t'.
+// Consecutive text with the same formatting may arrive in one call or in several.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void text(std::string_view utf8, const CharFormat& format) = 0;
+  // \line: a line break inside the paragraph.
+  virtual void lineBreak(const CharFormat& format) = 0;
+  // \par, and a \page or \sect that ends a paragraph with content. `mark` is the format of the paragraph mark.
+  virtual void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) = 0;
+  // \cell: ends the last paragraph of a table cell (and so the cell).
+  virtual void cellEnd(const ParagraphFormat& paragraph) = 0;
+  // \row: ends a table row; the cells since the previous row end belong to it.
+  virtual void rowEnd() = 0;
+  // A picture inside the current paragraph. `data` is the PNG or JPEG file's bytes. The sizes are the
+  // intended display size in twips (\picwgoal, \pichgoal scaled by \picscalex, \picscaley), 0 when unknown.
+  virtual void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) = 0;
+};
+
+}  // namespace rtf

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "rtf/Sink.h"
+
+namespace rtf {
+
+// Writes one complete RTF text (Windows-1251 code page, Cyrillic font table, colour table) of a document fed to
+// it in order through the Sink calls, with the same meaning the Reader gives them.
+//
+// Feed the whole document first, then take the text with read(). Reading it back gives the same calls (text
+// possibly split differently); writing those again gives the same bytes. Content after the last paragraph end
+// is written as an open paragraph, which the Reader ends when it reads it back.
+class Writer final : public Sink {
+ public:
+  Writer();
+  ~Writer() override;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void text(std::string_view utf8, const CharFormat& format) override;
+  void lineBreak(const CharFormat& format) override;
+  void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) override;
+  void cellEnd(const ParagraphFormat& paragraph) override;
+  void rowEnd() override;
+  void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
+
+  // Copies the next at most `max` bytes of the RTF text to `out`; 0 means the end. The first call ends the
+  // document: later Sink calls are ignored.
+  std::size_t read(char* out, std::size_t max);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The whole RTF text of what `writer` was fed, at once.
+std::string writeAll(Writer& writer);
+
+}  // namespace rtf
