@@ -30,8 +30,9 @@ dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/quillapp
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[(|].*//; s/ //g')
 [ -n "$depends" ] || { echo "FAIL: the package declares no dependencies"; failures=1; }
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-  owner=$(dpkg -S "*/$library" 2>/dev/null | head -n 1 | sed 's/[:,].*//')
+  owner=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | head -n 1 | sed 's/[:,].*//')
   echo "$depends" | grep -qxF "$owner" || { echo "FAIL: $library (package \"$owner\") is not a dependency"; failures=1; }
 done
 for package in $depends; do
