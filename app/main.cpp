@@ -1,0 +1,3 @@
+#include "app/QuillApp.h"
+
+int main() { return QuillApp(); }

@@ -1,0 +1,64 @@
+#include "components/TAction.h"
+
+#include <algorithm>
+
+#include "components/TApplication.h"
+#include "components/TLayoutReader.h"
+
+TAction::~TAction() {
+  for (TActionClient* client : std::vector(clients_)) client->ActionDestroyed();
+}
+
+void TAction::Change(const TActionState& next) {
+  if (next == state_) return;
+  const TActionState before = state_;
+  state_ = next;
+  for (TActionClient* client : std::vector(clients_)) client->ActionChanged(before, state_);
+}
+
+void TAction::SetEnabled(bool enabled) {
+  TActionState next = state_;
+  next.enabled = enabled;
+  Change(next);
+}
+
+void TAction::SetChecked(bool checked) {
+  TActionState next = state_;
+  next.checked = checked;
+  Change(next);
+}
+
+void TAction::SetVisible(bool visible) {
+  TActionState next = state_;
+  next.visible = visible;
+  Change(next);
+}
+
+bool TAction::Execute() {
+  Update();
+  if (!state_.enabled) return false;
+  if (onExecute_) Application->Guard([&] { onExecute_(this); });
+  return true;
+}
+
+void TAction::AddClient(TActionClient* client) { clients_.push_back(client); }
+
+void TAction::RemoveClient(TActionClient* client) { std::erase(clients_, client); }
+
+void TAction::ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) {
+  static const PropertyTable<TAction> table{
+      {"Caption", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.caption = v.AsString(r.Where("Caption")); }},
+      {"Hint", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.hint = v.AsString(r.Where("Hint")); }},
+      {"ShortCut", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) {
+         a.state_.shortCut = static_cast<TShortCut>(v.AsInt(r.Where("ShortCut")));
+       }},
+      {"ImageIndex", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) {
+         a.state_.imageIndex = v.AsInt(r.Where("ImageIndex"));
+       }},
+      {"Enabled", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.enabled = v.AsBool(r.Where("Enabled")); }},
+      {"Visible", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.visible = v.AsBool(r.Where("Visible")); }},
+      {"Checked", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.checked = v.AsBool(r.Where("Checked")); }},
+      {"OnExecute", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.onExecute_ = r.Handler(v, "OnExecute"); }},
+  };
+  if (!Apply(table, *this, name, value, reader)) TComponent::ReadProperty(name, value, reader);
+}

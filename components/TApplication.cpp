@@ -1,0 +1,235 @@
+#include "components/TApplication.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <cstdio>
+#include <filesystem>
+#include <typeinfo>
+
+#include "components/ComponentStrings.h"
+#include "components/Exception.h"
+#include "components/Format.h"
+#include "components/Hint.h"
+#include "components/ShortCut.h"
+#include "components/StandardComponents.h"
+#include "components/TApplicationEvents.h"
+#include "components/TForm.h"
+#include "components/TResources.h"
+
+namespace {
+TApplication theApplication;
+
+int fakeArgc = 1;
+char programName[] = "quillapp";
+char* fakeArgv[] = {programName, nullptr};
+
+struct ErrorInfo {
+  std::string className;
+  std::string message;
+  const void* address = nullptr;
+};
+
+ErrorInfo Describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return {e.ClassName(), e.Message(), e.Address()};
+  } catch (const std::exception& e) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    ErrorInfo info{status == 0 && name ? name : typeid(e).name(), e.what(), nullptr};
+    std::free(name);
+    return info;
+  } catch (...) {
+    return {"Exception", "", nullptr};
+  }
+}
+
+bool IsAbort(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string HexAddress(std::uintptr_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(value));
+  return text;
+}
+}  // namespace
+
+TApplication* const Application = &theApplication;
+
+void TApplication::Initialize() {
+  if (!QApplication::instance()) new QApplication(fakeArgc, fakeArgv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  RegisterStandardComponents();
+  if (!events_) {
+    events_ = new TApplicationEvents();
+    events_->setParent(qApp);
+    qApp->installEventFilter(events_);
+  }
+  terminated_ = false;
+}
+
+void TApplication::SetTitle(std::string title) {
+  title_ = std::move(title);
+  QApplication::setApplicationDisplayName(QString::fromStdString(title_));
+}
+
+void TApplication::SetIcon(const std::string& imageName) {
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(TResources::ImagePath(imageName))));
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
+
+std::vector<TForm*> TApplication::Forms() const {
+  std::vector<TForm*> forms;
+  for (const auto& f : forms_) forms.push_back(f.get());
+  return forms;
+}
+
+void TApplication::FreeForms() {
+  for (TForm* f : Forms()) f->Hide();
+  while (!forms_.empty()) forms_.pop_back();
+  focused_ = nullptr;
+  savedFocused_.clear();
+}
+
+int TApplication::Run() {
+  if (TForm* main = MainForm()) main->Show();
+  if (!terminated_) QApplication::exec();
+  FreeForms();
+  return 0;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+  try {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (IsAbort(error)) return;
+    ShowException(Describe(error).message);
+  } catch (...) {
+    std::fputs("quillapp: an error occurred while showing an error\n", stderr);
+  }
+}
+
+std::string TApplication::ErrorText(const std::string& message) {
+  const QString text = QString::fromStdString(message);
+  if (!text.isEmpty() && text.back().unicode() > u'.') return message + ".";
+  return message;
+}
+
+void TApplication::ShowException(const std::string& message) {
+  // One box at a time: a handler that fails on every tick must not stack boxes without end.
+  if (showingError_) {
+    std::fprintf(stderr, "quillapp: %s\n", ErrorText(message).c_str());
+    return;
+  }
+  showingError_ = true;
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString::fromStdString(ErrorText(message)),
+                  QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  showingError_ = false;
+}
+
+std::string TApplication::StartupFailureText(std::exception_ptr error) {
+  const ErrorInfo info = Describe(error);
+  Dl_info module{};
+  std::string moduleName = std::filesystem::path("/proc/self/exe").filename().string();
+  std::uintptr_t offset = 0;
+  if (info.address && dladdr(info.address, &module) && module.dli_fname) {
+    moduleName = std::filesystem::path(module.dli_fname).filename().string();
+    offset = reinterpret_cast<std::uintptr_t>(info.address) - reinterpret_cast<std::uintptr_t>(module.dli_fbase);
+  }
+  if (moduleName.empty() || moduleName == "exe") {
+    moduleName = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  }
+  const bool needsPeriod = !info.message.empty() && info.message.back() != '.';
+  return Format(ComponentStrings::SStartupFailure,
+                {info.className, moduleName, HexAddress(offset), info.message, needsPeriod ? "." : ""});
+}
+
+void TApplication::ShowStartupFailure(std::exception_ptr error) {
+  QMessageBox box(QMessageBox::Critical, ComponentStrings::SApplicationError,
+                  QString::fromStdString(StartupFailureText(error)), QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void TApplication::FocusArrived(TForm* form) {
+  if (form == focused_) return;
+  TForm* previous = focused_;
+  focused_ = form;
+  if (previous) previous->DoDeactivate();
+  form->DoActivate();
+}
+
+void TApplication::PushFocusedForm(TForm* modal) {
+  savedFocused_.push_back(focused_);
+  focused_ = modal;
+}
+
+void TApplication::PopFocusedForm() {
+  focused_ = savedFocused_.empty() ? nullptr : savedFocused_.back();
+  if (!savedFocused_.empty()) savedFocused_.pop_back();
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  if (focused_ == form) focused_ = nullptr;
+  std::erase(savedFocused_, form);
+}
+
+TControl* TApplication::FocusedControl() const { return TControl::FromWidget(QApplication::focusWidget()); }
+
+void TApplication::SetHint(std::string hint) {
+  if (hint == hint_) return;
+  hint_ = std::move(hint);
+  for (TForm* f : Forms()) f->HintChanged();
+}
+
+void TApplication::Idle() {
+  const TControl* under = TControl::FromWidget(QApplication::widgetAt(QCursor::pos()));
+  while (under && under->Hint().empty()) under = under->Parent();
+  SetHint(under ? Hint::LongPart(under->Hint()) : std::string());
+  for (TForm* f : Forms()) f->UpdateActions();
+}
+
+void TApplication::FocusIn(QWidget* widget) {
+  TForm* form = TForm::FromWindow(widget->window());
+  if (form) Guard([&] { FocusArrived(form); });
+}
+
+bool TApplication::RouteKey(QObject* receiver, QKeyEvent& event) {
+  if (QApplication::activePopupWidget()) return false;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || receiver != focus) return false;
+  TForm* form = TForm::FromWindow(focus->window());
+  if (!form || !form->AcceptsKeys()) return false;
+  const TShortCut shortCut = ShortCut::FromKeyEvent(event);
+  if (shortCut == ShortCut::None) return false;
+  bool taken = false;
+  if (event.type() == QEvent::ShortcutOverride) {
+    Guard([&] { taken = form->HasShortCut(shortCut); });
+    if (taken) event.accept();
+    return taken;
+  }
+  Guard([&] { taken = form->IsShortCut(shortCut); });
+  return taken;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+class QKeyEvent;
+class QObject;
+class TApplicationEvents;
+class TControl;
+class TForm;
+
+// The one application object: title, icon, the forms it owns, the event loop with its error guard and idle
+// moment, the record of which form last took the keyboard focus, and the error display.
+class TApplication {
+ public:
+  // Makes the Qt application when none exists yet (a test may have made one) and hooks the event loop.
+  void Initialize();
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title);
+  void SetIcon(const std::string& imageName);
+
+  // Creates a form and keeps it for the whole run; the first form created is the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto form = std::make_unique<T>(nullptr);
+    reference = form.get();
+    AddForm(std::move(form));
+  }
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+  std::vector<TForm*> Forms() const;
+  // Destroys the forms, last created first.
+  void FreeForms();
+
+  // Shows the main form, runs the loop until the quit request, destroys the forms; returns the exit code.
+  int Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // Runs `handler`; an error that leaves it goes to the error display instead of unwinding into Qt.
+  template <class F>
+  void Guard(F&& handler) noexcept {
+    try {
+      handler();
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  }
+  void HandleException(std::exception_ptr error) noexcept;
+  // The error box: caption the title, the message with the period rule, the stop icon and OK.
+  void ShowException(const std::string& message);
+  // The message as the error box shows it: "." appended when the last character's code is above ".".
+  static std::string ErrorText(const std::string& message);
+  // The start-up failure box: "Application Error" with class, module, address and message.
+  void ShowStartupFailure(std::exception_ptr error);
+  static std::string StartupFailureText(std::exception_ptr error);
+
+  // The focused-form record.
+  TForm* FocusedForm() const { return focused_; }
+  void FocusArrived(TForm* form);
+  void PushFocusedForm(TForm* modal);
+  void PopFocusedForm();
+  void FormDestroyed(TForm* form);
+  // The control that holds the keyboard focus, when it is one of ours.
+  TControl* FocusedControl() const;
+
+  // The hint text of the moment; status bars that show hints by themselves follow it.
+  const std::string& CurrentHint() const { return hint_; }
+  void SetHint(std::string hint);
+  // What the loop does each time it is about to wait.
+  void Idle();
+
+  // Offers a key to the menus and commands of the focused form before the focused control sees it.
+  bool RouteKey(QObject* receiver, QKeyEvent& event);
+  void FocusIn(QWidget* widget);
+
+ private:
+  void AddForm(std::unique_ptr<TForm> form);
+
+  std::string title_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TApplicationEvents* events_ = nullptr;  // a child of the Qt application, which deletes it
+  TForm* focused_ = nullptr;
+  std::vector<TForm*> savedFocused_;
+  std::string hint_;
+  bool terminated_ = false;
+  bool showingError_ = false;
+};
+
+extern TApplication* const Application;

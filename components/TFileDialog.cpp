@@ -1,0 +1,64 @@
+#include "components/TFileDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "components/ComponentStrings.h"
+#include "components/Exception.h"
+#include "components/Format.h"
+#include "components/TLayoutReader.h"
+
+namespace {
+// "a|*.a|b|*.b" -> Qt's "a (*.a)" entries; captions here already name their patterns.
+QStringList QtFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString caption = parts[i];
+    if (!caption.contains('(')) caption += " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    filters << caption;
+  }
+  return filters;
+}
+}  // namespace
+
+bool TFileDialog::Execute() {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(ForSaving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // Both accept the name of a file that does not exist; opening it then fails with its own message.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // Neither dialog asks anything about an existing file; the program asks its own question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  const QStringList filters = QtFilters(filter_);
+  dialog.setNameFilters(filters);
+  if (filterIndex_ >= 1 && filterIndex_ <= filters.size()) dialog.selectNameFilter(filters[filterIndex_ - 1]);
+  dialog.setDefaultSuffix(QString::fromStdString(defaultExt_));
+  if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  fileName_ = dialog.selectedFiles().front().toStdString();
+  filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (filterIndex_ < 1) filterIndex_ = 1;
+  return true;
+}
+
+void TFileDialog::ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) {
+  const std::string where = reader.Where(name);
+  if (name == "Filter") {
+    filter_ = value.AsString(where);
+  } else if (name == "FilterIndex") {
+    filterIndex_ = value.AsInt(where);
+  } else if (name == "DefaultExt") {
+    defaultExt_ = value.AsString(where);
+  } else if (name == "FileName") {
+    fileName_ = value.AsString(where);
+  } else if (name == "Options") {
+    for (const std::string& option : value.AsSet(where)) {
+      // Resizable dialogs that show no read-only box are the only kind there is.
+      if (option != "ofHideReadOnly" && option != "ofEnableSizing") {
+        throw EReadError(Format(ComponentStrings::SInvalidPropertyValue, {where}));
+      }
+    }
+  } else {
+    TComponent::ReadProperty(name, value, reader);
+  }
+}

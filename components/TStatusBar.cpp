@@ -1,0 +1,37 @@
+#include "components/TStatusBar.h"
+
+#include <QApplication>
+#include <QStatusBar>
+
+#include "components/ComponentStrings.h"
+#include "components/Exception.h"
+#include "components/Format.h"
+#include "components/TLayoutReader.h"
+
+TStatusBar::TStatusBar(TComponent* owner) : TControl(owner, new QStatusBar()) {
+  Bar().setSizeGripEnabled(true);
+  // The system's status-bar font, not the form's.
+  Bar().setFont(QApplication::font("QStatusBar"));
+}
+
+QStatusBar& TStatusBar::Bar() const { return *static_cast<QStatusBar*>(Widget()); }
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+  if (text == simpleText_) return;
+  simpleText_ = text;
+  Bar().showMessage(QString::fromStdString(text));
+}
+
+void TStatusBar::ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) {
+  const std::string where = reader.Where(name);
+  if (name == "AutoHint") {
+    autoHint_ = value.AsBool(where);
+  } else if (name == "SimplePanel") {
+    // The bar has the simple panel only; panels of their own are not offered.
+    if (!value.AsBool(where)) throw EReadError(Format(ComponentStrings::SInvalidPropertyValue, {where}));
+  } else if (name == "SimpleText") {
+    SetSimpleText(value.AsString(where));
+  } else {
+    TControl::ReadProperty(name, value, reader);
+  }
+}

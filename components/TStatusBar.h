@@ -1,0 +1,26 @@
+#pragma once
+
+#include "components/TControl.h"
+
+class QStatusBar;
+
+// The strip along the bottom of a form: one simple panel of text, with a sizing grip at its right end.
+class TStatusBar : public TControl {
+ public:
+  explicit TStatusBar(TComponent* owner);
+  std::string ClassName() const override { return "TStatusBar"; }
+
+  // Whether the bar shows the application's hint text by itself.
+  bool AutoHint() const { return autoHint_; }
+  const std::string& SimpleText() const { return simpleText_; }
+  // Rewrites the panel, only when the text changes.
+  void SetSimpleText(const std::string& text);
+
+  void ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) override;
+
+ private:
+  QStatusBar& Bar() const;
+
+  bool autoHint_ = false;
+  std::string simpleText_;
+};

@@ -1,0 +1,84 @@
+#include "forms/main/QuillMain.h"
+
+#include "components/Exception.h"
+#include "components/TActionList.h"
+#include "components/TImageList.h"
+#include "components/TLabel.h"
+#include "components/TMainMenu.h"
+#include "components/TMenuItem.h"
+#include "components/TOpenDialog.h"
+#include "components/TPopupMenu.h"
+#include "components/TResources.h"
+#include "components/TSaveDialog.h"
+#include "components/TStatusBar.h"
+#include "components/TTimer.h"
+#include "components/TToolBar.h"
+#include "richedit/TRichEdit.h"
+
+TQuillAppForm* QuillAppForm = nullptr;
+
+TQuillAppForm::TQuillAppForm(TComponent* owner) : TForm(owner, "TQuillAppForm", "QuillMain", Handlers()) {
+  Bind(StatusBar, "StatusBar");
+  Bind(ToolBar1, "ToolBar1");
+  Bind(TimeDisplay, "TimeDisplay");
+  Bind(RichEdit1, "RichEdit1");
+  Bind(MainMenu1, "MainMenu1");
+  Bind(ToolsBar, "ToolsBar");
+  Bind(OnTOP, "OnTOP");
+  Bind(ShowTime, "ShowTime");
+  Bind(ActionList1, "ActionList1");
+  Bind(ImageList1, "ImageList1");
+  Bind(OpenDialog, "OpenDialog");
+  Bind(SaveDialog, "SaveDialog");
+  Bind(Timer1, "Timer1");
+  Bind(PopupMenu1, "PopupMenu1");
+}
+
+THandlerTable TQuillAppForm::Handlers() {
+  auto bind = [this](void (TQuillAppForm::*handler)(TObject*)) {
+    return [this, handler](TObject* sender) { (this->*handler)(sender); };
+  };
+  return {
+      {"FileNew1Execute", bind(&TQuillAppForm::FileNew1Execute)},
+      {"FileOpen1Execute", bind(&TQuillAppForm::FileOpen1Execute)},
+      {"FileSave1Execute", bind(&TQuillAppForm::FileSave1Execute)},
+      {"FileSaveAs1Execute", bind(&TQuillAppForm::FileSaveAs1Execute)},
+      {"FileExit1Execute", bind(&TQuillAppForm::FileExit1Execute)},
+      {"HelpAbout1Execute", bind(&TQuillAppForm::HelpAbout1Execute)},
+      {"ToolsPanel2Click", bind(&TQuillAppForm::ToolsPanel2Click)},
+      {"StayOnTop", bind(&TQuillAppForm::StayOnTop)},
+      {"ShowTimeClick", bind(&TQuillAppForm::ShowTimeClick)},
+      {"Timer1Timer", bind(&TQuillAppForm::Timer1Timer)},
+  };
+}
+
+void TQuillAppForm::FileNew1Execute(TObject*) {
+  FFileName = TResources::String("SUntitledName");
+  RichEdit1->Clear();
+}
+
+void TQuillAppForm::FileOpen1Execute(TObject*) { throw Exception("Открытие файлов ещё не готово"); }
+
+void TQuillAppForm::FileSave1Execute(TObject*) { throw Exception("Сохранение файлов ещё не готово"); }
+
+void TQuillAppForm::FileSaveAs1Execute(TObject*) { throw Exception("Сохранение файлов ещё не готово"); }
+
+void TQuillAppForm::FileExit1Execute(TObject*) { Close(); }
+
+void TQuillAppForm::HelpAbout1Execute(TObject*) { throw Exception("Окно «О программе» ещё не готово"); }
+
+void TQuillAppForm::ToolsPanel2Click(TObject* Sender) {
+  auto* item = static_cast<TMenuItem*>(Sender);
+  item->SetChecked(!item->Checked());
+  ToolBar1->SetVisible(item->Checked());
+}
+
+void TQuillAppForm::StayOnTop(TObject*) { throw Exception("Режим «поверх остальных окон» ещё не готов"); }
+
+void TQuillAppForm::ShowTimeClick(TObject* Sender) {
+  auto* item = static_cast<TMenuItem*>(Sender);
+  item->SetChecked(!item->Checked());
+  TimeDisplay->SetVisible(item->Checked());
+}
+
+void TQuillAppForm::Timer1Timer(TObject*) {}
