@@ -1,15 +1,577 @@
 #include "rtf/Reader.h"
 
-namespace rtf {
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
-class Reader::Impl {
+#include "rtf/CodePage.h"
+#include "rtf/ControlWord.h"
+#include "rtf/Tokenizer.h"
+#include "rtf/Utf8.h"
+
+namespace rtf {
+namespace {
+
+constexpr std::string_view kSignature = "{\\rtf";
+// Deeper groups are counted, not stacked: their content is read with the deepest stacked state.
+constexpr std::size_t kMaxDepth = 512;
+// Pending text is handed to the sink at this size at the latest, so that memory does not grow with it.
+constexpr std::size_t kTextFlushSize = 64 * 1024;
+constexpr int kMaxUnicodeSkip = 255;
+
+enum class Destination { Normal, Skip, FontTable, ColorTable, Picture, UnicodeAlternatives };
+
+// Character formatting as the input states it: fonts and colours by their table index.
+struct CharState {
+  int font = -1;  // -1: the document's default font
+  int size = 24;
+  bool bold = false, italic = false, underline = false, strike = false;
+  int color = -1, background = -1;
+  VerticalAlign verticalAlign = VerticalAlign::Baseline;
+  bool operator==(const CharState&) const = default;
+};
+
+struct State {
+  CharState chars;
+  ParagraphFormat paragraph;
+  int unicodeSkip = 1;
+  Destination destination = Destination::Normal;
+};
+
+struct Font {
+  std::string name;
+  int codePage = 0;  // 0: the document's \ansicpg
+  bool named = false;  // the name ended with ';'
+};
+
+struct Picture {
+  std::optional<PictureFormat> format;
+  bool other = false;
+  std::string data;
+  int nibble = -1;
+  int widthGoal = 0, heightGoal = 0, scaleX = 100, scaleY = 100;
+};
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int scaled(int goal, int scale) {
+  const std::int64_t value = std::int64_t{goal} * scale / 100;
+  return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
+}
+
+}  // namespace
+
+class Reader::Impl final : public TokenHandler {
  public:
-  explicit Impl(Sink& sink) : sink_(sink) {}
-  Status feed(std::string_view) { return Status::Ok; }
-  Status finish() { return Status::NotRtf; }
+  explicit Impl(Sink& sink) : sink_(sink), tokenizer_(*this) {}
+
+  Status feed(std::string_view block) {
+    if (status_ == Status::NotRtf || finished_) return status_;
+    if (signatureSeen_ < kSignature.size()) {
+      const std::size_t n = std::min(kSignature.size() - signatureSeen_, block.size());
+      if (block.substr(0, n) != kSignature.substr(signatureSeen_, n)) return status_ = Status::NotRtf;
+      signatureSeen_ += n;
+      block.remove_prefix(n);
+      if (signatureSeen_ < kSignature.size()) return status_;
+      tokenizer_.feed(kSignature);
+    }
+    tokenizer_.feed(block);
+    return status_;
+  }
+
+  Status finish() {
+    if (finished_) return status_;
+    finished_ = true;
+    if (signatureSeen_ < kSignature.size()) status_ = Status::NotRtf;
+    if (status_ == Status::NotRtf) return status_;
+    tokenizer_.finish();
+    if (paragraphOpen_) endParagraph();
+    flushText();
+    return status_;
+  }
+
+  void groupOpen() override {
+    skipLeft_ = 0;
+    starPending_ = false;
+    if (stack_.empty()) {
+      if (!ended_) stack_.emplace_back();
+    } else if (stack_.size() >= kMaxDepth) {
+      ++overflow_;
+    } else {
+      stack_.push_back(stack_.back());
+    }
+  }
+
+  void groupClose() override {
+    skipLeft_ = 0;
+    starPending_ = false;
+    if (overflow_ > 0) {
+      --overflow_;
+      return;
+    }
+    if (stack_.empty()) return;
+    const Destination left = stack_.back().destination;
+    if (stack_.size() == 1) {
+      last_ = stack_.back();
+      ended_ = true;
+    }
+    stack_.pop_back();
+    formatChecked_ = false;
+    const Destination now = stack_.empty() ? Destination::Normal : stack_.back().destination;
+    if (left == Destination::Picture && now != Destination::Picture) emitPicture();
+  }
+
+  void controlWord(std::string_view name, bool hasParameter, int parameter) override {
+    skipLeft_ = 0;
+    const bool star = starPending_;
+    starPending_ = false;
+    if (stack_.empty()) return;
+    State& state = stack_.back();
+    if (state.destination == Destination::Skip) return;
+    const ControlWord* word = ControlWord::find(name);
+    if (!word || word->kind != Kind::Destination) {
+      if (star) state.destination = Destination::Skip;
+      if (!word) return;
+    }
+    const int value = hasParameter ? parameter : word->defaultParameter;
+    const bool on = word->kind != Kind::Toggle || !hasParameter || parameter != 0;
+    switch (state.destination) {
+      case Destination::Normal: normalWord(state, word->action, value, on); break;
+      case Destination::FontTable: fontTableWord(state, word->action, value); break;
+      case Destination::ColorTable: colorTableWord(word->action, value); break;
+      case Destination::Picture: pictureWord(state, word->action, value); break;
+      case Destination::UnicodeAlternatives:
+        if (word->action == Action::UnicodeText) state.destination = Destination::Normal;
+        break;
+      case Destination::Skip: break;
+    }
+  }
+
+  void controlSymbol(char symbol) override {
+    skipLeft_ = 0;
+    if (symbol == '*') {
+      starPending_ = true;
+      return;
+    }
+    starPending_ = false;
+    if (stack_.empty()) return;
+    const Destination destination = stack_.back().destination;
+    if (destination != Destination::Normal && destination != Destination::FontTable) return;
+    char32_t c = 0;
+    switch (symbol) {
+      case '\\': case '{': case '}': c = static_cast<unsigned char>(symbol); break;
+      case '~': c = 0x00A0; break;
+      case '-': c = 0x00AD; break;
+      case '_': c = 0x2011; break;
+      default: return;
+    }
+    if (destination == Destination::Normal) appendCodePoint(c);
+    else appendToFontName(c);
+  }
+
+  void hexByte(unsigned char value) override {
+    starPending_ = false;
+    if (skipLeft_ > 0) {
+      --skipLeft_;
+      return;
+    }
+    if (stack_.empty()) return;
+    const State& state = stack_.back();
+    if (state.destination == Destination::Normal) {
+      appendCodePoint(CodePage::decode(currentUpperHalf(state), value));
+    } else if (state.destination == Destination::FontTable) {
+      appendToFontName(CodePage::decode(CodePage::upperHalf(fontEntryCodePage()), value));
+    }
+  }
+
+  void text(std::string_view bytes) override {
+    starPending_ = false;
+    if (skipLeft_ > 0) {
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skipLeft_), bytes.size());
+      bytes.remove_prefix(n);
+      skipLeft_ -= static_cast<int>(n);
+    }
+    if (stack_.empty() || bytes.empty()) return;
+    const State& state = stack_.back();
+    switch (state.destination) {
+      case Destination::Normal: appendBytes(state, bytes); break;
+      case Destination::FontTable: fontTableText(bytes); break;
+      case Destination::ColorTable: colorTableText(bytes); break;
+      case Destination::Picture: pictureText(bytes); break;
+      default: break;
+    }
+  }
+
+  void binary(std::string_view bytes) override {
+    if (!stack_.empty() && stack_.back().destination == Destination::Picture && !picture_.other)
+      picture_.data.append(bytes);
+  }
 
  private:
-  [[maybe_unused]] Sink& sink_;
+  // --- the body
+
+  void normalWord(State& state, Action action, int value, bool on) {
+    CharState& chars = state.chars;
+    ParagraphFormat& paragraph = state.paragraph;
+    switch (action) {
+      case Action::Rtf: case Action::Ansi: ansiCodePage_ = 1252; break;
+      case Action::Mac: ansiCodePage_ = 10000; break;
+      case Action::Pc: ansiCodePage_ = 437; break;
+      case Action::Pca: ansiCodePage_ = 850; break;
+      case Action::AnsiCodePage: ansiCodePage_ = value; break;
+      case Action::DefaultFont: defaultFont_ = value; break;
+      case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
+      case Action::Unicode: appendUnicode(value, state.unicodeSkip); break;
+
+      case Action::Plain: chars = CharState{}; formatChecked_ = false; break;
+      case Action::Font: chars.font = value; formatChecked_ = false; break;
+      case Action::FontSize: chars.size = value > 0 ? std::min(value, 32767) : 24; formatChecked_ = false; break;
+      case Action::Bold: chars.bold = on; formatChecked_ = false; break;
+      case Action::Italic: chars.italic = on; formatChecked_ = false; break;
+      case Action::Underline: chars.underline = on; formatChecked_ = false; break;
+      case Action::UnderlineNone: chars.underline = false; formatChecked_ = false; break;
+      case Action::Strike: chars.strike = on; formatChecked_ = false; break;
+      case Action::Color: chars.color = value; formatChecked_ = false; break;
+      case Action::Background: chars.background = value; formatChecked_ = false; break;
+      case Action::Superscript: setVerticalAlign(chars, VerticalAlign::Superscript); break;
+      case Action::Subscript: setVerticalAlign(chars, VerticalAlign::Subscript); break;
+      case Action::NoSuperSub: setVerticalAlign(chars, VerticalAlign::Baseline); break;
+      case Action::Up:
+        setVerticalAlign(chars, value > 0 ? VerticalAlign::Superscript : VerticalAlign::Baseline);
+        break;
+      case Action::Down:
+        setVerticalAlign(chars, value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline);
+        break;
+
+      case Action::Pard: paragraph = ParagraphFormat{}; break;
+      case Action::AlignLeft: paragraph.alignment = Alignment::Left; break;
+      case Action::AlignCenter: paragraph.alignment = Alignment::Center; break;
+      case Action::AlignRight: paragraph.alignment = Alignment::Right; break;
+      case Action::AlignJustify: paragraph.alignment = Alignment::Justify; break;
+      case Action::LeftIndent: paragraph.leftIndent = value; break;
+      case Action::RightIndent: paragraph.rightIndent = value; break;
+      case Action::FirstLineIndent: paragraph.firstLineIndent = value; break;
+      case Action::SpaceBefore: paragraph.spaceBefore = value; break;
+      case Action::SpaceAfter: paragraph.spaceAfter = value; break;
+      case Action::InTable: paragraph.inTable = true; break;
+      case Action::TableDepth: paragraph.inTable = value > 0; break;
+
+      case Action::Par: endParagraph(); break;
+      case Action::Page: case Action::NestedCell: if (paragraphOpen_) endParagraph(); break;
+      case Action::Line: lineBreak(); break;
+      case Action::Cell: endCell(); break;
+      case Action::Row: flushText(); sink_.rowEnd(); break;
+      case Action::Character: appendCodePoint(static_cast<char32_t>(value)); break;
+
+      case Action::FontTable: state.destination = Destination::FontTable; break;
+      case Action::ColorTable: startColorTable(state); break;
+      case Action::Picture: picture_ = Picture{}; state.destination = Destination::Picture; break;
+      case Action::Skip: state.destination = Destination::Skip; break;
+      case Action::UnicodeAlternatives: state.destination = Destination::UnicodeAlternatives; break;
+      case Action::Text: case Action::UnicodeText: break;
+      default: break;
+    }
+  }
+
+  void setVerticalAlign(CharState& chars, VerticalAlign align) {
+    chars.verticalAlign = align;
+    formatChecked_ = false;
+  }
+
+  const State& current() const { return stack_.empty() ? last_ : stack_.back(); }
+
+  // Makes the pending text's format the current one, handing text of another format to the sink first.
+  void beginText() {
+    if (formatChecked_) return;
+    const CharState& chars = current().chars;
+    if (!text_.empty() && !(chars == textChars_)) flushText();
+    textChars_ = chars;
+    formatChecked_ = true;
+  }
+
+  void appendCodePoint(char32_t c) {
+    if (c >= 0xDC00 && c <= 0xDFFF && highSurrogate_) {
+      c = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
+      highSurrogate_ = 0;
+    } else {
+      dropHighSurrogate();
+      if (c >= 0xD800 && c <= 0xDBFF) {
+        highSurrogate_ = c;
+        return;
+      }
+    }
+    beginText();
+    Utf8::append(text_, c);
+    paragraphOpen_ = true;
+    if (text_.size() >= kTextFlushSize) flushText();
+  }
+
+  void dropHighSurrogate() {
+    if (!highSurrogate_) return;
+    highSurrogate_ = 0;
+    appendCodePoint(0xFFFD);
+  }
+
+  void appendUnicode(int value, int skip) {
+    // Negative values are the upper half of the 16-bit range; some writers give whole code points.
+    const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
+    appendCodePoint(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
+    skipLeft_ = skip;
+  }
+
+  void appendBytes(const State& state, std::string_view bytes) {
+    dropHighSurrogate();
+    beginText();
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+      std::size_t end = pos;
+      while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+      text_.append(bytes.substr(pos, end - pos));
+      if (end < bytes.size()) {
+        Utf8::append(text_, CodePage::decode(currentUpperHalf(state), static_cast<unsigned char>(bytes[end])));
+        ++end;
+      }
+      pos = end;
+    }
+    paragraphOpen_ = true;
+    if (text_.size() >= kTextFlushSize) flushText();
+  }
+
+  void flushText() {
+    if (text_.empty()) return;
+    sink_.text(text_, format(textChars_));
+    text_.clear();
+  }
+
+  void endParagraph() {
+    dropHighSurrogate();
+    flushText();
+    const State& state = current();
+    sink_.paragraphEnd(state.paragraph, format(state.chars));
+    paragraphOpen_ = false;
+  }
+
+  void endCell() {
+    dropHighSurrogate();
+    flushText();
+    sink_.cellEnd(current().paragraph);
+    paragraphOpen_ = false;
+  }
+
+  void lineBreak() {
+    dropHighSurrogate();
+    flushText();
+    sink_.lineBreak(format(current().chars));
+    paragraphOpen_ = true;
+  }
+
+  CharFormat format(const CharState& chars) const {
+    CharFormat f;
+    const int font = chars.font < 0 ? defaultFont_ : chars.font;
+    if (font != defaultFont_) {
+      auto it = fonts_.find(font);
+      if (it != fonts_.end()) f.fontFamily = it->second.name;
+    }
+    f.sizeHalfPoints = chars.size;
+    f.bold = chars.bold;
+    f.italic = chars.italic;
+    f.underline = chars.underline;
+    f.strike = chars.strike;
+    f.color = color(chars.color);
+    f.background = color(chars.background);
+    f.verticalAlign = chars.verticalAlign;
+    return f;
+  }
+
+  std::optional<Color> color(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= colors_.size()) return std::nullopt;
+    return colors_[static_cast<std::size_t>(index)];
+  }
+
+  const char16_t* currentUpperHalf(const State& state) {
+    const int font = state.chars.font < 0 ? defaultFont_ : state.chars.font;
+    if (font != cachedFont_ || ansiCodePage_ != cachedAnsiCodePage_ || fontsVersion_ != cachedFontsVersion_) {
+      cachedFont_ = font;
+      cachedAnsiCodePage_ = ansiCodePage_;
+      cachedFontsVersion_ = fontsVersion_;
+      auto it = fonts_.find(font);
+      const int page = it != fonts_.end() && it->second.codePage ? it->second.codePage : ansiCodePage_;
+      cachedUpperHalf_ = CodePage::upperHalf(page);
+    }
+    return cachedUpperHalf_;
+  }
+
+  // --- the font table
+
+  void fontTableWord(State& state, Action action, int value) {
+    switch (action) {
+      case Action::Font:
+        fontEntry_ = value;
+        fonts_[value] = Font{};
+        ++fontsVersion_;
+        break;
+      case Action::FontCharset:
+        fonts_[fontEntry_].codePage = CodePage::forCharset(value, 0);
+        ++fontsVersion_;
+        break;
+      case Action::FontCodePage:
+        fonts_[fontEntry_].codePage = value;
+        ++fontsVersion_;
+        break;
+      case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
+      case Action::Unicode: {
+        const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
+        appendToFontName(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
+        skipLeft_ = state.unicodeSkip;
+        break;
+      }
+      case Action::Skip: state.destination = Destination::Skip; break;
+      default: break;
+    }
+  }
+
+  int fontEntryCodePage() {
+    auto it = fonts_.find(fontEntry_);
+    return it != fonts_.end() && it->second.codePage ? it->second.codePage : ansiCodePage_;
+  }
+
+  void fontTableText(std::string_view bytes) {
+    const char16_t* half = CodePage::upperHalf(fontEntryCodePage());
+    for (char byte : bytes) {
+      if (byte == ';') {
+        Font& font = fonts_[fontEntry_];
+        if (font.named) continue;
+        const auto first = font.name.find_first_not_of(' ');
+        font.name.erase(0, first == std::string::npos ? font.name.size() : first);
+        while (!font.name.empty() && font.name.back() == ' ') font.name.pop_back();
+        font.named = true;
+      } else {
+        appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
+      }
+    }
+  }
+
+  void appendToFontName(char32_t c) {
+    Font& font = fonts_[fontEntry_];
+    if (!font.named && font.name.size() < 256) Utf8::append(font.name, c);
+  }
+
+  // --- the colour table
+
+  void startColorTable(State& state) {
+    state.destination = Destination::ColorTable;
+    colors_.clear();
+    colorEntry_ = Color{};
+    colorEntrySet_ = false;
+    formatChecked_ = false;
+  }
+
+  void colorTableWord(Action action, int value) {
+    const auto component = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+    switch (action) {
+      case Action::Red: colorEntry_.r = component; break;
+      case Action::Green: colorEntry_.g = component; break;
+      case Action::Blue: colorEntry_.b = component; break;
+      default: return;
+    }
+    colorEntrySet_ = true;
+  }
+
+  void colorTableText(std::string_view bytes) {
+    for (char byte : bytes) {
+      if (byte != ';') continue;
+      colors_.push_back(colorEntrySet_ ? std::optional<Color>(colorEntry_) : std::nullopt);
+      colorEntry_ = Color{};
+      colorEntrySet_ = false;
+    }
+  }
+
+  // --- pictures
+
+  void pictureWord(State& state, Action action, int value) {
+    switch (action) {
+      case Action::PngBlip: picture_.format = PictureFormat::Png; break;
+      case Action::JpegBlip: picture_.format = PictureFormat::Jpeg; break;
+      case Action::OtherBlip:
+        picture_.other = true;
+        picture_.data.clear();
+        break;
+      case Action::PictureWidthGoal: picture_.widthGoal = value; break;
+      case Action::PictureHeightGoal: picture_.heightGoal = value; break;
+      case Action::PictureScaleX: picture_.scaleX = value; break;
+      case Action::PictureScaleY: picture_.scaleY = value; break;
+      case Action::Skip: state.destination = Destination::Skip; break;
+      default: break;
+    }
+  }
+
+  void pictureText(std::string_view bytes) {
+    if (picture_.other) return;
+    for (char byte : bytes) {
+      const int digit = hexDigit(byte);
+      if (digit < 0) continue;
+      if (picture_.nibble < 0) {
+        picture_.nibble = digit;
+      } else {
+        picture_.data += static_cast<char>(picture_.nibble * 16 + digit);
+        picture_.nibble = -1;
+      }
+    }
+  }
+
+  void emitPicture() {
+    Picture picture = std::move(picture_);
+    picture_ = Picture{};
+    if (!picture.format || picture.other || picture.data.empty()) return;
+    dropHighSurrogate();
+    flushText();
+    sink_.picture(*picture.format, picture.data, scaled(picture.widthGoal, picture.scaleX),
+                  scaled(picture.heightGoal, picture.scaleY));
+    paragraphOpen_ = true;
+  }
+
+  Sink& sink_;
+  Tokenizer tokenizer_;
+  Status status_ = Status::Ok;
+  std::size_t signatureSeen_ = 0;
+  bool finished_ = false;
+
+  std::vector<State> stack_;
+  State last_;  // the root group's state once it has closed
+  bool ended_ = false;
+  std::size_t overflow_ = 0;
+  bool starPending_ = false;
+  int skipLeft_ = 0;
+  char32_t highSurrogate_ = 0;
+
+  int ansiCodePage_ = 1252;
+  int defaultFont_ = 0;
+  std::unordered_map<int, Font> fonts_;
+  int fontEntry_ = 0;
+  int fontsVersion_ = 0;
+  std::vector<std::optional<Color>> colors_;
+  Color colorEntry_;
+  bool colorEntrySet_ = false;
+  Picture picture_;
+
+  int cachedFont_ = INT_MIN;
+  int cachedAnsiCodePage_ = 0;
+  int cachedFontsVersion_ = -1;
+  const char16_t* cachedUpperHalf_ = nullptr;
+
+  std::string text_;
+  CharState textChars_;
+  bool formatChecked_ = false;
+  bool paragraphOpen_ = false;
 };
 
 Reader::Reader(Sink& sink) : impl_(std::make_unique<Impl>(sink)) {}

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace rtf {
+
+// The single-byte Windows and DOS code pages the reader decodes, and the one the writer encodes.
+class CodePage {
+ public:
+  static constexpr int kSymbol = 42;  // Windows' number for symbol fonts
+
+  // The code page a font of `charset` (\fcharsetN) uses; `ansiCodePage` for the default charset and the
+  // charsets we do not decode.
+  static int forCharset(int charset, int ansiCodePage);
+  // The characters of bytes 0x80..0xFF of `codePage`, or nullptr for a page we do not decode.
+  static const char16_t* upperHalf(int codePage);
+  // The character of `byte` under `upperHalf` (which may be nullptr); U+FFFD for an undefined byte.
+  static char32_t decode(const char16_t* upperHalf, unsigned char byte);
+  // The Windows-1251 byte of `codePoint`, or -1 when the page does not hold it.
+  static int encode1251(char32_t codePoint);
+};
+
+}  // namespace rtf

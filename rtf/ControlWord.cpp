@@ -1,0 +1,228 @@
+#include "rtf/ControlWord.h"
+
+#include <array>
+#include <cstdint>
+
+namespace rtf {
+namespace {
+
+using K = Kind;
+using A = Action;
+
+// Every word the reader acts on. Anything else is ignored; an unknown word after \* skips its group.
+constexpr ControlWord kWords[] = {
+    {"rtf", K::Flag, A::Rtf},
+    {"ansi", K::Flag, A::Ansi},
+    {"mac", K::Flag, A::Mac},
+    {"pc", K::Flag, A::Pc},
+    {"pca", K::Flag, A::Pca},
+    {"ansicpg", K::Value, A::AnsiCodePage, 1252},
+    {"deff", K::Value, A::DefaultFont, 0},
+    {"uc", K::Value, A::UnicodeSkip, 1},
+    {"u", K::Value, A::Unicode, 0},
+
+    {"fcharset", K::Value, A::FontCharset, 0},
+    {"cpg", K::Value, A::FontCodePage, 1252},
+    {"red", K::Value, A::Red, 0},
+    {"green", K::Value, A::Green, 0},
+    {"blue", K::Value, A::Blue, 0},
+
+    {"plain", K::Flag, A::Plain},
+    {"f", K::Value, A::Font, 0},
+    {"fs", K::Value, A::FontSize, 24},
+    {"b", K::Toggle, A::Bold},
+    {"i", K::Toggle, A::Italic},
+    {"ul", K::Toggle, A::Underline},
+    {"uld", K::Toggle, A::Underline},
+    {"uldash", K::Toggle, A::Underline},
+    {"uldashd", K::Toggle, A::Underline},
+    {"uldashdd", K::Toggle, A::Underline},
+    {"uldb", K::Toggle, A::Underline},
+    {"ulhwave", K::Toggle, A::Underline},
+    {"ulldash", K::Toggle, A::Underline},
+    {"ulth", K::Toggle, A::Underline},
+    {"ulthd", K::Toggle, A::Underline},
+    {"ulthdash", K::Toggle, A::Underline},
+    {"ulthdashd", K::Toggle, A::Underline},
+    {"ulthdashdd", K::Toggle, A::Underline},
+    {"ulthldash", K::Toggle, A::Underline},
+    {"ululdbwave", K::Toggle, A::Underline},
+    {"ulw", K::Toggle, A::Underline},
+    {"ulwave", K::Toggle, A::Underline},
+    {"ulnone", K::Flag, A::UnderlineNone},
+    {"strike", K::Toggle, A::Strike},
+    {"striked", K::Toggle, A::Strike},
+    {"cf", K::Value, A::Color, 0},
+    {"highlight", K::Value, A::Background, 0},
+    {"cb", K::Value, A::Background, 0},
+    {"chcbpat", K::Value, A::Background, 0},
+    {"super", K::Flag, A::Superscript},
+    {"sub", K::Flag, A::Subscript},
+    {"nosupersub", K::Flag, A::NoSuperSub},
+    {"up", K::Value, A::Up, 6},
+    {"dn", K::Value, A::Down, 6},
+
+    {"pard", K::Flag, A::Pard},
+    {"ql", K::Flag, A::AlignLeft},
+    {"qc", K::Flag, A::AlignCenter},
+    {"qr", K::Flag, A::AlignRight},
+    {"qj", K::Flag, A::AlignJustify},
+    {"qd", K::Flag, A::AlignJustify},
+    {"li", K::Value, A::LeftIndent, 0},
+    {"lin", K::Value, A::LeftIndent, 0},
+    {"ri", K::Value, A::RightIndent, 0},
+    {"rin", K::Value, A::RightIndent, 0},
+    {"fi", K::Value, A::FirstLineIndent, 0},
+    {"sb", K::Value, A::SpaceBefore, 0},
+    {"sa", K::Value, A::SpaceAfter, 0},
+    {"intbl", K::Flag, A::InTable},
+    {"itap", K::Value, A::TableDepth, 1},
+
+    {"par", K::Flag, A::Par},
+    {"line", K::Flag, A::Line},
+    {"page", K::Flag, A::Page},
+    {"sect", K::Flag, A::Page},
+    {"cell", K::Flag, A::Cell},
+    {"row", K::Flag, A::Row},
+    {"nestcell", K::Flag, A::NestedCell},
+    {"nestrow", K::Flag, A::NestedCell},
+    {"tab", K::Symbol, A::Character, '\t'},
+    {"emdash", K::Symbol, A::Character, 0x2014},
+    {"endash", K::Symbol, A::Character, 0x2013},
+    {"emspace", K::Symbol, A::Character, 0x2003},
+    {"enspace", K::Symbol, A::Character, 0x2002},
+    {"qmspace", K::Symbol, A::Character, 0x2005},
+    {"lquote", K::Symbol, A::Character, 0x2018},
+    {"rquote", K::Symbol, A::Character, 0x2019},
+    {"ldblquote", K::Symbol, A::Character, 0x201C},
+    {"rdblquote", K::Symbol, A::Character, 0x201D},
+    {"bullet", K::Symbol, A::Character, 0x2022},
+    {"zwj", K::Symbol, A::Character, 0x200D},
+    {"zwnj", K::Symbol, A::Character, 0x200C},
+    {"ltrmark", K::Symbol, A::Character, 0x200E},
+    {"rtlmark", K::Symbol, A::Character, 0x200F},
+
+    {"pngblip", K::Flag, A::PngBlip},
+    {"jpegblip", K::Flag, A::JpegBlip},
+    {"emfblip", K::Flag, A::OtherBlip},
+    {"wmetafile", K::Flag, A::OtherBlip},
+    {"macpict", K::Flag, A::OtherBlip},
+    {"pmmetafile", K::Flag, A::OtherBlip},
+    {"dibitmap", K::Flag, A::OtherBlip},
+    {"wbitmap", K::Flag, A::OtherBlip},
+    {"picwgoal", K::Value, A::PictureWidthGoal, 0},
+    {"pichgoal", K::Value, A::PictureHeightGoal, 0},
+    {"picscalex", K::Value, A::PictureScaleX, 100},
+    {"picscaley", K::Value, A::PictureScaleY, 100},
+
+    {"fonttbl", K::Destination, A::FontTable},
+    {"colortbl", K::Destination, A::ColorTable},
+    {"pict", K::Destination, A::Picture},
+    {"fldrslt", K::Destination, A::Text},
+    {"result", K::Destination, A::Text},
+    {"shppict", K::Destination, A::Text},
+    {"shprslt", K::Destination, A::Text},
+    {"listtext", K::Destination, A::Text},
+    {"pntext", K::Destination, A::Text},
+    {"upr", K::Destination, A::UnicodeAlternatives},
+    {"ud", K::Destination, A::UnicodeText},
+    // Groups that never reach the text.
+    {"aftncn", K::Destination, A::Skip},
+    {"aftnsep", K::Destination, A::Skip},
+    {"aftnsepc", K::Destination, A::Skip},
+    {"annotation", K::Destination, A::Skip},
+    {"atnauthor", K::Destination, A::Skip},
+    {"atnid", K::Destination, A::Skip},
+    {"author", K::Destination, A::Skip},
+    {"buptim", K::Destination, A::Skip},
+    {"colorschememapping", K::Destination, A::Skip},
+    {"comment", K::Destination, A::Skip},
+    {"creatim", K::Destination, A::Skip},
+    {"datastore", K::Destination, A::Skip},
+    {"doccomm", K::Destination, A::Skip},
+    {"docvar", K::Destination, A::Skip},
+    {"filetbl", K::Destination, A::Skip},
+    {"fldinst", K::Destination, A::Skip},
+    {"footer", K::Destination, A::Skip},
+    {"footerf", K::Destination, A::Skip},
+    {"footerl", K::Destination, A::Skip},
+    {"footerr", K::Destination, A::Skip},
+    {"footnote", K::Destination, A::Skip},
+    {"ftncn", K::Destination, A::Skip},
+    {"ftnsep", K::Destination, A::Skip},
+    {"ftnsepc", K::Destination, A::Skip},
+    {"generator", K::Destination, A::Skip},
+    {"header", K::Destination, A::Skip},
+    {"headerf", K::Destination, A::Skip},
+    {"headerl", K::Destination, A::Skip},
+    {"headerr", K::Destination, A::Skip},
+    {"info", K::Destination, A::Skip},
+    {"keywords", K::Destination, A::Skip},
+    {"latentstyles", K::Destination, A::Skip},
+    {"listoverridetable", K::Destination, A::Skip},
+    {"listtable", K::Destination, A::Skip},
+    {"nonesttables", K::Destination, A::Skip},
+    {"nonshppict", K::Destination, A::Skip},
+    {"objclass", K::Destination, A::Skip},
+    {"objdata", K::Destination, A::Skip},
+    {"objname", K::Destination, A::Skip},
+    {"operator", K::Destination, A::Skip},
+    {"pgdsctbl", K::Destination, A::Skip},
+    {"pn", K::Destination, A::Skip},
+    {"pntxta", K::Destination, A::Skip},
+    {"pntxtb", K::Destination, A::Skip},
+    {"printim", K::Destination, A::Skip},
+    {"private", K::Destination, A::Skip},
+    {"revtbl", K::Destination, A::Skip},
+    {"revtim", K::Destination, A::Skip},
+    {"rsidtbl", K::Destination, A::Skip},
+    {"stylesheet", K::Destination, A::Skip},
+    {"subject", K::Destination, A::Skip},
+    {"tc", K::Destination, A::Skip},
+    {"template", K::Destination, A::Skip},
+    {"themedata", K::Destination, A::Skip},
+    {"title", K::Destination, A::Skip},
+    {"txe", K::Destination, A::Skip},
+    {"userprops", K::Destination, A::Skip},
+    {"xe", K::Destination, A::Skip},
+    {"xmlnstbl", K::Destination, A::Skip},
+};
+
+// An open-addressing hash of the rows: the reader looks up every control word, so this is on the hot path.
+class Index {
+ public:
+  Index() {
+    slots_.fill(nullptr);
+    for (const ControlWord& word : kWords) {
+      std::size_t i = hash(word.name);
+      while (slots_[i]) i = (i + 1) & kMask;
+      slots_[i] = &word;
+    }
+  }
+  const ControlWord* find(std::string_view name) const {
+    for (std::size_t i = hash(name);; i = (i + 1) & kMask) {
+      const ControlWord* word = slots_[i];
+      if (!word || word->name == name) return word;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSize = 1024;
+  static constexpr std::size_t kMask = kSize - 1;
+  static_assert(std::size(kWords) < kSize / 2);
+  static std::size_t hash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return (h ^ (h >> 15)) & kMask;
+  }
+  std::array<const ControlWord*, kSize> slots_;
+};
+
+}  // namespace
+
+const ControlWord* ControlWord::find(std::string_view name) {
+  static const Index index;
+  return index.find(name);
+}
+
+}  // namespace rtf

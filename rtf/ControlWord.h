@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+
+namespace rtf {
+
+// What a control word does to the reader. Destinations name the group they open.
+enum class Action {
+  // header
+  Rtf, Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, UnicodeSkip, Unicode,
+  // font and colour tables
+  FontCharset, FontCodePage, Red, Green, Blue,
+  // character formatting
+  Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Color, Background,
+  Superscript, Subscript, NoSuperSub, Up, Down,
+  // paragraph formatting
+  Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstLineIndent,
+  SpaceBefore, SpaceAfter, InTable, TableDepth,
+  // structure
+  Par, Line, Page, Cell, Row, NestedCell, Character,
+  // pictures
+  PngBlip, JpegBlip, OtherBlip, PictureWidthGoal, PictureHeightGoal, PictureScaleX, PictureScaleY,
+  // destinations
+  FontTable, ColorTable, Picture, Skip, Text, UnicodeAlternatives, UnicodeText,
+};
+
+enum class Kind {
+  Flag,         // acts alone; a parameter is ignored
+  Toggle,       // on without a parameter or with a non-zero one, off with 0
+  Value,        // takes the parameter, or the row's default without one
+  Destination,  // opens a destination for the rest of the group
+  Symbol,       // stands for one character, the row's default
+};
+
+struct ControlWord {
+  std::string_view name;
+  Kind kind;
+  Action action;
+  int defaultParameter = 0;
+
+  // The row of `name`, or nullptr for a word the reader does not know.
+  static const ControlWord* find(std::string_view name);
+};
+
+}  // namespace rtf

@@ -1,0 +1,174 @@
+#include "rtf/Tokenizer.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace rtf {
+namespace {
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isTextByte(char c) { return c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n'; }
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr std::int64_t kParameterLimit = std::int64_t{INT_MAX} + 1;  // the magnitude of INT_MIN
+
+}  // namespace
+
+void Tokenizer::feed(std::string_view block) {
+  std::size_t pos = 0;
+  while (pos < block.size()) {
+    switch (state_) {
+      case State::Text: pos = scanText(block, pos); break;
+      case State::Name: pos = scanName(block, pos); break;
+      case State::Parameter: pos = scanParameter(block, pos); break;
+      case State::Binary: pos = scanBinary(block, pos); break;
+      default: step(block[pos++]); break;
+    }
+  }
+}
+
+void Tokenizer::finish() {
+  if (state_ == State::Name || state_ == State::ParameterSign || state_ == State::Parameter) endWord();
+  state_ = State::Text;
+}
+
+std::size_t Tokenizer::scanText(std::string_view block, std::size_t pos) {
+  const std::size_t start = pos;
+  while (pos < block.size() && isTextByte(block[pos])) ++pos;
+  if (pos > start) handler_.text(block.substr(start, pos - start));
+  if (pos < block.size()) step(block[pos++]);
+  return pos;
+}
+
+std::size_t Tokenizer::scanName(std::string_view block, std::size_t pos) {
+  while (pos < block.size() && isLetter(block[pos])) {
+    if (nameLength_ <= kMaxNameLength) name_[nameLength_++] = block[pos];
+    ++pos;
+  }
+  if (pos < block.size()) step(block[pos++]);
+  return pos;
+}
+
+std::size_t Tokenizer::scanParameter(std::string_view block, std::size_t pos) {
+  while (pos < block.size() && isDigit(block[pos])) {
+    parameter_ = std::min(parameter_ * 10 + (block[pos] - '0'), kParameterLimit);
+    ++pos;
+  }
+  if (pos < block.size()) step(block[pos++]);
+  return pos;
+}
+
+std::size_t Tokenizer::scanBinary(std::string_view block, std::size_t pos) {
+  const auto take = static_cast<std::size_t>(std::min<std::int64_t>(binaryLeft_, block.size() - pos));
+  if (take > 0) handler_.binary(block.substr(pos, take));
+  binaryLeft_ -= static_cast<std::int64_t>(take);
+  if (binaryLeft_ == 0) state_ = State::Text;
+  return pos + take;
+}
+
+void Tokenizer::startName(char c) {
+  state_ = State::Name;
+  name_[0] = c;
+  nameLength_ = 1;
+  negative_ = false;
+  hasParameter_ = false;
+  parameter_ = 0;
+}
+
+// One byte in any state; the scan functions call it for the byte that ends their run.
+void Tokenizer::step(char c) {
+  switch (state_) {
+    case State::Text:
+      if (c == '\\') state_ = State::Escape;
+      else if (c == '{') handler_.groupOpen();
+      else if (c == '}') handler_.groupClose();
+      else if (c != '\r' && c != '\n') handler_.text(std::string_view(&c, 1));
+      break;
+    case State::Escape:
+      if (isLetter(c)) {
+        startName(c);
+      } else if (c == '\'') {
+        state_ = State::Hex;
+        hexDigits_ = 0;
+        hexValue_ = 0;
+      } else {
+        state_ = State::Text;
+        if (c == '\r' || c == '\n') handler_.controlWord("par", false, 0);
+        else handler_.controlSymbol(c);
+      }
+      break;
+    case State::Name:
+      if (c == '-') {
+        state_ = State::ParameterSign;
+      } else if (isDigit(c)) {
+        state_ = State::Parameter;
+        hasParameter_ = true;
+        parameter_ = c - '0';
+      } else {
+        endWord();
+        if (c != ' ') step(c);
+      }
+      break;
+    case State::ParameterSign:
+      if (isDigit(c)) {
+        state_ = State::Parameter;
+        hasParameter_ = true;
+        negative_ = true;
+        parameter_ = c - '0';
+      } else {
+        endWord();
+        handler_.text("-");
+        if (c != ' ') step(c);
+        else handler_.text(" ");
+      }
+      break;
+    case State::Parameter:
+      if (isDigit(c)) {
+        parameter_ = std::min(parameter_ * 10 + (c - '0'), kParameterLimit);
+      } else {
+        endWord();
+        if (c != ' ' && state_ != State::Binary) step(c);
+        else if (c != ' ' && state_ == State::Binary) scanBinary(std::string_view(&c, 1), 0);
+      }
+      break;
+    case State::Hex: {
+      const int digit = hexDigit(c);
+      if (digit < 0) {
+        state_ = State::Text;  // a malformed \'x is dropped, and the byte read as usual
+        step(c);
+        break;
+      }
+      hexValue_ = hexValue_ * 16 + digit;
+      if (++hexDigits_ == 2) {
+        state_ = State::Text;
+        handler_.hexByte(static_cast<unsigned char>(hexValue_));
+      }
+      break;
+    }
+    case State::Binary:
+      scanBinary(std::string_view(&c, 1), 0);
+      break;
+  }
+}
+
+void Tokenizer::endWord() {
+  std::int64_t value = negative_ ? -parameter_ : std::min<std::int64_t>(parameter_, INT_MAX);
+  const int parameter = static_cast<int>(value);
+  const std::string_view name(name_, static_cast<std::size_t>(nameLength_));
+  state_ = State::Text;
+  const bool binary = name == "bin" && hasParameter_ && parameter > 0;
+  if (binary) {
+    state_ = State::Binary;
+    binaryLeft_ = parameter;
+  }
+  handler_.controlWord(name, hasParameter_, parameter);
+}
+
+}  // namespace rtf
