@@ -1,0 +1,384 @@
+#include <QTest>
+
+#include <string>
+
+#include "RecordingSink.h"
+#include "rtf/Reader.h"
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+using Kind = RecordingSink::Kind;
+
+// A header with a Cyrillic default font, a Western, a symbol and an Eastern European one, and two colours.
+const std::string kHead =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}"
+    "{\\f1\\fswiss\\fcharset0 Arial;}{\\f2\\fnil\\fcharset2 Symbol;}{\\f3\\fnil\\fcharset238 Tahoma CE;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n";
+
+std::string doc(const std::string& body) { return kHead + body + "}"; }
+
+RecordingSink readAll(const std::string& input, rtf::Status* status = nullptr) {
+  RecordingSink sink;
+  const rtf::Status got = rtf::read(input, sink);
+  if (status) *status = got;
+  return sink;
+}
+
+const RecordingSink::Event* findText(const RecordingSink& sink, const std::string& text) {
+  for (const auto& e : sink.events)
+    if (e.kind == Kind::Text && e.data == text) return &e;
+  return nullptr;
+}
+
+// The smallest file that passes for a PNG: its signature and an IHDR chunk's start, with bytes that need
+// escaping in \bin data ({, }, \) and zero.
+const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{}\\\x00\xff", 23);
+
+std::string hex(const std::string& bytes) {
+  static const char* const digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+class ReaderTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void text_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<QString>("expected");
+    // Code pages
+    QTest::newRow("\\'xx under \\ansicpg1251") << std::string("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\par}")
+                                               << QString("При\n");
+    QTest::newRow("\\'xx under a \\fcharset204 font")
+        << std::string("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset204 T;}}\\'cf\\'f0\\par}")
+        << QString("Пр\n");
+    QTest::newRow("font switch changes the page") << doc("\\f1\\'e9\\f0\\'e9\\par") << QString("éй\n");
+    QTest::newRow("group end restores the page") << doc("{\\f1\\'e9}\\'e9\\par") << QString("éй\n");
+    QTest::newRow("\\fcharset238") << doc("\\f3\\'9a\\'b3\\par") << QString("šł\n");
+    QTest::newRow("\\cpg overrides the charset")
+        << std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1251 T;}}\\'ff\\par}") << QString("я\n");
+    QTest::newRow("default charset takes \\ansicpg")
+        << std::string("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 T;}}\\'ff\\par}") << QString("я\n");
+    QTest::newRow("raw bytes under \\ansicpg1251")
+        << std::string("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8\\par}") << QString("При\n");
+    QTest::newRow("raw bytes under a font") << doc("\\f1 caf\xe9\\par") << QString("café\n");
+    QTest::newRow("\\pc is code page 437") << std::string("{\\rtf1\\pc \\'c9\\par}") << QString("╔\n");
+    QTest::newRow("code page 866") << std::string("{\\rtf1\\ansi\\ansicpg866 \\'80\\'ef\\par}") << QString("Ая\n");
+    QTest::newRow("symbol font bullet") << doc("\\f2\\'b7\\par") << QString("•\n");
+    // Unicode
+    QTest::newRow("\\u with fallback") << doc("\\u1055?\\u1088?\\par") << QString("Пр\n");
+    QTest::newRow("negative \\u") << doc("\\u-3?\\par") << QString(QChar(0xFFFD)) + "\n";
+    QTest::newRow("surrogate pair") << doc("\\u-10179?\\u-8704?\\par") << QString::fromUtf8("😀\n");
+    QTest::newRow("lone low surrogate") << doc("\\u-8704?x\\par") << QString(QChar(0xFFFD)) + "x\n";
+    QTest::newRow("lone high surrogate") << doc("\\u-10179?x\\par") << QString(QChar(0xFFFD)) + "x\n";
+    QTest::newRow("\\uc0 has no fallback") << doc("\\uc0\\u1055\\u1088 ab\\par") << QString("Прab\n");
+    QTest::newRow("\\'xx counts as one") << doc("\\u1055\\'cfz\\par") << QString("Пz\n");
+    QTest::newRow("\\uc2 skips two") << doc("\\uc2\\u1055\\'cf\\'cfxy\\par") << QString("Пxy\n");
+    QTest::newRow("\\uc is scoped") << doc("{\\uc2\\u1055ab}\\u1088cd\\par") << QString("Прd\n");
+    QTest::newRow("fallback ends at a group") << doc("{\\uc3\\u1055a}b\\par") << QString("Пb\n");
+    QTest::newRow("fallback ends at a control word") << doc("\\u1055\\par") << QString("П\n");
+    QTest::newRow("whole code point in \\u") << doc("\\u128512?\\par") << QString::fromUtf8("😀\n");
+    // Named characters and escapes
+    QTest::newRow("named characters")
+        << doc("\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\tab\\par")
+        << QString::fromUtf8("—–‘’“”•\t\n");
+    QTest::newRow("control symbols") << doc("a\\~b\\-c\\_d\\par") << QString::fromUtf8("a\u00a0b\u00adc\u2011d\n");
+    QTest::newRow("escaped specials") << doc("\\\\\\{\\}\\par") << QString("\\{}\n");
+    // Skipped groups
+    QTest::newRow("\\info") << doc("a{\\info{\\title T}{\\author A}}b\\par") << QString("ab\n");
+    QTest::newRow("\\stylesheet") << doc("a{\\stylesheet{\\s0 Normal;}}b\\par") << QString("ab\n");
+    QTest::newRow("unknown \\* group") << doc("a{\\*\\shinynew {\\b x}y}b\\par") << QString("ab\n");
+    QTest::newRow("\\header and \\footer")
+        << doc("a{\\header h}{\\footerr f}{\\headerl g}{\\footerf e}b\\par") << QString("ab\n");
+    QTest::newRow("\\themedata and friends")
+        << doc("a{\\*\\themedata 0102}{\\*\\colorschememapping 3c}{\\*\\datastore 01}{\\*\\xmlnstbl {\\xmlns1 u}}b\\par")
+        << QString("ab\n");
+    QTest::newRow("list tables")
+        << doc("a{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'01\\'b7;}}}}{\\*\\listoverridetable{\\listoverride "
+               "\\ls1}}b\\par")
+        << QString("ab\n");
+    QTest::newRow("\\rsidtbl and \\generator")
+        << doc("a{\\*\\rsidtbl \\rsid1}{\\*\\generator Writer;}b\\par") << QString("ab\n");
+    QTest::newRow("\\footnote") << doc("a{\\footnote note}b\\par") << QString("ab\n");
+    QTest::newRow("picture that is no PNG") << doc("a{\\pict\\wmetafile8 0102abcdef}b\\par") << QString("ab\n");
+    QTest::newRow("\\nonshppict")
+        << doc("a{\\*\\shppict{\\pict\\pngblip " + hex(kPng) + "}}{\\nonshppict{\\pict\\wmetafile8 01}}b\\par")
+        << QString("a[picture]b\n");
+    QTest::newRow("only the font table") << kHead + "}" << QString();
+    QTest::newRow("\\upr takes \\ud") << doc("{\\upr{ansi}{\\*\\ud{uni}}}\\par") << QString("uni\n");
+    // Fields and objects
+    QTest::newRow("field shows its result")
+        << doc("see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt {\\ul link}}}.\\par") << QString("see link.\n");
+    QTest::newRow("field instruction without \\*") << doc("{\\field{\\fldinst PAGE}{\\fldrslt 3}}\\par") << QString("3\n");
+    QTest::newRow("object shows its result")
+        << doc("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}\\par") << QString("shown\n");
+    // Structure
+    QTest::newRow("line, paragraph, page") << doc("a\\line b\\par c\\page d\\par") << QString("a^b\nc\nd\n");
+    QTest::newRow("page break after a paragraph end") << doc("a\\par\\page b\\par") << QString("a\nb\n");
+    QTest::newRow("\\sect ends a paragraph") << doc("a\\sect b\\par") << QString("a\nb\n");
+    QTest::newRow("open last paragraph is ended") << doc("a\\par b") << QString("a\nb\n");
+    QTest::newRow("escaped line end is a paragraph") << doc("a\\\r\nb\\par") << QString("a\nb\n");
+    QTest::newRow("empty document") << std::string("{\\rtf1}") << QString();
+    QTest::newRow("text after the last brace is ignored") << doc("a\\par") + "tail" << QString("a\n");
+    // Lists
+    QTest::newRow("bullet from \\listtext")
+        << doc("{\\listtext\\pard\\plain\\f2 \\'b7\\tab}\\ls1\\ilvl0 item\\par") << QString("•\titem\n");
+    QTest::newRow("number from \\listtext") << doc("{\\listtext 1.\\tab}one\\par{\\listtext 2.\\tab}two\\par")
+                                            << QString("1.\tone\n2.\ttwo\n");
+    QTest::newRow("bullet from \\pntext")
+        << doc("{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'b7}}item\\par") << QString("•\titem\n");
+    // Tables
+    QTest::newRow("cells and rows")
+        << doc("\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par")
+        << QString("a|b|#after\n");
+    QTest::newRow("two paragraphs in a cell") << doc("\\trowd\\cellx1000\\pard\\intbl a\\par b\\cell\\row")
+                                              << QString("a\nb|#");
+    QTest::newRow("nested table is flattened into its cell")
+        << doc("\\trowd\\cellx5000\\pard\\intbl x\\par\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\nestrow}"
+               "{\\nonesttables n1 n2\\par}\\itap1 y\\cell\\row")
+        << QString("x\nn1\nn2\ny|#");
+  }
+  void text() {
+    QFETCH(std::string, input);
+    QFETCH(QString, expected);
+    rtf::Status status;
+    const RecordingSink sink = readAll(input, &status);
+    QCOMPARE(status, rtf::Status::Ok);
+    QCOMPARE(QString::fromStdString(sink.plainText()), expected);
+  }
+
+  void emptyDocumentReportsNothing() { QVERIFY(readAll("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}}").events.empty()); }
+
+  void characterFormat_data() {
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("plain") << std::string("X") << QString("fs24");
+    QTest::newRow("bold") << std::string("\\b X") << QString("fs24 b");
+    QTest::newRow("bold off") << std::string("\\b\\b0 X") << QString("fs24");
+    QTest::newRow("italic") << std::string("\\i X") << QString("fs24 i");
+    QTest::newRow("underline") << std::string("\\ul X") << QString("fs24 ul");
+    QTest::newRow("\\ul0") << std::string("\\ul\\ul0 X") << QString("fs24");
+    QTest::newRow("\\ulnone") << std::string("\\ul\\ulnone X") << QString("fs24");
+    QTest::newRow("double underline") << std::string("\\uldb X") << QString("fs24 ul");
+    QTest::newRow("wave underline") << std::string("\\ulwave X") << QString("fs24 ul");
+    QTest::newRow("underline colour is no underline") << std::string("\\ulc1 X") << QString("fs24");
+    QTest::newRow("strike") << std::string("\\strike X") << QString("fs24 strike");
+    QTest::newRow("double strike") << std::string("\\striked1 X") << QString("fs24 strike");
+    QTest::newRow("size") << std::string("\\fs40 X") << QString("fs40");
+    QTest::newRow("font") << std::string("\\f1 X") << QString("fs24 font=Arial");
+    QTest::newRow("default font has no name") << std::string("\\f1\\f0 X") << QString("fs24");
+    QTest::newRow("unknown font") << std::string("\\f9 X") << QString("fs24");
+    QTest::newRow("colour") << std::string("\\cf1 X") << QString("fs24 color=ff0000");
+    QTest::newRow("automatic colour") << std::string("\\cf1\\cf0 X") << QString("fs24");
+    QTest::newRow("colour out of the table") << std::string("\\cf7 X") << QString("fs24");
+    QTest::newRow("highlight") << std::string("\\highlight2 X") << QString("fs24 bg=0000ff");
+    QTest::newRow("\\cb") << std::string("\\cb1 X") << QString("fs24 bg=ff0000");
+    QTest::newRow("\\chcbpat") << std::string("\\chcbpat2 X") << QString("fs24 bg=0000ff");
+    QTest::newRow("superscript") << std::string("\\super X") << QString("fs24 super");
+    QTest::newRow("subscript") << std::string("\\sub X") << QString("fs24 sub");
+    QTest::newRow("\\nosupersub") << std::string("\\super\\nosupersub X") << QString("fs24");
+    QTest::newRow("\\up") << std::string("\\up6 X") << QString("fs24 super");
+    QTest::newRow("\\dn") << std::string("\\dn4 X") << QString("fs24 sub");
+    QTest::newRow("\\plain resets") << std::string("\\b\\i\\fs40\\f1\\cf1\\super\\plain X") << QString("fs24");
+    QTest::newRow("group end restores") << std::string("{\\b a}X") << QString("fs24");
+    QTest::newRow("inner group inherits") << std::string("\\b{\\i X}") << QString("fs24 b i");
+    QTest::newRow("everything")
+        << std::string("\\f1\\fs18\\b\\i\\ul\\strike\\cf2\\highlight1\\sub X")
+        << QString("fs18 font=Arial b i ul strike color=0000ff bg=ff0000 sub");
+  }
+  void characterFormat() {
+    QFETCH(std::string, body);
+    QFETCH(QString, format);
+    const RecordingSink sink = readAll(doc("{\\fs99 a}" + body + "\\par"));
+    const RecordingSink::Event* x = findText(sink, "X");
+    QVERIFY2(x, sink.describe().c_str());
+    QCOMPARE(QString::fromStdString(describe(x->chars)), format);
+  }
+
+  void paragraphFormat_data() {
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("default") << std::string("a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("center") << std::string("\\qc a\\par") << QString("center li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("right") << std::string("\\qr a\\par") << QString("right li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("justify") << std::string("\\qj a\\par") << QString("justify li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("left after center") << std::string("\\qc\\ql a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("indents and spacing")
+        << std::string("\\li720\\ri360\\fi-200\\sb120\\sa240 a\\par") << QString("left li720 ri360 fi-200 sb120 sa240");
+    QTest::newRow("\\lin and \\rin") << std::string("\\lin100\\rin50 a\\par") << QString("left li100 ri50 fi0 sb0 sa0");
+    QTest::newRow("\\pard resets") << std::string("\\qc\\li720\\intbl\\pard a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("in a table") << std::string("\\intbl a\\par") << QString("left li0 ri0 fi0 sb0 sa0 intbl");
+    QTest::newRow("properties carry over") << std::string("\\qc a\\par") << QString("center li0 ri0 fi0 sb0 sa0");
+  }
+  void paragraphFormat() {
+    QFETCH(std::string, body);
+    QFETCH(QString, format);
+    const RecordingSink sink = readAll(doc(body));
+    QVERIFY(!sink.events.empty());
+    QCOMPARE(sink.events.back().kind, Kind::ParagraphEnd);
+    QCOMPARE(QString::fromStdString(describe(sink.events.back().paragraph)), format);
+  }
+
+  void paragraphMarkHasItsFormat() {
+    const RecordingSink sink = readAll(doc("a\\b\\par"));
+    QCOMPARE(sink.events.size(), std::size_t{2});
+    QVERIFY(sink.events[1].chars.bold);
+    QVERIFY(!sink.events[0].chars.bold);
+  }
+
+  void cellsArriveInOrder() {
+    const RecordingSink sink =
+        readAll(doc("\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\qc a\\cell\\pard\\intbl b\\cell\\row"
+                    "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row\\pard z\\par"));
+    QCOMPARE(QString::fromStdString(sink.plainText()), QString("a|b|#c|d|#z\n"));
+    int cells = 0;
+    for (const auto& e : sink.events) {
+      if (e.kind != Kind::CellEnd) continue;
+      QVERIFY(e.paragraph.inTable);
+      ++cells;
+    }
+    QCOMPARE(cells, 4);
+    QCOMPARE(sink.events[1].paragraph.alignment, rtf::Alignment::Center);
+    QVERIFY(!sink.events.back().paragraph.inTable);
+  }
+
+  void pictures_data() {
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("PNG in hex") << "{\\pict\\pngblip\\picw10\\pich10\\picwgoal1500\\pichgoal750 " + hex(kPng) + "}"
+                                << int(rtf::PictureFormat::Png) << 1500 << 750;
+    QTest::newRow("PNG in hex with line breaks and upper case")
+        << "{\\pict\\pngblip\r\n" + QByteArray::fromStdString(hex(kPng)).toUpper().insert(10, "\r\n ").toStdString() + "}"
+        << int(rtf::PictureFormat::Png) << 0 << 0;
+    QTest::newRow("PNG in \\bin") << "{\\pict\\pngblip\\picwgoal100\\pichgoal200\\bin" + std::to_string(kPng.size()) +
+                                         " " + kPng + "}"
+                                  << int(rtf::PictureFormat::Png) << 100 << 200;
+    QTest::newRow("JPEG scaled") << std::string("{\\pict\\jpegblip\\picscalex50\\picscaley200\\picwgoal1000\\pichgoal1000 "
+                                        "ffd8ffe0}")
+                                 << int(rtf::PictureFormat::Jpeg) << 500 << 2000;
+    QTest::newRow("inside \\shppict with properties")
+        << "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip{\\*\\blipuid 00ff}" + hex(kPng) + "}}"
+        << int(rtf::PictureFormat::Png) << 0 << 0;
+  }
+  void pictures() {
+    QFETCH(std::string, body);
+    QFETCH(int, format);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const RecordingSink sink = readAll(doc("a" + body + "b\\par"));
+    QCOMPARE(QString::fromStdString(sink.plainText()), QString("a[picture]b\n"));
+    const RecordingSink::Event& picture = sink.events[1];
+    QCOMPARE(int(picture.pictureFormat), format);
+    if (format == int(rtf::PictureFormat::Png)) QCOMPARE(picture.data, kPng);
+    else QCOMPARE(picture.data, std::string("\xff\xd8\xff\xe0"));
+    QCOMPARE(picture.width, width);
+    QCOMPARE(picture.height, height);
+  }
+
+  // Whatever the blocks, the sink hears the same document.
+  void blocksMayEndAnywhere() {
+    const std::string input = doc(
+        "\\pard\\qc\\li720 Hello, \\b world\\b0 ! \\'cf\\'f0\\u1080\\'e8\\u-10179?\\u-8704?{\\*\\fldinst x}"
+        "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt \\ul link}}\\line\\f1 caf\xe9\\par"
+        "\\trowd\\cellx100\\pard\\intbl\\cf1 cell\\cell\\row{\\pict\\pngblip 89504e47}{\\pict\\pngblip\\bin4 \\{}\\}"
+        "\\fs-1 \\" + std::string(40, 'x') + " \\uc2\\u1090\\'f2\\'f2 end\\par");
+    const RecordingSink whole = readAll(input);
+    QVERIFY(whole.events.size() > 10);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+      RecordingSink sink;
+      rtf::Reader reader(sink);
+      QCOMPARE(reader.feed(input.substr(0, cut)), rtf::Status::Ok);
+      QCOMPARE(reader.feed(input.substr(cut)), rtf::Status::Ok);
+      QCOMPARE(reader.finish(), rtf::Status::Ok);
+      if (sink.events != whole.events) QCOMPARE(sink.describe(), whole.describe());
+    }
+    RecordingSink sink;
+    rtf::Reader reader(sink);
+    for (char c : input) reader.feed(std::string_view(&c, 1));
+    QCOMPARE(reader.finish(), rtf::Status::Ok);
+    QCOMPARE(sink.describe(), whole.describe());
+    QVERIFY(sink.events == whole.events);
+  }
+
+  // must-reject: not RTF at all. must-read: RTF, however broken; what it holds up to the damage shows.
+  void hostile_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<bool>("mustRead");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("reject: empty") << std::string() << false << QString();
+    QTest::newRow("reject: too short") << std::string("{\\rt") << false << QString();
+    QTest::newRow("reject: leading space") << std::string(" {\\rtf1 a}") << false << QString();
+    QTest::newRow("reject: byte-order mark") << std::string("\xef\xbb\xbf{\\rtf1 a}") << false << QString();
+    QTest::newRow("reject: plain text") << std::string("hello {\\rtf1 a}") << false << QString();
+    QTest::newRow("reject: upper case") << std::string("{\\RTF1 a}") << false << QString();
+    QTest::newRow("read: signature only") << std::string("{\\rtf") << true << QString();
+    QTest::newRow("read: truncated in text") << std::string("{\\rtf1 {\\b abc") << true << QString("abc\n");
+    QTest::newRow("read: truncated in a word") << std::string("{\\rtf1 abc\\pa") << true << QString("abc\n");
+    QTest::newRow("read: truncated in \\'x") << std::string("{\\rtf1 abc\\'e") << true << QString("abc\n");
+    QTest::newRow("read: truncated in \\bin") << std::string("{\\rtf1 a{\\pict\\pngblip\\bin100 xy") << true
+                                              << QString("a[picture]\n");
+    QTest::newRow("read: unbalanced }") << std::string("{\\rtf1 a\\par}}}}b\\par}") << true << QString("a\n");
+    QTest::newRow("read: deep nesting")
+        << "{\\rtf1 a" + std::string(1000000, '{') + "b" + std::string(1000000, '}') + "c\\par}" << true
+        << QString("abc\n");
+    QTest::newRow("read: deep nesting, never closed") << "{\\rtf1 a" + std::string(1000000, '{') + "b" << true
+                                                      << QString("ab\n");
+    QTest::newRow("read: deep skipped nesting")
+        << "{\\rtf1 a{\\*\\x" + std::string(1000000, '{') + "b" + std::string(1000000, '}') + "}c\\par}" << true
+        << QString("ac\n");
+    QTest::newRow("read: huge \\bin") << std::string("{\\rtf1 a\\bin99999999999999 xyz}") << true << QString("a\n");
+    QTest::newRow("read: negative \\bin") << std::string("{\\rtf1 a\\bin-5 b\\par}") << true << QString("ab\n");
+    QTest::newRow("read: huge parameters")
+        << std::string("{\\rtf1\\uc99999999999 \\fs99999999999\\li-99999999999\\cf99999999999\\f-99999999999 "
+                       "\\u99999999999 a\\uc1\\u-99999999999?b\\par}")
+        << true << QString(QChar(0xFFFD)) + QChar(0xFFFD) + "b\n";
+    QTest::newRow("read: long control word")
+        << "{\\rtf1 a\\" + std::string(1000000, 'x') + "99 b\\par}" << true << QString("ab\n");
+    QTest::newRow("read: many colour entries") << "{\\rtf1{\\colortbl" + std::string(1000000, ';') + "}a\\par}"
+                                               << true << QString("a\n");
+    QTest::newRow("read: many fonts")
+        << "{\\rtf1{\\fonttbl" + [] {
+             std::string s;
+             for (int i = 0; i < 100000; ++i) s += "{\\f" + std::to_string(i * 7919) + " F;}";
+             return s;
+           }() + "}a\\par}"
+        << true << QString("a\n");
+    QTest::newRow("read: very long font name")
+        << "{\\rtf1{\\fonttbl{\\f1 " + std::string(1000000, 'n') + ";}}\\f1 a\\par}" << true << QString("a\n");
+    QTest::newRow("read: unterminated hex picture")
+        << "{\\rtf1{\\pict\\pngblip " + std::string(1000001, 'a') << true << QString("[picture]\n");
+    QTest::newRow("read: NUL bytes") << std::string("{\\rtf1 a\0b\\par}", 14) << true << QString("a") + QChar(0) + "b\n";
+  }
+  void hostile() {
+    QFETCH(std::string, input);
+    QFETCH(bool, mustRead);
+    QFETCH(QString, text);
+    rtf::Status status;
+    const RecordingSink sink = readAll(input, &status);
+    QCOMPARE(status, mustRead ? rtf::Status::Ok : rtf::Status::NotRtf);
+    QCOMPARE(QString::fromStdString(sink.plainText()), text);
+  }
+
+  void rejectionIsFinal() {
+    RecordingSink sink;
+    rtf::Reader reader(sink);
+    QCOMPARE(reader.feed("{\\r"), rtf::Status::Ok);
+    QCOMPARE(reader.feed("x{\\rtf1 a\\par}"), rtf::Status::NotRtf);
+    QCOMPARE(reader.feed("{\\rtf1 a\\par}"), rtf::Status::NotRtf);
+    QCOMPARE(reader.finish(), rtf::Status::NotRtf);
+    QVERIFY(sink.events.empty());
+  }
+};
+
+QTEST_APPLESS_MAIN(ReaderTest)
+#include "ReaderTest.moc"

@@ -1,0 +1,109 @@
+#include "RecordingSink.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string hexColor(const rtf::Color& c) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02x%02x%02x", c.r, c.g, c.b);
+  return buffer;
+}
+
+}  // namespace
+
+std::string describe(const rtf::CharFormat& f) {
+  std::string out = "fs" + std::to_string(f.sizeHalfPoints);
+  if (!f.fontFamily.empty()) out += " font=" + f.fontFamily;
+  if (f.bold) out += " b";
+  if (f.italic) out += " i";
+  if (f.underline) out += " ul";
+  if (f.strike) out += " strike";
+  if (f.color) out += " color=" + hexColor(*f.color);
+  if (f.background) out += " bg=" + hexColor(*f.background);
+  if (f.verticalAlign == rtf::VerticalAlign::Superscript) out += " super";
+  if (f.verticalAlign == rtf::VerticalAlign::Subscript) out += " sub";
+  return out;
+}
+
+std::string describe(const rtf::ParagraphFormat& p) {
+  static const char* const kAlignments[] = {"left", "center", "right", "justify"};
+  std::string out = kAlignments[static_cast<int>(p.alignment)];
+  out += " li" + std::to_string(p.leftIndent) + " ri" + std::to_string(p.rightIndent) + " fi" +
+         std::to_string(p.firstLineIndent) + " sb" + std::to_string(p.spaceBefore) + " sa" +
+         std::to_string(p.spaceAfter);
+  if (p.inTable) out += " intbl";
+  return out;
+}
+
+void RecordingSink::text(std::string_view utf8, const rtf::CharFormat& format) {
+  if (!events.empty() && events.back().kind == Kind::Text && events.back().chars == format) {
+    events.back().data += utf8;
+    return;
+  }
+  events.push_back({Kind::Text, std::string(utf8), format, {}});
+}
+
+void RecordingSink::lineBreak(const rtf::CharFormat& format) { events.push_back({Kind::LineBreak, {}, format, {}}); }
+
+void RecordingSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) {
+  events.push_back({Kind::ParagraphEnd, {}, mark, paragraph});
+}
+
+void RecordingSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
+  events.push_back({Kind::CellEnd, {}, {}, paragraph});
+}
+
+void RecordingSink::rowEnd() { events.push_back({Kind::RowEnd, {}, {}, {}}); }
+
+void RecordingSink::picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
+  events.push_back({Kind::Picture, std::string(data), {}, {}, format, widthTwips, heightTwips});
+}
+
+void RecordingSink::replay(rtf::Sink& sink) const {
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case Kind::Text: sink.text(e.data, e.chars); break;
+      case Kind::LineBreak: sink.lineBreak(e.chars); break;
+      case Kind::ParagraphEnd: sink.paragraphEnd(e.paragraph, e.chars); break;
+      case Kind::CellEnd: sink.cellEnd(e.paragraph); break;
+      case Kind::RowEnd: sink.rowEnd(); break;
+      case Kind::Picture: sink.picture(e.pictureFormat, e.data, e.width, e.height); break;
+    }
+  }
+}
+
+std::string RecordingSink::plainText() const {
+  std::string out;
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case Kind::Text: out += e.data; break;
+      case Kind::LineBreak: out += '^'; break;
+      case Kind::ParagraphEnd: out += '\n'; break;
+      case Kind::CellEnd: out += '|'; break;
+      case Kind::RowEnd: out += '#'; break;
+      case Kind::Picture: out += "[picture]"; break;
+    }
+  }
+  return out;
+}
+
+std::string RecordingSink::describe() const {
+  std::string out;
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case Kind::Text: out += "text [" + ::describe(e.chars) + "] \"" + e.data + "\"\n"; break;
+      case Kind::LineBreak: out += "line [" + ::describe(e.chars) + "]\n"; break;
+      case Kind::ParagraphEnd:
+        out += "par [" + ::describe(e.paragraph) + "] [" + ::describe(e.chars) + "]\n";
+        break;
+      case Kind::CellEnd: out += "cell [" + ::describe(e.paragraph) + "]\n"; break;
+      case Kind::RowEnd: out += "row\n"; break;
+      case Kind::Picture:
+        out += "picture " + std::to_string(e.data.size()) + " bytes " + std::to_string(e.width) + "x" +
+               std::to_string(e.height) + "\n";
+        break;
+    }
+  }
+  return out;
+}

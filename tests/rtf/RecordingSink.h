@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtf/Sink.h"
+
+// Records what a reader reports, merging adjacent text of the same format, so that recordings compare equal
+// whatever way the text was split.
+class RecordingSink final : public rtf::Sink {
+ public:
+  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture };
+  struct Event {
+    Kind kind;
+    std::string data;  // the text, or the picture's bytes
+    rtf::CharFormat chars;
+    rtf::ParagraphFormat paragraph;
+    rtf::PictureFormat pictureFormat = rtf::PictureFormat::Png;
+    int width = 0, height = 0;
+    bool operator==(const Event&) const = default;
+  };
+
+  void text(std::string_view utf8, const rtf::CharFormat& format) override;
+  void lineBreak(const rtf::CharFormat& format) override;
+  void paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) override;
+  void cellEnd(const rtf::ParagraphFormat& paragraph) override;
+  void rowEnd() override;
+  void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
+
+  // Feeds the recording to another sink, as the reader fed it here.
+  void replay(rtf::Sink& sink) const;
+  // All text, with "\n" for each paragraph end, "|" for each cell end, "#" for a row end, "^" for a line
+  // break and "[picture]" for a picture.
+  std::string plainText() const;
+  // One line per event, with the formatting spelled out, for failure messages.
+  std::string describe() const;
+
+  std::vector<Event> events;
+};
+
+std::string describe(const rtf::CharFormat& format);
+std::string describe(const rtf::ParagraphFormat& format);

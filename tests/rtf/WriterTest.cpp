@@ -1,0 +1,337 @@
+#include <QTest>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "RecordingSink.h"
+#include "rtf/Reader.h"
+#include "rtf/Writer.h"
+
+namespace {
+
+using rtf::CharFormat;
+using rtf::ParagraphFormat;
+
+std::string write(const RecordingSink& document) {
+  rtf::Writer writer;
+  document.replay(writer);
+  return rtf::writeAll(writer);
+}
+
+RecordingSink read(const std::string& input) {
+  RecordingSink sink;
+  if (rtf::read(input, sink) != rtf::Status::Ok) qFatal("the writer's output is not RTF");
+  return sink;
+}
+
+CharFormat bold() {
+  CharFormat f;
+  f.bold = true;
+  return f;
+}
+
+struct Sample {
+  const char* name;
+  std::function<void(rtf::Sink&)> build;
+};
+
+const std::vector<Sample>& samples() {
+  static const std::vector<Sample> all = {
+      {"one paragraph", [](rtf::Sink& s) {
+         s.text("Hello", {});
+         s.paragraphEnd({}, {});
+       }},
+      {"Cyrillic, Latin, symbols and emoji", [](rtf::Sink& s) {
+         s.text("Съешь же ещё этих мягких французских булок — café, naïve, €, №, ½, 中文, 😀", {});
+         s.paragraphEnd({}, {});
+       }},
+      {"specials", [](rtf::Sink& s) {
+         s.text("a\\b{c}d\te;f?", {});
+         s.paragraphEnd({}, {});
+       }},
+      {"every character format", [](rtf::Sink& s) {
+         CharFormat f;
+         f.fontFamily = "Courier New";
+         f.sizeHalfPoints = 31;
+         f.bold = f.italic = f.underline = f.strike = true;
+         f.color = rtf::Color{1, 2, 3};
+         f.background = rtf::Color{250, 251, 252};
+         f.verticalAlign = rtf::VerticalAlign::Superscript;
+         s.text("all", f);
+         f.verticalAlign = rtf::VerticalAlign::Subscript;
+         s.text("sub", f);
+         s.text("plain", {});
+         s.paragraphEnd({}, f);
+       }},
+      {"font names that need escaping", [](rtf::Sink& s) {
+         CharFormat f;
+         f.fontFamily = "Шрифт; {особый}";
+         s.text("x", f);
+         f.fontFamily = "Times New Roman";
+         s.text("y", f);
+         s.paragraphEnd({}, {});
+       }},
+      {"every paragraph format", [](rtf::Sink& s) {
+         ParagraphFormat p;
+         p.alignment = rtf::Alignment::Justify;
+         p.leftIndent = 720;
+         p.rightIndent = 360;
+         p.firstLineIndent = -360;
+         p.spaceBefore = 120;
+         p.spaceAfter = 240;
+         s.text("first", {});
+         s.paragraphEnd(p, {});
+         p.alignment = rtf::Alignment::Center;
+         s.text("second", {});
+         s.paragraphEnd(p, bold());
+         s.paragraphEnd({}, {});
+         p.alignment = rtf::Alignment::Right;
+         s.text("fourth", bold());
+         s.paragraphEnd(p, {});
+       }},
+      {"line breaks", [](rtf::Sink& s) {
+         s.text("a", {});
+         s.lineBreak({});
+         s.lineBreak(bold());
+         s.text("b", bold());
+         s.paragraphEnd({}, {});
+       }},
+      {"table", [](rtf::Sink& s) {
+         ParagraphFormat cell;
+         cell.inTable = true;
+         s.text("before", {});
+         s.paragraphEnd({}, {});
+         s.text("a1", {});
+         s.cellEnd(cell);
+         s.text("b1 first", {});
+         s.paragraphEnd(cell, {});
+         s.text("b1 second", bold());
+         s.cellEnd(cell);
+         s.rowEnd();
+         s.cellEnd(cell);
+         s.text("b2", {});
+         s.cellEnd(cell);
+         s.rowEnd();
+         s.text("after", {});
+         s.paragraphEnd({}, {});
+       }},
+      {"pictures", [](rtf::Sink& s) {
+         s.text("a", {});
+         s.picture(rtf::PictureFormat::Png, std::string("\x89PNG\r\n\x1a\n\0\0{}\\", 13), 1440, 720);
+         s.picture(rtf::PictureFormat::Jpeg, std::string(1000, '\xd8'), 0, 0);
+         s.text("b", {});
+         s.paragraphEnd({}, {});
+       }},
+      {"long paragraph", [](rtf::Sink& s) {
+         std::string text;
+         for (int i = 0; i < 500; ++i) text += "слово word ";
+         s.text(text, {});
+         s.text(std::string(1000, 'x'), bold());
+         s.paragraphEnd({}, {});
+       }},
+  };
+  return all;
+}
+
+// A document of random paragraphs, runs, line breaks, tables and pictures, always closed.
+RecordingSink randomDocument(unsigned seed) {
+  std::mt19937 random(seed);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  static const char* const pieces[] = {"a", "Z", " ", "  ", "\t", "\\", "{", "}", ";", "?", "0", "9", "ж", "Ё",
+                                       "—", "«", "é", "ß", "€", "中", "😀", "\u00a0", "\u00ad", "ı", "ω", "\x7f"};
+  static const char* const fonts[] = {"", "", "Arial", "Courier New", "Шрифт"};
+  static const rtf::Color colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 128, 255}, {1, 2, 3}};
+  auto randomFormat = [&] {
+    CharFormat f;
+    f.fontFamily = fonts[pick(5)];
+    f.sizeHalfPoints = 16 + 2 * pick(10);
+    f.bold = pick(2);
+    f.italic = pick(3) == 0;
+    f.underline = pick(4) == 0;
+    f.strike = pick(6) == 0;
+    if (pick(3) == 0) f.color = colors[pick(4)];
+    if (pick(5) == 0) f.background = colors[pick(4)];
+    f.verticalAlign = static_cast<rtf::VerticalAlign>(pick(6) == 0 ? 1 + pick(2) : 0);
+    return f;
+  };
+  auto randomParagraph = [&](bool inTable) {
+    ParagraphFormat p;
+    p.alignment = static_cast<rtf::Alignment>(pick(4));
+    if (pick(2)) p.leftIndent = 180 * pick(8);
+    if (pick(3) == 0) p.rightIndent = 90 * pick(8);
+    if (pick(3) == 0) p.firstLineIndent = 180 * (pick(5) - 2);
+    if (pick(3) == 0) p.spaceBefore = 60 * pick(5);
+    if (pick(3) == 0) p.spaceAfter = 60 * pick(5);
+    p.inTable = inTable;
+    return p;
+  };
+  RecordingSink doc;
+  auto content = [&] {
+    const int items = pick(8);
+    for (int i = 0; i < items; ++i) {
+      const int what = pick(20);
+      if (what == 0) {
+        doc.lineBreak(randomFormat());
+      } else if (what == 1) {
+        std::string data(static_cast<std::size_t>(1 + pick(300)), '\0');
+        for (char& c : data) c = static_cast<char>(random());
+        doc.picture(static_cast<rtf::PictureFormat>(pick(2)), data, pick(3) * 1000, pick(3) * 500);
+      } else {
+        std::string text;
+        const int length = 1 + pick(30);
+        for (int k = 0; k < length; ++k) text += pieces[pick(std::size(pieces))];
+        doc.text(text, randomFormat());
+      }
+    }
+  };
+  const int blocks = pick(12);
+  for (int b = 0; b < blocks; ++b) {
+    if (pick(6) == 0) {
+      const int rows = 1 + pick(3), cells = 1 + pick(4);
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cells; ++c) {
+          if (pick(4) == 0) {
+            content();
+            doc.paragraphEnd(randomParagraph(true), randomFormat());
+          }
+          content();
+          doc.cellEnd(randomParagraph(true));
+        }
+        doc.rowEnd();
+      }
+    } else {
+      content();
+      doc.paragraphEnd(randomParagraph(false), randomFormat());
+    }
+  }
+  return doc;
+}
+
+void checkRoundTrip(const RecordingSink& document) {
+  const std::string first = write(document);
+  const RecordingSink back = read(first);
+  if (back.events != document.events) QCOMPARE(back.describe(), document.describe());
+  QVERIFY(back.events == document.events);
+  QCOMPARE(write(back), first);
+}
+
+}  // namespace
+
+class WriterTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void emptyDocument() {
+    rtf::Writer writer;
+    const std::string out = rtf::writeAll(writer);
+    QVERIFY(out.starts_with("{\\rtf1\\ansi\\ansicpg1251\\deff0"));
+    QVERIFY(out.find("\\fcharset204") != std::string::npos);
+    QVERIFY(out.ends_with("}"));
+    QVERIFY(read(out).events.empty());
+  }
+
+  void headerListsFontsAndColours() {
+    RecordingSink doc;
+    CharFormat f;
+    f.fontFamily = "Arial";
+    f.color = rtf::Color{255, 0, 0};
+    doc.text("x", f);
+    doc.paragraphEnd({}, f);
+    const std::string out = write(doc);
+    QVERIFY(out.find("{\\f1\\fnil\\fcharset204 Arial;}") != std::string::npos);
+    QVERIFY(out.find("{\\colortbl;\r\n\\red255\\green0\\blue0;}") != std::string::npos);
+    QVERIFY(out.find("\\f1\\cf1 x\\par") != std::string::npos);
+  }
+
+  void paragraphStartsWithItsFormat() {
+    RecordingSink doc;
+    ParagraphFormat p;
+    p.alignment = rtf::Alignment::Center;
+    p.leftIndent = 720;
+    doc.text("x", {});
+    doc.paragraphEnd(p, {});
+    QVERIFY(write(doc).find("\r\n\\pard\\qc\\li720 x\\par") != std::string::npos);
+  }
+
+  void outputIsAsciiInModerateLines() {
+    RecordingSink doc;
+    for (unsigned seed = 1; seed < 40; ++seed) randomDocument(seed).replay(doc);
+    samples()[9].build(doc);
+    const std::string out = write(doc);
+    std::size_t lineStart = 0, longest = 0, lines = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const auto b = static_cast<unsigned char>(out[i]);
+      QVERIFY2(b < 0x80 && (b >= 0x20 || b == '\r' || b == '\n'), qPrintable(QString::number(i)));
+      if (b == '\n') {
+        QCOMPARE(out[i - 1], '\r');
+        longest = std::max(longest, i - 1 - lineStart);
+        lineStart = i + 1;
+        ++lines;
+      }
+    }
+    QVERIFY(lines > 100);
+    QVERIFY2(longest <= 240, qPrintable(QString::number(longest)));
+  }
+
+  void blocksOfAnySize() {
+    const RecordingSink doc = randomDocument(7);
+    const std::string whole = write(doc);
+    for (std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      rtf::Writer writer;
+      doc.replay(writer);
+      std::string out;
+      char block[4096];
+      while (std::size_t n = writer.read(block, size)) {
+        QVERIFY(n <= size);
+        out.append(block, n);
+      }
+      QCOMPARE(out, whole);
+      QCOMPARE(writer.read(block, size), std::size_t{0});
+    }
+  }
+
+  void callsAfterReadingAreIgnored() {
+    rtf::Writer writer;
+    writer.text("a", {});
+    writer.paragraphEnd({}, {});
+    char c;
+    QVERIFY(writer.read(&c, 1) == 1);
+    writer.text("late", {});
+    std::string rest(1, c);
+    char block[256];
+    while (std::size_t n = writer.read(block, sizeof block)) rest.append(block, n);
+    QCOMPARE(QString::fromStdString(read(rest).plainText()), QString("a\n"));
+  }
+
+  void openLastParagraphReadsBackEnded() {
+    RecordingSink doc;
+    doc.text("a", {});
+    doc.paragraphEnd({}, {});
+    doc.text("open", bold());
+    const RecordingSink back = read(write(doc));
+    QCOMPARE(QString::fromStdString(back.plainText()), QString("a\nopen\n"));
+    QCOMPARE(back.events.back().paragraph, ParagraphFormat{});
+  }
+
+  void roundTrip_data() {
+    QTest::addColumn<int>("sample");
+    for (std::size_t i = 0; i < samples().size(); ++i) QTest::newRow(samples()[i].name) << static_cast<int>(i);
+  }
+  void roundTrip() {
+    QFETCH(int, sample);
+    RecordingSink doc;
+    samples()[static_cast<std::size_t>(sample)].build(doc);
+    checkRoundTrip(doc);
+  }
+
+  void randomRoundTrips() {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+      checkRoundTrip(randomDocument(seed));
+      if (QTest::currentTestFailed()) qFatal("round trip failed for seed %u", seed);
+    }
+  }
+};
+
+QTEST_APPLESS_MAIN(WriterTest)
+#include "WriterTest.moc"
