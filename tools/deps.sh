@@ -4,7 +4,7 @@
 set -eu
 
 build_packages="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
-test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev"
+test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi"
 
 case "${1:-build}" in
   build) wanted=$build_packages ;;
