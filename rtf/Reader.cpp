@@ -94,6 +94,9 @@ class Reader::Impl final : public TokenHandler {
     if (signatureSeen_ < kSignature.size()) status_ = Status::NotRtf;
     if (status_ == Status::NotRtf) return status_;
     tokenizer_.finish();
+    // Truncated input: the groups still open end here, as if their braces had come.
+    overflow_ = 0;
+    while (!stack_.empty()) groupClose();
     if (paragraphOpen_) endParagraph();
     flushText();
     return status_;
@@ -309,6 +312,7 @@ class Reader::Impl final : public TokenHandler {
         return;
       }
     }
+    if (c == '\r' || c == '\n') return;  // as \u10 or \'0a: line ends are never text, in RTF as in the sink
     beginText();
     Utf8::append(text_, c);
     paragraphOpen_ = true;

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <string>
@@ -357,6 +359,8 @@ class ReaderTest : public QObject {
         << "{\\rtf1{\\fonttbl{\\f1 " + std::string(1000000, 'n') + ";}}\\f1 a\\par}" << true << QString("a\n");
     QTest::newRow("read: unterminated hex picture")
         << "{\\rtf1{\\pict\\pngblip " + std::string(1000001, 'a') << true << QString("[picture]\n");
+    QTest::newRow("read: line ends as characters")
+        << std::string("{\\rtf1\\uc0 a\\u10 \\u13 \\'0a\\'0db\\par}") << true << QString("ab\n");
     QTest::newRow("read: NUL bytes") << std::string("{\\rtf1 a\0b\\par}", 14) << true << QString("a") + QChar(0) + "b\n";
   }
   void hostile() {
@@ -367,6 +371,29 @@ class ReaderTest : public QObject {
     const RecordingSink sink = readAll(input, &status);
     QCOMPARE(status, mustRead ? rtf::Status::Ok : rtf::Status::NotRtf);
     QCOMPARE(QString::fromStdString(sink.plainText()), text);
+  }
+
+  // Inputs the fuzzer found: each is read, with text that has no line ends, the same in blocks as whole.
+  void fuzzFindings_data() {
+    QTest::addColumn<QString>("path");
+    const QDir data(QUILL_TEST_DATA);
+    for (const QString& name : data.entryList({"fuzz-*"}, QDir::Files))
+      QTest::newRow(qPrintable(name)) << data.filePath(name);
+  }
+  void fuzzFindings() {
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string input = file.readAll().toStdString();
+    rtf::Status status;
+    const RecordingSink whole = readAll(input, &status);
+    for (const auto& e : whole.events)
+      QVERIFY(e.kind != Kind::Text || e.data.find_first_of("\r\n") == std::string::npos);
+    RecordingSink sink;
+    rtf::Reader reader(sink);
+    for (char c : input) reader.feed(std::string_view(&c, 1));
+    QCOMPARE(reader.finish(), status);
+    QVERIFY(sink.events == whole.events);
   }
 
   void rejectionIsFinal() {

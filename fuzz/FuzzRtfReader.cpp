@@ -1,0 +1,57 @@
+// Feeds the reader arbitrary bytes, whole and in blocks cut where the input says, and checks that both
+// ways report the same text, and that what it reports is valid UTF-8 without CR or LF.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "rtf/Reader.h"
+#include "rtf/Utf8.h"
+#include "rtf/Writer.h"
+
+namespace {
+
+class TextSink final : public rtf::Sink {
+ public:
+  void text(std::string_view utf8, const rtf::CharFormat&) override {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      const std::size_t at = pos;
+      const char32_t c = rtf::Utf8::next(utf8, pos);
+      if (c == '\r' || c == '\n' || (c == 0xFFFD && utf8.substr(at, 3) != "\xef\xbf\xbd")) std::abort();
+    }
+    all += utf8;
+  }
+  void lineBreak(const rtf::CharFormat&) override { all += '^'; }
+  void paragraphEnd(const rtf::ParagraphFormat&, const rtf::CharFormat&) override { all += '\n'; }
+  void cellEnd(const rtf::ParagraphFormat&) override { all += '|'; }
+  void rowEnd() override { all += '#'; }
+  void picture(rtf::PictureFormat, std::string_view data, int w, int h) override {
+    if (data.empty() || w < 0 || h < 0) std::abort();
+    all += "[picture]";
+  }
+  std::string all;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  TextSink whole;
+  const rtf::Status status = rtf::read(input, whole);
+
+  TextSink split;
+  rtf::Reader reader(split);
+  const std::size_t step = size > 0 ? 1 + data[0] % 13 : 1;
+  for (std::size_t pos = 0; pos < size; pos += step) reader.feed(input.substr(pos, step));
+  if (reader.finish() != status || split.all != whole.all) std::abort();
+
+  // What the reader reports, the writer can write.
+  if (status == rtf::Status::Ok && size < 4096) {
+    rtf::Writer writer;
+    rtf::read(input, writer);
+    if (rtf::writeAll(writer).rfind("{\\rtf1", 0) != 0) std::abort();
+  }
+  return 0;
+}
