@@ -18,9 +18,12 @@ for field in "FileVersion=$version" "ProductVersion=$version" "CodePage=1251" "L
   grep -qF "$field" "$work/strings" || { echo "FAIL: readelf -p lacks $field"; failures=1; }
 done
 
-# The whole description, one field a line: the note's 12-byte header and 8-byte owner come first.
+# The whole description, one field a line. It follows the note's 12-byte header and its owner name, which is
+# padded to 4 bytes.
 objcopy -O binary --only-section="$section" "$program" "$work/note"
-tail -c +21 "$work/note" | tr '\0' '\n' | sed '/^$/d' >"$work/fields"
+owner_size=$(od -An -tu4 -N4 "$work/note" | tr -d ' ')
+description_offset=$((12 + (owner_size + 3) / 4 * 4))
+tail -c +$((description_offset + 1)) "$work/note" | tr '\0' '\n' | sed '/^$/d' >"$work/fields"
 field() { sed -n "s/^$1=//p" "$work/fields"; }
 expect() {
   got=$(field "$1")
