@@ -1,6 +1,125 @@
 #include "richedit/RichEditStream.h"
 
-// Placeholder until the RTF engine is wired in: every stream reports failure, so nothing pretends to succeed.
-void RichEditStream::StreamIn(QTextEdit&, TStreamFormat, TEditStream& stream) { stream.Error = 1; }
+#include <QTextDocument>
+#include <QTextEdit>
+#include <string>
+#include <vector>
 
-void RichEditStream::StreamOut(const QTextDocument&, TEditStream& stream) { stream.Error = 1; }
+#include "richedit/DocumentSink.h"
+#include "richedit/DocumentWalker.h"
+#include "richedit/PlainTextDecoder.h"
+#include "rtf/Reader.h"
+#include "rtf/Writer.h"
+
+namespace {
+
+// Asks the callback for the next block; false (with Error set) when it fails or claims more than it was offered.
+bool nextBlock(TEditStream& stream, std::vector<char>& buffer, std::size_t& transferred) {
+  transferred = 0;
+  if (!stream.Callback(buffer.data(), buffer.size(), transferred) || transferred > buffer.size()) {
+    stream.Error = esCallbackFailed;
+    return false;
+  }
+  return true;
+}
+
+bool handOut(TEditStream& stream, char* data, std::size_t size) {
+  while (size > 0) {
+    std::size_t transferred = 0;
+    if (!stream.Callback(data, size, transferred) || transferred > size) {
+      stream.Error = esCallbackFailed;
+      return false;
+    }
+    if (transferred == 0) {
+      stream.Error = esStalled;
+      return false;
+    }
+    data += transferred;
+    size -= transferred;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RichEditStream::StreamIn(QTextEdit& edit, TStreamFormat format, TEditStream& stream) {
+  stream.Error = esOk;
+  if (!stream.Callback) {
+    stream.Error = esCallbackFailed;
+    return;
+  }
+  std::unique_ptr<QTextDocument> document = newDocumentLike(*edit.document());
+  const bool read = format == TStreamFormat::RichText ? readRtf(*document, stream) : readPlain(*document, stream);
+  if (!read) return;
+  document->setUndoRedoEnabled(edit.document()->isUndoRedoEnabled());
+  document->setModified(false);
+  replaceDocument(edit, std::move(document));
+}
+
+bool RichEditStream::readRtf(QTextDocument& document, TEditStream& stream) {
+  DocumentSink sink(document);
+  rtf::Reader reader(sink);
+  std::vector<char> buffer(kBlockSize);
+  for (;;) {
+    std::size_t transferred = 0;
+    if (!nextBlock(stream, buffer, transferred)) return false;
+    if (transferred == 0) break;
+    if (reader.feed(std::string_view(buffer.data(), transferred)) == rtf::Status::NotRtf) {
+      stream.Error = esNotRtf;
+      return false;
+    }
+  }
+  if (reader.finish() == rtf::Status::NotRtf) {
+    stream.Error = esNotRtf;
+    return false;
+  }
+  sink.finish();
+  return true;
+}
+
+bool RichEditStream::readPlain(QTextDocument& document, TEditStream& stream) {
+  std::string bytes;
+  std::vector<char> buffer(kBlockSize);
+  for (;;) {
+    std::size_t transferred = 0;
+    if (!nextBlock(stream, buffer, transferred)) return false;
+    if (transferred == 0) break;
+    bytes.append(buffer.data(), transferred);
+  }
+  document.setPlainText(PlainTextDecoder::decode(bytes));
+  return true;
+}
+
+std::unique_ptr<QTextDocument> RichEditStream::newDocumentLike(const QTextDocument& model) {
+  auto document = std::make_unique<QTextDocument>();
+  document->setUndoRedoEnabled(false);
+  document->setDefaultFont(model.defaultFont());
+  document->setDefaultTextOption(model.defaultTextOption());
+  document->setDocumentMargin(model.documentMargin());
+  document->setIndentWidth(model.indentWidth());
+  document->setUseDesignMetrics(model.useDesignMetrics());
+  document->setDefaultStyleSheet(model.defaultStyleSheet());
+  return document;
+}
+
+void RichEditStream::replaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocument> document) {
+  QTextDocument* old = edit.document();
+  // The editor deletes a document it made itself; one that we gave it is ours to delete.
+  const bool oldIsOurs = old->parent() == &edit;
+  document->setParent(&edit);
+  edit.setDocument(document.release());
+  if (oldIsOurs) delete old;
+}
+
+void RichEditStream::StreamOut(const QTextDocument& document, TEditStream& stream) {
+  stream.Error = esOk;
+  if (!stream.Callback) {
+    stream.Error = esCallbackFailed;
+    return;
+  }
+  rtf::Writer writer;
+  DocumentWalker(document, writer).walk();
+  std::vector<char> buffer(kBlockSize);
+  while (const std::size_t n = writer.read(buffer.data(), buffer.size()))
+    if (!handOut(stream, buffer.data(), n)) return;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTextImageFormat>
+#include <optional>
+
+#include "rtf/Format.h"
+
+class QTextDocument;
+
+// A picture in the text document: an image format naming a document resource, and the PNG or JPEG file it
+// came from, so that writing it again hands out the same bytes.
+class DocumentImage {
+ public:
+  struct Picture {
+    rtf::PictureFormat format = rtf::PictureFormat::Png;
+    QByteArray bytes;
+  };
+
+  static QTextImageFormat format(const QString& name, rtf::PictureFormat format, const QByteArray& bytes);
+  // The file the picture was read from; for a picture that came otherwise (pasted, inserted), its resource
+  // encoded as PNG; nothing when the resource cannot be had.
+  static std::optional<Picture> picture(const QTextImageFormat& format, const QTextDocument& document);
+
+ private:
+  static constexpr int kBytesProperty = QTextFormat::UserProperty + 0x5201;
+  static constexpr int kFormatProperty = QTextFormat::UserProperty + 0x5202;
+};

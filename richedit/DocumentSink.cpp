@@ -1,0 +1,127 @@
+#include "richedit/DocumentSink.h"
+
+#include <QImage>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
+
+#include "richedit/DocumentImage.h"
+#include "richedit/RichTextFormat.h"
+
+DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document) {}
+
+void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
+  append(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), format);
+}
+
+void DocumentSink::lineBreak(const rtf::CharFormat& format) { append(QString(QChar::LineSeparator), format); }
+
+void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) {
+  const QTextBlockFormat block = RichTextFormat::toQt(paragraph);
+  const QTextCharFormat markFormat = qtFormat(mark);
+  if (paragraph.inTable) placeInCell(block, markFormat);
+  else placeParagraph(block, markFormat);
+}
+
+void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
+  placeInCell(RichTextFormat::toQt(paragraph), lastValid_ ? lastQtFormat_ : qtFormat(rtf::CharFormat{}));
+  ++column_;
+  cellUsed_ = false;
+}
+
+void DocumentSink::rowEnd() {
+  if (!table_) return;
+  if (cellUsed_) ++column_;  // a cell whose \cell never came
+  if (column_ == 0) return;
+  ++row_;
+  column_ = 0;
+  cellUsed_ = false;
+}
+
+void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
+  const QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
+  QImage image;
+  if (!image.loadFromData(bytes, format == rtf::PictureFormat::Png ? "PNG" : "JPEG")) return;
+  const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
+  document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+  QTextImageFormat image_format = DocumentImage::format(name, format, bytes);
+  if (widthTwips > 0) image_format.setWidth(RichTextFormat::twipsToPixels(widthTwips));
+  if (heightTwips > 0) image_format.setHeight(RichTextFormat::twipsToPixels(heightTwips));
+  appendRun(QString(QChar::ObjectReplacementCharacter), image_format);
+}
+
+void DocumentSink::finish() {
+  if (!runs_.empty()) placeParagraph(QTextBlockFormat(), lastQtFormat_);
+}
+
+void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
+  appendRun(text, qtFormat(format));
+}
+
+void DocumentSink::appendRun(const QString& text, const QTextCharFormat& format) {
+  if (!runs_.empty() && runs_.back().format == format) {
+    runs_.back().length += text.size();
+  } else {
+    runs_.push_back({paragraph_.size(), text.size(), format});
+  }
+  paragraph_ += text;
+}
+
+const QTextCharFormat& DocumentSink::qtFormat(const rtf::CharFormat& format) {
+  if (!lastValid_ || !(format == lastFormat_)) {
+    lastFormat_ = format;
+    lastQtFormat_ = RichTextFormat::toQt(format);
+    lastValid_ = true;
+  }
+  return lastQtFormat_;
+}
+
+void DocumentSink::placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark) {
+  if (table_) closeTable();
+  startBlock(cursor_, blockFree_, block, mark);
+  insertRuns(cursor_);
+}
+
+void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark) {
+  if (!table_) {
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(4);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    table_ = cursor_.insertTable(1, 1, format);
+    row_ = column_ = 0;
+    cellUsed_ = false;
+  }
+  if (row_ >= table_->rows()) table_->appendRows(row_ - table_->rows() + 1);
+  if (column_ >= table_->columns()) table_->appendColumns(column_ - table_->columns() + 1);
+  QTextCursor cell = table_->cellAt(row_, column_).lastCursorPosition();
+  bool free = !cellUsed_;
+  startBlock(cell, free, block, mark);
+  cellUsed_ = true;
+  insertRuns(cell);
+}
+
+void DocumentSink::startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block,
+                              const QTextCharFormat& mark) {
+  if (free) {
+    cursor.setBlockFormat(block);
+    cursor.setBlockCharFormat(mark);
+    free = false;
+  } else {
+    cursor.insertBlock(block, mark);
+  }
+}
+
+void DocumentSink::insertRuns(QTextCursor& cursor) {
+  for (const Run& run : runs_) cursor.insertText(paragraph_.sliced(run.start, run.length), run.format);
+  runs_.clear();
+  paragraph_.clear();
+}
+
+void DocumentSink::closeTable() {
+  cursor_.setPosition(table_->lastPosition() + 1);
+  table_ = nullptr;
+  blockFree_ = true;
+}

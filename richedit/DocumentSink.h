@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <vector>
+
+#include "rtf/Sink.h"
+
+class QTextDocument;
+class QTextTable;
+
+// Builds a Qt text document from what the RTF reader reports: one block per paragraph, \line as U+2028 inside
+// the block, consecutive table rows as one QTextTable, PNG and JPEG pictures that QImage can load as images in
+// the document's resources (others are left out). Expects an empty document; call finish() at the end.
+class DocumentSink final : public rtf::Sink {
+ public:
+  explicit DocumentSink(QTextDocument& document);
+
+  void text(std::string_view utf8, const rtf::CharFormat& format) override;
+  void lineBreak(const rtf::CharFormat& format) override;
+  void paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) override;
+  void cellEnd(const rtf::ParagraphFormat& paragraph) override;
+  void rowEnd() override;
+  void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
+
+  // Places content that no paragraph end followed.
+  void finish();
+
+ private:
+  // A run of the open paragraph: paragraph_[start, start + length) in one format.
+  struct Run {
+    qsizetype start = 0, length = 0;
+    QTextCharFormat format;
+  };
+
+  void append(const QString& text, const rtf::CharFormat& format);
+  void appendRun(const QString& text, const QTextCharFormat& format);
+  const QTextCharFormat& qtFormat(const rtf::CharFormat& format);
+  void placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
+  void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark);
+  void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark);
+  void insertRuns(QTextCursor& cursor);
+  void closeTable();
+
+  QTextDocument& document_;
+  QTextCursor cursor_;
+  bool blockFree_ = true;  // the cursor's block is empty and holds no paragraph yet
+
+  QString paragraph_;
+  std::vector<Run> runs_;
+  rtf::CharFormat lastFormat_;
+  QTextCharFormat lastQtFormat_;
+  bool lastValid_ = false;
+
+  QTextTable* table_ = nullptr;
+  int row_ = 0, column_ = 0;
+  bool cellUsed_ = false;  // the current cell holds a paragraph already
+  int pictures_ = 0;
+};

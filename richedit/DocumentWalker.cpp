@@ -1,0 +1,121 @@
+#include "richedit/DocumentWalker.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include "richedit/DocumentImage.h"
+#include "richedit/RichTextFormat.h"
+
+namespace {
+
+bool isTable(const QTextFrame* frame) { return qobject_cast<const QTextTable*>(frame) != nullptr; }
+
+// Qt always keeps a block in front of a table at the start of a frame; it holds no paragraph of the text.
+bool isPlaceholderBeforeTable(QTextFrame::iterator it) {
+  const QTextBlock block = it.currentBlock();
+  if (!block.isValid() || block.length() != 1) return false;
+  ++it;
+  return !it.atEnd() && isTable(it.currentFrame());
+}
+
+}  // namespace
+
+DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Sink& sink)
+    : document_(document), sink_(sink), font_(document.defaultFont()) {}
+
+void DocumentWalker::walk() {
+  if (isEmptyDocument()) return;
+  walkFrame(*document_.rootFrame(), false);
+}
+
+bool DocumentWalker::isEmptyDocument() const {
+  if (document_.characterCount() > 1) return false;
+  const QTextBlock block = document_.firstBlock();
+  return RichTextFormat::toRtf(block.blockFormat(), false) == rtf::ParagraphFormat{};
+}
+
+void DocumentWalker::walkFrame(const QTextFrame& frame, bool inTable) {
+  for (QTextFrame::iterator it = frame.begin(); !it.atEnd(); ++it) {
+    if (const QTextFrame* child = it.currentFrame()) {
+      if (const auto* table = qobject_cast<const QTextTable*>(child); table && !inTable) walkTable(*table);
+      else walkFrame(*child, inTable);
+      continue;
+    }
+    if (it == frame.begin() && isPlaceholderBeforeTable(it)) continue;
+    walkBlock(it.currentBlock());
+    endBlock(it.currentBlock(), inTable, false);
+  }
+}
+
+void DocumentWalker::walkTable(const QTextTable& table) {
+  for (int row = 0; row < table.rows(); ++row) {
+    for (int column = 0; column < table.columns(); ++column) {
+      const QTextTableCell cell = table.cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;
+      // The cell's last block ends the cell; a table inside the cell contributes its blocks as paragraphs.
+      QTextBlock last = document_.findBlock(cell.lastPosition());
+      for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+          walkFrame(*child, true);
+          continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        walkBlock(block);
+        endBlock(block, true, block == last);
+      }
+    }
+    sink_.rowEnd();
+  }
+}
+
+void DocumentWalker::walkBlock(const QTextBlock& block) {
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (fragment.charFormat().isImageFormat()) {
+      putImages(fragment);
+      continue;
+    }
+    const rtf::CharFormat& format = charFormat(fragment);
+    const QString text = fragment.text();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] != QChar::LineSeparator) continue;
+      putText(text.sliced(start, i - start), format);
+      sink_.lineBreak(format);
+      start = i + 1;
+    }
+    putText(text.sliced(start), format);
+  }
+}
+
+void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCell) {
+  const rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), inTable);
+  if (endsCell) sink_.cellEnd(paragraph);
+  else sink_.paragraphEnd(paragraph, RichTextFormat::toRtf(block.charFormat(), font_));
+}
+
+void DocumentWalker::putText(const QString& text, const rtf::CharFormat& format) {
+  if (text.isEmpty()) return;
+  utf8_ = text.toStdString();
+  sink_.text(utf8_, format);
+}
+
+void DocumentWalker::putImages(const QTextFragment& fragment) {
+  const QTextImageFormat image = fragment.charFormat().toImageFormat();
+  const std::optional<DocumentImage::Picture> picture = DocumentImage::picture(image, document_);
+  if (!picture) return;
+  const int width = image.hasProperty(QTextFormat::ImageWidth) ? RichTextFormat::pixelsToTwips(image.width()) : 0;
+  const int height = image.hasProperty(QTextFormat::ImageHeight) ? RichTextFormat::pixelsToTwips(image.height()) : 0;
+  const std::string_view bytes(picture->bytes.constData(), static_cast<std::size_t>(picture->bytes.size()));
+  // Equal neighbouring objects share one fragment: one picture per character.
+  for (int i = 0; i < fragment.length(); ++i) sink_.picture(picture->format, bytes, width, height);
+}
+
+const rtf::CharFormat& DocumentWalker::charFormat(const QTextFragment& fragment) {
+  auto it = formats_.find(fragment.charFormatIndex());
+  if (it == formats_.end())
+    it = formats_.emplace(fragment.charFormatIndex(), RichTextFormat::toRtf(fragment.charFormat(), font_)).first;
+  return it->second;
+}

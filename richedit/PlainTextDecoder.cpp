@@ -1,0 +1,82 @@
+#include "richedit/PlainTextDecoder.h"
+
+#include "rtf/CodePage.h"
+
+namespace {
+
+constexpr int kCyrillicCodePage = 1251;
+
+// The length of the UTF-8 sequence that starts at `pos`, or 0 when none does (overlong forms, surrogates
+// and values above U+10FFFF included).
+std::size_t sequenceLength(std::string_view s, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (pos + length > s.size()) return 0;
+  if (byte(pos + 1) < low || byte(pos + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(pos + i) < 0x80 || byte(pos + i) > 0xBF) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool PlainTextDecoder::isUtf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t n = sequenceLength(bytes, pos);
+    if (n == 0) return false;
+    pos += n;
+  }
+  return true;
+}
+
+QString PlainTextDecoder::decode(std::string_view bytes) {
+  return normalizeBreaks(isUtf8(bytes) ? decodeUtf8(bytes) : decode1251(bytes));
+}
+
+QString PlainTextDecoder::decodeUtf8(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString PlainTextDecoder::decode1251(std::string_view bytes) {
+  const char16_t* upper = rtf::CodePage::upperHalf(kCyrillicCodePage);
+  QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* to = out.data();
+  for (const char c : bytes) {
+    // Windows-1251 maps every byte to one character of the Basic Multilingual Plane.
+    *to++ = QChar(static_cast<char16_t>(rtf::CodePage::decode(upper, static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+QString PlainTextDecoder::normalizeBreaks(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r') {
+      out += u'\n';
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else if (c == u'\0') {
+      out += QChar::ReplacementCharacter;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
