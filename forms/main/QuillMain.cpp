@@ -1,11 +1,14 @@
 #include "forms/main/QuillMain.h"
 
 #include "components/Exception.h"
+#include "components/FileExists.h"
+#include "components/Format.h"
 #include "components/TActionList.h"
 #include "components/TImageList.h"
 #include "components/TLabel.h"
 #include "components/TMainMenu.h"
 #include "components/TMenuItem.h"
+#include "components/TMessageDialog.h"
 #include "components/TOpenDialog.h"
 #include "components/TPopupMenu.h"
 #include "components/TResources.h"
@@ -13,6 +16,7 @@
 #include "components/TStatusBar.h"
 #include "components/TTimer.h"
 #include "components/TToolBar.h"
+#include "forms/about/About.h"
 #include "richedit/TRichEdit.h"
 
 TQuillAppForm* QuillAppForm = nullptr;
@@ -57,15 +61,36 @@ void TQuillAppForm::FileNew1Execute(TObject*) {
   RichEdit1->Clear();
 }
 
-void TQuillAppForm::FileOpen1Execute(TObject*) { throw Exception("Открытие файлов ещё не готово"); }
+void TQuillAppForm::FileOpen1Execute(TObject*) {
+  if (!OpenDialog->Execute()) return;
+  RichEdit1->Lines().LoadFromFile(OpenDialog->FileName());
+  FFileName = OpenDialog->FileName();
+  RichEdit1->SetFocus();
+}
 
-void TQuillAppForm::FileSave1Execute(TObject*) { throw Exception("Сохранение файлов ещё не готово"); }
+void TQuillAppForm::FileSave1Execute(TObject* Sender) {
+  if (FFileName == TResources::String("SUntitledName")) {
+    FileSaveAs1Execute(Sender);
+    return;
+  }
+  RichEdit1->Lines().SaveToFile(FFileName);
+}
 
-void TQuillAppForm::FileSaveAs1Execute(TObject*) { throw Exception("Сохранение файлов ещё не готово"); }
+void TQuillAppForm::FileSaveAs1Execute(TObject*) {
+  if (!SaveDialog->Execute()) return;
+  const std::string path = SaveDialog->FileName();
+  if (FileExists(path) && MessageDlg(Format(TResources::String("SOverwritePrompt"), {path}),
+                                     TMsgDlgType::mtConfirmation,
+                                     {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}) != mrYes) {
+    return;
+  }
+  RichEdit1->Lines().SaveToFile(path);
+  FFileName = path;
+}
 
 void TQuillAppForm::FileExit1Execute(TObject*) { Close(); }
 
-void TQuillAppForm::HelpAbout1Execute(TObject*) { throw Exception("Окно «О программе» ещё не готово"); }
+void TQuillAppForm::HelpAbout1Execute(TObject*) { AboutBox->ShowModal(); }
 
 void TQuillAppForm::ToolsPanel2Click(TObject* Sender) {
   auto* item = static_cast<TMenuItem*>(Sender);
