@@ -140,6 +140,10 @@ class Reader::Impl final : public TokenHandler {
     if (stack_.empty()) return;
     State& state = stack_.back();
     if (state.destination == Destination::Skip) return;
+    if (name.size() == 1 && name[0] == 'u' && state.destination == Destination::Normal && !star) {
+      appendUnicode(hasParameter ? parameter : 0, state.unicodeSkip);  // the commonest word by far
+      return;
+    }
     const ControlWord* word = ControlWord::find(name);
     if (!word || word->kind != Kind::Destination) {
       if (star) state.destination = Destination::Skip;

@@ -34,16 +34,71 @@ void Tokenizer::feed(std::string_view block) {
   }
 }
 
+// A whole escape inside the block, read in one go; npos when it runs to the block's end, which leaves it to
+// the byte-at-a-time states. Both ways report the same tokens.
+std::size_t Tokenizer::scanEscape(std::string_view block, std::size_t pos) {
+  const std::size_t size = block.size();
+  if (pos + 1 >= size) return std::string_view::npos;
+  const char first = block[pos + 1];
+  if (isLetter(first)) {
+    std::size_t i = pos + 2;
+    while (i < size && isLetter(block[i])) ++i;
+    const std::size_t nameEnd = i;
+    bool negative = false;
+    if (i < size && block[i] == '-' && i + 1 < size && isDigit(block[i + 1])) {
+      negative = true;
+      ++i;
+    }
+    const bool hasParameter = i < size && isDigit(block[i]);
+    std::int64_t parameter = 0;
+    while (i < size && isDigit(block[i])) parameter = std::min(parameter * 10 + (block[i++] - '0'), kParameterLimit);
+    if (i >= size || (i == nameEnd && block[i] == '-')) return std::string_view::npos;
+    const std::size_t nameLength = std::min<std::size_t>(nameEnd - pos - 1, kMaxNameLength + 1);
+    emitWord(block.substr(pos + 1, nameLength), hasParameter, negative, parameter);
+    if (block[i] == ' ') return i + 1;
+    if (state_ == State::Binary) return scanBinary(block, i);
+    return i;
+  }
+  if (first == '\'') {
+    if (pos + 3 >= size) return std::string_view::npos;
+    const int high = hexDigit(block[pos + 2]);
+    if (high < 0) return pos + 2;  // a malformed \'x is dropped, and the byte read as usual
+    const int low = hexDigit(block[pos + 3]);
+    if (low < 0) return pos + 3;
+    handler_.hexByte(static_cast<unsigned char>(high * 16 + low));
+    return pos + 4;
+  }
+  if (first == '\r' || first == '\n') handler_.controlWord("par", false, 0);
+  else handler_.controlSymbol(first);
+  return pos + 2;
+}
+
 void Tokenizer::finish() {
   if (state_ == State::Name || state_ == State::ParameterSign || state_ == State::Parameter) endWord();
   state_ = State::Text;
 }
 
 std::size_t Tokenizer::scanText(std::string_view block, std::size_t pos) {
-  const std::size_t start = pos;
-  while (pos < block.size() && isTextByte(block[pos])) ++pos;
-  if (pos > start) handler_.text(block.substr(start, pos - start));
-  if (pos < block.size()) step(block[pos++]);
+  while (pos < block.size()) {
+    const std::size_t start = pos;
+    while (pos < block.size() && isTextByte(block[pos])) ++pos;
+    if (pos > start) handler_.text(block.substr(start, pos - start));
+    if (pos == block.size()) break;
+    const char c = block[pos];
+    if (c == '\\') {
+      const std::size_t next = scanEscape(block, pos);
+      if (next == std::string_view::npos) {
+        step(block[pos++]);
+        return pos;
+      }
+      pos = next;
+      if (state_ != State::Text) return pos;
+    } else {
+      if (c == '{') handler_.groupOpen();
+      else if (c == '}') handler_.groupClose();
+      ++pos;
+    }
+  }
   return pos;
 }
 
@@ -159,16 +214,18 @@ void Tokenizer::step(char c) {
 }
 
 void Tokenizer::endWord() {
-  std::int64_t value = negative_ ? -parameter_ : std::min<std::int64_t>(parameter_, INT_MAX);
-  const int parameter = static_cast<int>(value);
-  const std::string_view name(name_, static_cast<std::size_t>(nameLength_));
   state_ = State::Text;
-  const bool binary = name == "bin" && hasParameter_ && parameter > 0;
-  if (binary) {
+  emitWord(std::string_view(name_, static_cast<std::size_t>(nameLength_)), hasParameter_, negative_, parameter_);
+}
+
+void Tokenizer::emitWord(std::string_view name, bool hasParameter, bool negative, std::int64_t magnitude) {
+  const std::int64_t value = negative ? -magnitude : std::min<std::int64_t>(magnitude, INT_MAX);
+  const int parameter = static_cast<int>(value);
+  if (name == "bin" && hasParameter && parameter > 0) {
     state_ = State::Binary;
     binaryLeft_ = parameter;
   }
-  handler_.controlWord(name, hasParameter_, parameter);
+  handler_.controlWord(name, hasParameter, parameter);
 }
 
 }  // namespace rtf

@@ -25,6 +25,8 @@ class Tokenizer {
   std::size_t scanName(std::string_view block, std::size_t pos);
   std::size_t scanParameter(std::string_view block, std::size_t pos);
   std::size_t scanBinary(std::string_view block, std::size_t pos);
+  std::size_t scanEscape(std::string_view block, std::size_t pos);
+  void emitWord(std::string_view name, bool hasParameter, bool negative, std::int64_t magnitude);
   void step(char c);
   void endWord();
   void startName(char c);
