@@ -2,10 +2,14 @@
 
 #include <QTextEdit>
 
-// The Qt text widget under the rich-text control.
+// The Qt text widget under the rich-text control. Tab and Shift+Tab never type: they move the focus on, and
+// where there is no other control to take it, it stays here.
 class RichEditWidget : public QTextEdit {
   Q_OBJECT
 
  public:
   using QTextEdit::QTextEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };

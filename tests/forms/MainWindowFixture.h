@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "components/FormWindow.h"
+#include "components/TApplication.h"
+#include "forms/main/QuillMain.h"
+#include "richedit/TRichEdit.h"
+
+// Starts the main window in-process as the program does, and closes it again.
+inline bool StartMainWindow() {
+  Application->Initialize();
+  RegisterRichEditComponents();
+  Application->SetTitle("Скрипта");
+  Application->CreateForm(QuillAppForm);
+  QuillAppForm->Show();
+  return QTest::qWaitForWindowActive(&QuillAppForm->Window());
+}
+
+inline void StopMainWindow() {
+  Application->FreeForms();
+  QuillAppForm = nullptr;
+}
+
+// Closes the first message box that opens from now on, keeping its caption and text.
+inline void CatchBox(QString& title, QString& text) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&title, &text, poll] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      QTimer::singleShot(10, *poll);
+      return;
+    }
+    title = box->windowTitle();
+    text = box->text();
+    box->accept();
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+// Types text into the focused widget one character at a time (QTest::keyClicks is ASCII-only).
+inline void Type(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch), {});
+  }
+}
