@@ -2,13 +2,23 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QScreen>
 
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
 #include "components/Format.h"
+#include "components/FormWindow.h"
+#include "components/TApplication.h"
+#include "components/TForm.h"
 #include "components/TLayoutReader.h"
 
 namespace {
+// The dialogs belong to the application's main window, as its modal children.
+QWidget* OwnerWindow() {
+  if (TForm* main = Application->MainForm()) return &main->Window();
+  return QApplication::activeWindow();
+}
+
 // "a|*.a|b|*.b" -> Qt's "a (*.a)" entries; captions here already name their patterns.
 QStringList QtFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
@@ -22,8 +32,20 @@ QStringList QtFilters(const std::string& filter) {
 }
 }  // namespace
 
+// On the monitor of the main window: centred across it, with a third of the height that the dialog leaves
+// free above it and two thirds below. Where the desktop shows its own dialog, the desktop places it.
+void TFileDialog::Place(QFileDialog& dialog, const QWidget* owner) {
+  const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect monitor = screen->availableGeometry();
+  dialog.resize(dialog.sizeHint().boundedTo(monitor.size()));
+  dialog.move(monitor.left() + (monitor.width() - dialog.width()) / 2,
+              monitor.top() + (monitor.height() - dialog.height()) / 3);
+}
+
 bool TFileDialog::Execute() {
-  QFileDialog dialog(QApplication::activeWindow());
+  QWidget* owner = OwnerWindow();
+  QFileDialog dialog(owner);
   dialog.setAcceptMode(ForSaving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // Both accept the name of a file that does not exist; opening it then fails with its own message.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -34,7 +56,12 @@ bool TFileDialog::Execute() {
   if (filterIndex_ >= 1 && filterIndex_ <= filters.size()) dialog.selectNameFilter(filters[filterIndex_ - 1]);
   dialog.setDefaultSuffix(QString::fromStdString(defaultExt_));
   if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  Place(dialog, owner);
+  // Returning from the dialog is no activation of the form underneath.
+  Application->PushFocusedForm(Application->FocusedForm());
+  const int answer = dialog.exec();
+  Application->PopFocusedForm();
+  if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName_ = dialog.selectedFiles().front().toStdString();
   filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   if (filterIndex_ < 1) filterIndex_ = 1;

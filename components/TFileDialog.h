@@ -4,6 +4,9 @@
 
 #include "components/TComponent.h"
 
+class QFileDialog;
+class QWidget;
+
 // What the open and save dialogs share: the filter list ("caption|pattern|caption|pattern..."), the remembered
 // filter index (from 1) and file name, and the extension added to a name typed without one.
 class TFileDialog : public TComponent {
@@ -26,6 +29,8 @@ class TFileDialog : public TComponent {
   virtual bool ForSaving() const = 0;
 
  private:
+  static void Place(QFileDialog& dialog, const QWidget* owner);
+
   std::string fileName_;
   std::string filter_;
   std::string defaultExt_;

@@ -5,6 +5,7 @@
 #include "components/TControl.h"
 #include "components/TCustomEdit.h"
 #include "richedit/TEditStream.h"
+#include "richedit/TRichEditLines.h"
 
 class QTextDocument;
 class RichEditWidget;
@@ -34,6 +35,8 @@ class TRichEdit : public TControl, public TCustomEdit {
   void StreamIn(TStreamFormat format, TEditStream& stream);
   // Hands the whole content to the callback as one RTF text, block by block; a failure sets stream.Error.
   void StreamOut(TEditStream& stream) const;
+  // The document file operations over this control's streams.
+  TRichEditLines Lines() { return TRichEditLines(*this); }
 
   void ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) override;
 
