@@ -209,12 +209,6 @@ int CodePage::forCharset(int charset, int ansiCodePage) {
   }
 }
 
-char32_t CodePage::decode(const char16_t* upperHalf, unsigned char byte) {
-  if (byte < 0x80) return byte;
-  if (!upperHalf) return 0xFFFD;
-  return upperHalf[byte - 0x80];
-}
-
 namespace {
 
 struct Encoding1251 {

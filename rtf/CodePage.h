@@ -13,7 +13,10 @@ class CodePage {
   // The characters of bytes 0x80..0xFF of `codePage`, or nullptr for a page we do not decode.
   static const char16_t* upperHalf(int codePage);
   // The character of `byte` under `upperHalf` (which may be nullptr); U+FFFD for an undefined byte.
-  static char32_t decode(const char16_t* upperHalf, unsigned char byte);
+  static char32_t decode(const char16_t* upperHalf, unsigned char byte) {
+    if (byte < 0x80) return byte;
+    return upperHalf ? upperHalf[byte - 0x80] : 0xFFFD;
+  }
   // The Windows-1251 byte of `codePoint`, or -1 when the page does not hold it.
   static int encode1251(char32_t codePoint);
 };

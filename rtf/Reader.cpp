@@ -185,18 +185,21 @@ class Reader::Impl final : public TokenHandler {
     else appendToFontName(c);
   }
 
-  void hexByte(unsigned char value) override {
+  void hexBytes(std::string_view bytes) override {
     starPending_ = false;
     if (skipLeft_ > 0) {
-      --skipLeft_;
-      return;
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skipLeft_), bytes.size());
+      bytes.remove_prefix(n);
+      skipLeft_ -= static_cast<int>(n);
     }
-    if (stack_.empty()) return;
+    if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     if (state.destination == Destination::Normal) {
-      appendCodePoint(CodePage::decode(currentUpperHalf(state), value));
+      const char16_t* half = currentUpperHalf(state);
+      for (char byte : bytes) appendCodePoint(CodePage::decode(half, static_cast<unsigned char>(byte)));
     } else if (state.destination == Destination::FontTable) {
-      appendToFontName(CodePage::decode(CodePage::upperHalf(fontEntryCodePage()), value));
+      const char16_t* half = CodePage::upperHalf(fontEntryCodePage());
+      for (char byte : bytes) appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
     }
   }
 
@@ -235,7 +238,10 @@ class Reader::Impl final : public TokenHandler {
       case Action::Pc: ansiCodePage_ = 437; break;
       case Action::Pca: ansiCodePage_ = 850; break;
       case Action::AnsiCodePage: ansiCodePage_ = value; break;
-      case Action::DefaultFont: defaultFont_ = value; break;
+      case Action::DefaultFont:
+        defaultFont_ = value;
+        ++fontsVersion_;
+        break;
       case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
       case Action::Unicode: appendUnicode(value, state.unicodeSkip); break;
 
@@ -306,6 +312,13 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void appendCodePoint(char32_t c) {
+    if (formatChecked_ && !highSurrogate_ && c >= 0x80 && c < 0x800 && text_.size() < kTextFlushSize) {
+      // The common case of a Cyrillic, Greek or Latin letter, in one go.
+      const char bytes[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      text_.append(bytes, 2);
+      paragraphOpen_ = true;
+      return;
+    }
     if (c >= 0xDC00 && c <= 0xDFFF && highSurrogate_) {
       c = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
       highSurrogate_ = 0;
@@ -356,8 +369,21 @@ class Reader::Impl final : public TokenHandler {
 
   void flushText() {
     if (text_.empty()) return;
-    sink_.text(text_, format(textChars_));
+    sink_.text(text_, cachedFormat(textChars_));
     text_.clear();
+  }
+
+  // Heavily formatted text switches among a few formats; resolving each against the tables once saves time.
+  const CharFormat& cachedFormat(const CharState& chars) {
+    if (formatCacheVersion_ != fontsVersion_ + colorsVersion_) {
+      formatCacheVersion_ = fontsVersion_ + colorsVersion_;
+      formatCacheSize_ = 0;
+    }
+    for (std::size_t i = 0; i < formatCacheSize_; ++i)
+      if (formatCache_[i].chars == chars) return formatCache_[i].format;
+    const std::size_t slot = formatCacheSize_ < kFormatCacheSize ? formatCacheSize_++ : nextFormatSlot_++ % kFormatCacheSize;
+    formatCache_[slot] = {chars, format(chars)};
+    return formatCache_[slot].format;
   }
 
   void endParagraph() {
@@ -462,6 +488,7 @@ class Reader::Impl final : public TokenHandler {
         font.name.erase(0, first == std::string::npos ? font.name.size() : first);
         while (!font.name.empty() && font.name.back() == ' ') font.name.pop_back();
         font.named = true;
+        ++fontsVersion_;
       } else {
         appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
       }
@@ -470,13 +497,16 @@ class Reader::Impl final : public TokenHandler {
 
   void appendToFontName(char32_t c) {
     Font& font = fonts_[fontEntry_];
-    if (!font.named && font.name.size() < 256) Utf8::append(font.name, c);
+    if (font.named || font.name.size() >= 256) return;
+    Utf8::append(font.name, c);
+    ++fontsVersion_;
   }
 
   // --- the colour table
 
   void startColorTable(State& state) {
     state.destination = Destination::ColorTable;
+    ++colorsVersion_;
     colors_.clear();
     colorEntry_ = Color{};
     colorEntrySet_ = false;
@@ -495,6 +525,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void colorTableText(std::string_view bytes) {
+    ++colorsVersion_;
     for (char byte : bytes) {
       if (byte != ';') continue;
       colors_.push_back(colorEntrySet_ ? std::optional<Color>(colorEntry_) : std::nullopt);
@@ -565,7 +596,7 @@ class Reader::Impl final : public TokenHandler {
   int defaultFont_ = 0;
   std::unordered_map<int, Font> fonts_;
   int fontEntry_ = 0;
-  int fontsVersion_ = 0;
+  long long fontsVersion_ = 0;
   std::vector<std::optional<Color>> colors_;
   Color colorEntry_;
   bool colorEntrySet_ = false;
@@ -573,8 +604,19 @@ class Reader::Impl final : public TokenHandler {
 
   int cachedFont_ = INT_MIN;
   int cachedAnsiCodePage_ = 0;
-  int cachedFontsVersion_ = -1;
+  long long cachedFontsVersion_ = -1;
   const char16_t* cachedUpperHalf_ = nullptr;
+
+  struct CachedFormat {
+    CharState chars;
+    CharFormat format;
+  };
+  static constexpr std::size_t kFormatCacheSize = 16;
+  CachedFormat formatCache_[kFormatCacheSize];
+  std::size_t formatCacheSize_ = 0;
+  std::size_t nextFormatSlot_ = 0;
+  long long formatCacheVersion_ = -1;
+  long long colorsVersion_ = 0;
 
   std::string text_;
   CharState textChars_;

@@ -15,7 +15,8 @@ class TokenHandler {
   virtual void controlWord(std::string_view name, bool hasParameter, int parameter) = 0;
   // "\x" for a non-letter x other than '\''; "\<CR>" and "\<LF>" arrive as the control word "par".
   virtual void controlSymbol(char symbol) = 0;
-  virtual void hexByte(unsigned char value) = 0;  // \'xx
+  // The bytes of one or more \'xx escapes in a row (how many arrive in one call varies).
+  virtual void hexBytes(std::string_view bytes) = 0;
   // Text bytes, without CR and LF (RTF ignores them). A run may arrive in several pieces.
   virtual void text(std::string_view bytes) = 0;
   // The data of \binN, after its controlWord("bin", ...); it may arrive in several pieces.

@@ -6,16 +6,40 @@
 namespace rtf {
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isTextByte(char c) { return c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n'; }
+enum ByteClass : std::uint8_t { kText, kSpecial, kLetter, kDigit };
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+struct ByteClasses {
+  ByteClass of[256];
+  constexpr ByteClasses() : of() {
+    for (int c = 0; c < 256; ++c) {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) of[c] = kLetter;
+      else if (c >= '0' && c <= '9') of[c] = kDigit;
+      else if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n') of[c] = kSpecial;
+      else of[c] = kText;
+    }
+  }
+};
+constexpr ByteClasses kClasses;
+
+ByteClass classOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+bool isLetter(char c) { return classOf(c) == kLetter; }
+bool isDigit(char c) { return classOf(c) == kDigit; }
+bool isTextByte(char c) { return classOf(c) != kSpecial; }
+
+struct HexDigits {
+  std::int8_t of[256];
+  constexpr HexDigits() : of() {
+    for (int c = 0; c < 256; ++c) {
+      if (c >= '0' && c <= '9') of[c] = static_cast<std::int8_t>(c - '0');
+      else if (c >= 'a' && c <= 'f') of[c] = static_cast<std::int8_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') of[c] = static_cast<std::int8_t>(c - 'A' + 10);
+      else of[c] = -1;
+    }
+  }
+};
+constexpr HexDigits kHexDigits;
+
+int hexDigit(char c) { return kHexDigits.of[static_cast<unsigned char>(c)]; }
 
 constexpr std::int64_t kParameterLimit = std::int64_t{INT_MAX} + 1;  // the magnitude of INT_MIN
 
@@ -65,8 +89,19 @@ std::size_t Tokenizer::scanEscape(std::string_view block, std::size_t pos) {
     if (high < 0) return pos + 2;  // a malformed \'x is dropped, and the byte read as usual
     const int low = hexDigit(block[pos + 3]);
     if (low < 0) return pos + 3;
-    handler_.hexByte(static_cast<unsigned char>(high * 16 + low));
-    return pos + 4;
+    // Escapes in a row, as Cyrillic text in \'xx comes, go to the handler together.
+    char bytes[64];
+    std::size_t count = 0;
+    bytes[count++] = static_cast<char>(high * 16 + low);
+    pos += 4;
+    while (count < sizeof bytes && pos + 3 < size && block[pos] == '\\' && block[pos + 1] == '\'') {
+      const int h = hexDigit(block[pos + 2]), l = hexDigit(block[pos + 3]);
+      if (h < 0 || l < 0) break;
+      bytes[count++] = static_cast<char>(h * 16 + l);
+      pos += 4;
+    }
+    handler_.hexBytes(std::string_view(bytes, count));
+    return pos;
   }
   if (first == '\r' || first == '\n') handler_.controlWord("par", false, 0);
   else handler_.controlSymbol(first);
@@ -203,7 +238,8 @@ void Tokenizer::step(char c) {
       hexValue_ = hexValue_ * 16 + digit;
       if (++hexDigits_ == 2) {
         state_ = State::Text;
-        handler_.hexByte(static_cast<unsigned char>(hexValue_));
+        const char byte = static_cast<char>(hexValue_);
+        handler_.hexBytes(std::string_view(&byte, 1));
       }
       break;
     }

@@ -16,7 +16,9 @@ class Spelling final : public rtf::TokenHandler {
     put("\\" + std::string(name) + (hasParameter ? std::to_string(parameter) : ""));
   }
   void controlSymbol(char symbol) override { put(std::string("\\") + symbol); }
-  void hexByte(unsigned char value) override { put("x" + std::to_string(value)); }
+  void hexBytes(std::string_view bytes) override {
+    for (unsigned char b : bytes) put("x" + std::to_string(b));
+  }
   void text(std::string_view bytes) override { run('T', bytes); }
   void binary(std::string_view bytes) override { run('B', bytes); }
 
