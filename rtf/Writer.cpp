@@ -61,17 +61,26 @@ class Writer::Impl {
     if (done_) return;
     applyFormat(format);
     for (std::size_t pos = 0; pos < utf8.size();) {
-      const auto b = static_cast<unsigned char>(utf8[pos]);
-      if (isPlainAscii(b)) {
-        breakIfLong(b == ' ');
-        paragraph_ += static_cast<char>(b);
-        ++pos;
+      if (isPlainAscii(static_cast<unsigned char>(utf8[pos]))) {
+        std::size_t end = pos + 1;
+        while (end < utf8.size() && isPlainAscii(static_cast<unsigned char>(utf8[end]))) ++end;
+        putPlain(utf8.substr(pos, end - pos));
+        pos = end;
       } else {
         const char32_t c = Utf8::next(utf8, pos);
         breakIfLong(false);
-        appendEscaped(paragraph_, c);
+        if (c >= 0x0410 && c <= 0x044F) appendBasicCyrillic(c);
+        else appendEscaped(paragraph_, c);
       }
     }
+  }
+
+  // What appendEscaped writes for А..я, the bulk of Russian text, without its general search.
+  void appendBasicCyrillic(char32_t c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const unsigned byte = static_cast<unsigned>(c - 0x0410 + 0xC0);
+    const char escape[4] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 15]};
+    paragraph_.append(escape, 4);
   }
 
   void lineBreak(const CharFormat& format) {
@@ -177,6 +186,31 @@ class Writer::Impl {
   void putToken(std::string_view token) {
     breakIfLong(false);
     paragraph_ += token;
+  }
+
+  // Text that is itself in RTF, put with the line breaks breakIfLong would make before each byte.
+  void putPlain(std::string_view text) {
+    std::size_t column = paragraph_.size() - lineStart_;
+    while (!text.empty()) {
+      std::size_t take;
+      if (column < kSoftLineLength) {
+        take = std::min(text.size(), kSoftLineLength - column);
+      } else {
+        const std::size_t room = column < kHardLineLength ? kHardLineLength - column : 0;
+        const std::size_t space = text.substr(0, room).find(' ');
+        take = space != std::string_view::npos ? space : std::min(room, text.size());
+        if (take < text.size() || take == room) {
+          paragraph_ += text.substr(0, take);
+          text.remove_prefix(take);
+          newLine();
+          column = 0;
+          continue;
+        }
+      }
+      paragraph_ += text.substr(0, take);
+      text.remove_prefix(take);
+      column += take;
+    }
   }
 
   void breakIfLong(bool atSpace) {
