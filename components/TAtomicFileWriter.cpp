@@ -64,14 +64,24 @@ bool TAtomicFileWriter::Fails(TFileWriteStep step) {
 TAtomicFileWriter::TAtomicFileWriter(const std::string& path) : path_(path) {
   if (path.empty() || path.back() == '/') CannotCreate();
   target_ = FollowLinks(path);
-  const mode_t mode = LockExisting();
-  CreateTemporary(mode);
+  try {
+    CreateTemporary(LockExisting());
+  } catch (...) {
+    // No destructor runs for a writer that was never made: let go of the lock here, or it outlives us.
+    Release();
+    throw;
+  }
 }
 
-TAtomicFileWriter::~TAtomicFileWriter() {
+TAtomicFileWriter::~TAtomicFileWriter() { Release(); }
+
+void TAtomicFileWriter::Release() {
   if (tempFd_ >= 0) ::close(tempFd_);
+  tempFd_ = -1;
   if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
   if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 void TAtomicFileWriter::CannotCreate() const { throw EFCreateError(Format(ComponentStrings::SFCreateError, {path_})); }

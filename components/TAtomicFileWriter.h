@@ -43,6 +43,7 @@ class TAtomicFileWriter {
   [[noreturn]] void CannotCreate() const;
   mode_t LockExisting();
   void CreateTemporary(mode_t mode);
+  void Release();
 
   std::string path_;
   std::string target_;
