@@ -36,7 +36,8 @@ const RecordingSink::Event* findText(const RecordingSink& sink, const std::strin
 
 // The smallest file that passes for a PNG: its signature and an IHDR chunk's start, with bytes that need
 // escaping in \bin data ({, }, \) and zero.
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{}\\\x00\xff", 23);
+constexpr char kPngBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR{}\\\x00\xff";
+const std::string kPng(kPngBytes, sizeof kPngBytes - 1);
 
 std::string hex(const std::string& bytes) {
   static const char* const digits = "0123456789abcdef";
@@ -361,7 +362,7 @@ class ReaderTest : public QObject {
         << "{\\rtf1{\\pict\\pngblip " + std::string(1000001, 'a') << true << QString("[picture]\n");
     QTest::newRow("read: line ends as characters")
         << std::string("{\\rtf1\\uc0 a\\u10 \\u13 \\'0a\\'0db\\par}") << true << QString("ab\n");
-    QTest::newRow("read: NUL bytes") << std::string("{\\rtf1 a\0b\\par}", 14) << true << QString("a") + QChar(0) + "b\n";
+    QTest::newRow("read: NUL bytes") << std::string("{\\rtf1 a\0b\\par}", 15) << true << QString("a") + QChar(0) + "b\n";
   }
   void hostile() {
     QFETCH(std::string, input);
