@@ -20,8 +20,11 @@
 #include "components/TStatusBar.h"
 #include "components/TToolBar.h"
 #include "components/TToolButton.h"
+#include "components/TopBandFilter.h"
 
 namespace {
+constexpr const char* SNoWindow = "Cannot create the window";
+
 template <class T, class Map>
 T ReadEnum(const Map& names, const TLayoutValue& value, const std::string& where) {
   const auto found = names.find(value.AsIdentifier(where));
@@ -36,6 +39,7 @@ TForm::TForm(TComponent* owner, std::string className, std::string_view layoutNa
   TLayoutReader(*this, handlers).Read(layoutName, className_);
   // The native window exists from creation on, hidden, as for any window of the program.
   Window().winId();
+  new TopBandFilter(Window());
 }
 
 TForm::~TForm() {
@@ -96,6 +100,11 @@ void TForm::ReadProperty(const std::string& name, const TLayoutValue& value, TLa
              throw EReadError(Format(ComponentStrings::SInvalidPropertyValue, {r.Where("BorderIcons")}));
            }
          }
+       }},
+      {"FormStyle", [](TForm& f, const TLayoutValue& v, TLayoutReader& r) {
+         static const std::unordered_map<std::string, TFormStyle> names{{"fsNormal", TFormStyle::fsNormal},
+                                                                        {"fsStayOnTop", TFormStyle::fsStayOnTop}};
+         f.SetFormStyle(ReadEnum<TFormStyle>(names, v, r.Where("FormStyle")));
        }},
       {"Position", [](TForm& f, const TLayoutValue& v, TLayoutReader& r) {
          static const std::unordered_map<std::string, TPosition> names{{"poDesigned", TPosition::poDesigned},
@@ -217,6 +226,24 @@ int TForm::ShowModal() {
   Application->PopFocusedForm();
   if (activeBefore && stillActive) activeBefore->Window().activateWindow();
   return modalResult_;
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  if (style == formStyle_) return;
+  FormWindow& window = Window();
+  const bool shown = window.isVisible();
+  const Qt::WindowStates states = window.windowState();
+  const QRect geometry = window.geometry();
+  QWidget* focus = window.focusWidget();
+  window.setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
+  formStyle_ = style;
+  if (!(states & (Qt::WindowMaximized | Qt::WindowFullScreen))) window.setGeometry(geometry);
+  window.setWindowState(states);
+  if (!shown) return;
+  window.show();
+  if (!window.windowHandle()) throw EOutOfResources(SNoWindow);
+  window.activateWindow();
+  if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TForm::AcceptsKeys() const {

@@ -13,6 +13,7 @@ class TMainMenu;
 
 enum class TBorderStyle { bsSizeable, bsDialog };
 enum class TPosition { poDesigned, poScreenCenter };
+enum class TFormStyle { fsNormal, fsStayOnTop };
 
 // Modal results.
 inline constexpr int mrNone = 0;
@@ -36,6 +37,13 @@ class TForm : public TControl {
   void Close();
   // Shows the form modally: the other forms take no input until it closes; returns the modal result.
   int ShowModal();
+
+  TFormStyle FormStyle() const { return formStyle_; }
+  // fsStayOnTop keeps the window above other programs' windows. A change re-makes the native window: it comes
+  // back with the same position, size and window state, shown if it was, with the keyboard focus where it was,
+  // and without an activation event; the controls are the same objects. While a modal window of the program
+  // is open, an on-top window leaves the top band, so that the modal window shows above it.
+  void SetFormStyle(TFormStyle style);
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int result);
   bool Modal() const { return modalLoop_ != nullptr; }
@@ -90,6 +98,7 @@ class TForm : public TControl {
   TControl* activeControl_ = nullptr;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   TPosition position_ = TPosition::poDesigned;
+  TFormStyle formStyle_ = TFormStyle::fsNormal;
   TNotifyEvent onActivate_;
   TNotifyEvent onDeactivate_;
   int modalResult_ = mrNone;

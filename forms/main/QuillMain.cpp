@@ -1,5 +1,7 @@
 #include "forms/main/QuillMain.h"
 
+#include <QTime>
+
 #include "components/Exception.h"
 #include "components/FileExists.h"
 #include "components/Format.h"
@@ -14,6 +16,7 @@
 #include "components/TResources.h"
 #include "components/TSaveDialog.h"
 #include "components/TStatusBar.h"
+#include "components/TTimeFormat.h"
 #include "components/TTimer.h"
 #include "components/TToolBar.h"
 #include "forms/about/About.h"
@@ -98,7 +101,11 @@ void TQuillAppForm::ToolsPanel2Click(TObject* Sender) {
   ToolBar1->SetVisible(item->Checked());
 }
 
-void TQuillAppForm::StayOnTop(TObject*) { throw Exception("Режим «поверх остальных окон» ещё не готов"); }
+void TQuillAppForm::StayOnTop(TObject* Sender) {
+  auto* item = static_cast<TMenuItem*>(Sender);
+  item->SetChecked(!item->Checked());
+  SetFormStyle(item->Checked() ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal);
+}
 
 void TQuillAppForm::ShowTimeClick(TObject* Sender) {
   auto* item = static_cast<TMenuItem*>(Sender);
@@ -106,4 +113,7 @@ void TQuillAppForm::ShowTimeClick(TObject* Sender) {
   TimeDisplay->SetVisible(item->Checked());
 }
 
-void TQuillAppForm::Timer1Timer(TObject*) {}
+void TQuillAppForm::Timer1Timer(TObject*) {
+  const QTime now = QTime::currentTime();
+  TimeDisplay->SetCaption(TTimeFormat::LongTime().Render(now.hour(), now.minute(), now.second()));
+}
