@@ -1,15 +1,18 @@
 #!/bin/sh
 # Installs the Debian packages a group needs, and nothing when they are all present.
-# Usage: tools/deps.sh build|test
+# Usage: tools/deps.sh build|test|peers
 set -eu
 
 build_packages="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
-test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi"
+test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev unrtf abiword at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi"
+# The programs our RTF is compared with and timed against, and that made the rich-text fixtures.
+peer_packages="unrtf abiword pandoc libreoffice-writer-nogui"
 
 case "${1:-build}" in
   build) wanted=$build_packages ;;
   test) wanted=$test_packages ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  peers) wanted=$peer_packages ;;
+  *) echo "usage: $0 build|test|peers" >&2; exit 2 ;;
 esac
 
 missing=""

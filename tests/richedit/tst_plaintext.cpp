@@ -1,0 +1,113 @@
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "StreamHelpers.h"
+#include "richedit/PlainTextDecoder.h"
+
+namespace {
+const QString kData = QStringLiteral(QUILL_TEST_DATA);
+
+// The document's characters as they are, paragraphs joined by '\n' (toPlainText turns U+00A0 into a space).
+QString rawText(const QTextEdit& edit) {
+  return edit.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+}  // namespace
+
+class PlainTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void decodes_data();
+  void decodes();
+  void readsFiles_data();
+  void readsFiles();
+  void lineBreaksAtEveryBlockBoundary_data();
+  void lineBreaksAtEveryBlockBoundary();
+  void replacesWholeContent();
+};
+
+void PlainTextTest::decodes_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty") << QByteArray() << QString();
+  QTest::newRow("ascii") << QByteArray("plain") << QString("plain");
+  QTest::newRow("utf-8 cyrillic") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8") << QString::fromUtf8("При");
+  QTest::newRow("utf-8 beyond the BMP") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("😀");
+  QTest::newRow("utf-8 byte-order mark dropped") << QByteArray("\xEF\xBB\xBFok") << QString("ok");
+  QTest::newRow("windows-1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8 \xB9") << QString::fromUtf8("Привет Ёё №");
+  // One byte that is not UTF-8 decides for the whole input: the UTF-8 letters become two 1251 letters each.
+  QTest::newRow("mostly utf-8, one stray byte") << QByteArray("\xD0\x9F \xFF") << QString::fromUtf8("Рџ я");
+  QTest::newRow("overlong utf-8 is 1251") << QByteArray("\xC0\xAF") << QString::fromUtf8("АЇ");
+  QTest::newRow("utf-8 surrogate is 1251") << QByteArray("\xED\xA0\x80") << QString::fromUtf8("н\u00A0Ђ");
+  QTest::newRow("truncated utf-8 is 1251") << QByteArray("ab\xD0") << QString::fromUtf8("abР");
+  QTest::newRow("1251 undefined byte") << QByteArray("a\x98z") << QString::fromUtf8("a\uFFFDz");
+  QTest::newRow("CR LF") << QByteArray("a\r\nb") << QString("a\nb");
+  QTest::newRow("lone CR") << QByteArray("a\rb") << QString("a\nb");
+  QTest::newRow("lone LF") << QByteArray("a\nb") << QString("a\nb");
+  QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QString("a\n\nb");
+  QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QString("a\n\nb");
+  QTest::newRow("trailing break") << QByteArray("a\r\n") << QString("a\n");
+  QTest::newRow("NUL kept visible, rest kept") << QByteArray("a\0b\0\0c", 6) << QString::fromUtf8("a\uFFFDb\uFFFD\uFFFDc");
+  QTest::newRow("NUL in 1251 text") << QByteArray("\xCF\0\xF0", 3) << QString::fromUtf8("П\uFFFDр");
+  QTest::newRow("tab") << QByteArray("a\tb") << QString("a\tb");
+}
+
+void PlainTextTest::decodes() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  QCOMPARE(PlainTextDecoder::decode(std::string_view(bytes.constData(), bytes.size())), text);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, bytes), int(esOk));
+  QCOMPARE(rawText(edit), text);
+}
+
+void PlainTextTest::readsFiles_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("utf-8") << "plain-utf8.txt" << QString::fromUtf8("Привет, мир!\nВторая строка — с тире.\nHello 😀\n");
+  QTest::newRow("windows-1251") << "plain-cp1251.txt"
+                                << QString::fromUtf8("Привет, мир!\nВторая строка — с тире.\nЁлка №1\n");
+}
+
+void PlainTextTest::readsFiles() {
+  QFETCH(QString, file);
+  QFETCH(QString, text);
+  const QByteArray bytes = StreamHelpers::readFile(kData + '/' + file);
+  QVERIFY(!bytes.isEmpty());
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, bytes, 5), int(esOk));
+  QCOMPARE(rawText(edit), text);
+  QCOMPARE(edit.document()->blockCount(), 4);
+}
+
+void PlainTextTest::lineBreaksAtEveryBlockBoundary_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("mixed breaks, utf-8") << QByteArray("x\r\ny\rz\nw\r\n\r\nЯ\r") << QString::fromUtf8("x\ny\nz\nw\n\nЯ\n");
+  QTest::newRow("mixed breaks, 1251") << QByteArray("\xDF\r\n\xFF\r\r\n\n") << QString::fromUtf8("Я\nя\n\n\n");
+}
+
+// A CR LF split across two blocks is still one break, whatever the block size.
+void PlainTextTest::lineBreaksAtEveryBlockBoundary() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  for (std::size_t block = 1; block <= static_cast<std::size_t>(bytes.size()); ++block) {
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, bytes, block), int(esOk));
+    QCOMPARE(rawText(edit), text);
+  }
+}
+
+void PlainTextTest::replacesWholeContent() {
+  QTextEdit edit;
+  edit.setHtml("<b>old</b> content<table><tr><td>cell</td></tr></table>");
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, "new"), int(esOk));
+  QCOMPARE(edit.toPlainText(), QString("new"));
+  QCOMPARE(edit.document()->blockCount(), 1);
+  QVERIFY(edit.document()->begin().begin().fragment().charFormat().fontWeight() < QFont::Bold);
+}
+
+QTEST_MAIN(PlainTextTest)
+#include "tst_plaintext.moc"

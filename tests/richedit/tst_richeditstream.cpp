@@ -1,0 +1,336 @@
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextTable>
+#include <QUrl>
+#include <QtTest>
+
+#include "DocumentBuilders.h"
+#include "StreamHelpers.h"
+#include "richedit/RichEditStream.h"
+
+namespace {
+
+const QString kData = QStringLiteral(QUILL_TEST_DATA);
+
+// The format of the character at `offset` inside the first occurrence of `needle`.
+QTextCharFormat formatAt(const QTextDocument& document, const QString& needle, int offset) {
+  const QTextCursor found = document.find(needle);
+  if (found.isNull()) return {};
+  QTextCursor at(found);
+  at.setPosition(found.selectionStart() + offset + 1);
+  return at.charFormat();
+}
+
+QString alignmentName(Qt::Alignment a) {
+  if (a & Qt::AlignHCenter) return "center";
+  if (a & Qt::AlignJustify) return "justify";
+  if (a & Qt::AlignRight) return "right";
+  return "left";
+}
+
+const QTextImageFormat* firstImage(const QTextDocument& document, QTextImageFormat& out) {
+  for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat()) {
+        out = it.fragment().charFormat().toImageFormat();
+        return &out;
+      }
+  return nullptr;
+}
+
+// One check of a fixture: "kind|needle|value"; a '^' in the needle marks the character whose format counts.
+void check(const QTextDocument& document, const QString& spec) {
+  const QStringList parts = spec.split('|');
+  const QString kind = parts.value(0);
+  QString needle = parts.value(1);
+  const QString value = parts.value(2);
+  const int offset = std::max<int>(0, static_cast<int>(needle.indexOf('^')));
+  needle.remove('^');
+  const QString text = document.toPlainText();
+  if (kind == "text") {
+    QVERIFY2(text.contains(needle), qPrintable(spec + " in:\n" + text));
+    return;
+  }
+  if (kind == "absent") {
+    QVERIFY2(!text.contains(needle), qPrintable(spec));
+    return;
+  }
+  if (kind == "image") {
+    QTextImageFormat image;
+    QVERIFY2(firstImage(document, image), "no image");
+    const QImage pixels = document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    QCOMPARE(QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height()), needle);
+    return;
+  }
+  const QTextCursor found = document.find(needle);
+  QVERIFY2(!found.isNull(), qPrintable(spec + ": text not found"));
+  const QTextCharFormat f = formatAt(document, needle, offset);
+  const QTextBlock block = found.block();
+  if (kind == "bold") QVERIFY2(f.fontWeight() >= QFont::Bold, qPrintable(spec));
+  else if (kind == "plain") QVERIFY2(f.fontWeight() < QFont::DemiBold && !f.fontItalic(), qPrintable(spec));
+  else if (kind == "italic") QVERIFY2(f.fontItalic(), qPrintable(spec));
+  else if (kind == "underline") QVERIFY2(f.fontUnderline(), qPrintable(spec));
+  else if (kind == "strike") QVERIFY2(f.fontStrikeOut(), qPrintable(spec));
+  else if (kind == "color") QCOMPARE(f.foreground().color().name(), value);
+  else if (kind == "size") QCOMPARE(f.fontPointSize(), value.toDouble());
+  else if (kind == "super") QCOMPARE(f.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+  else if (kind == "sub") QCOMPARE(f.verticalAlignment(), QTextCharFormat::AlignSubScript);
+  else if (kind == "align") QCOMPARE(alignmentName(block.blockFormat().alignment()), value);
+  else if (kind == "indent")
+    QCOMPARE(QStringLiteral("%1,%2").arg(block.blockFormat().leftMargin()).arg(block.blockFormat().textIndent()),
+             value);
+  else if (kind == "cell") {
+    const auto* table = qobject_cast<QTextTable*>(found.currentFrame());
+    QVERIFY2(table, qPrintable(spec + ": not in a table"));
+    const QTextTableCell cell = table->cellAt(found);
+    QCOMPARE(QStringLiteral("%1,%2 of %3x%4").arg(cell.row()).arg(cell.column()).arg(table->rows()).arg(
+                 table->columns()),
+             value);
+  } else QFAIL(qPrintable("unknown check " + spec));
+}
+
+// A document to stream over, so that a test can see that a failure leaves it alone.
+const QByteArray kPrevious = "{\\rtf1 {\\b previous} content\\par}";
+
+}  // namespace
+
+class RichEditStreamTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsFixtures_data();
+  void readsFixtures();
+  void roundTrip_data();
+  void roundTrip();
+  void blockSizesGiveOneResult_data();
+  void blockSizesGiveOneResult();
+  void rejectsInputThatIsNotRtf_data();
+  void rejectsInputThatIsNotRtf();
+  void callbackFailureKeepsContent_data();
+  void callbackFailureKeepsContent();
+  void streamOutReportsRefusal_data();
+  void streamOutReportsRefusal();
+  void emptyDocumentIsValidRtf();
+  void skipsPicturesQtCannotLoad();
+  void newDocumentKeepsEditorSettings();
+};
+
+void RichEditStreamTest::readsFixtures_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QStringList>("checks");
+  const QStringList common = {
+      "text|Обычный текст.",
+      "bold|Жирный",
+      "plain|Обычный",
+      "italic|курсив",
+      "underline|подчёркнутый",
+      "strike|зачёркнутый",
+      "super|E=mc^2",
+      "sub|H^2O",
+      "cell|Ячейка 1|0,0 of 2x2",
+      "cell|Ячейка 2|0,1 of 2x2",
+      "cell|Ячейка 4|1,1 of 2x2",
+      "text|Первый пункт",
+      "text|Второй пункт",
+      "text|Ссылка: пример.",
+      "absent|example.org",
+      "absent|HYPERLINK",
+      "image|16x12",
+      "text|Конец.",
+  };
+  const QStringList styled = {
+      "color|красный|#ff0000", "size|крупный|20",   "align|По центру.|center",
+      "align|Справа.|right",   "align|Обычный|left", "indent|Отступ слева|96,48",
+      "absent|Иван Петров",    "absent|Пробный документ",
+  };
+  QTest::newRow("LibreOffice") << "libreoffice.rtf" << common + styled;
+  QTest::newRow("AbiWord") << "abiword.rtf" << common + styled;
+  // pandoc keeps no colours, sizes or alignment of HTML, and writes the title and author as paragraphs.
+  QTest::newRow("pandoc") << "pandoc.rtf" << common + QStringList{"text|Пробный документ", "align|Обычный|left"};
+}
+
+void RichEditStreamTest::readsFixtures() {
+  QFETCH(QString, file);
+  QFETCH(QStringList, checks);
+  const QByteArray bytes = StreamHelpers::readFile(kData + '/' + file);
+  QVERIFY(!bytes.isEmpty());
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, bytes), int(esOk));
+  for (const QString& spec : checks) {
+    check(*edit.document(), spec);
+    if (QTest::currentTestFailed()) return;
+  }
+}
+
+void RichEditStreamTest::roundTrip_data() {
+  QTest::addColumn<QString>("name");
+  for (const QString& name : DocumentBuilders::names()) QTest::newRow(qPrintable(name)) << name;
+}
+
+void RichEditStreamTest::roundTrip() {
+  QFETCH(QString, name);
+  QTextDocument original;
+  DocumentBuilders::build(name, original);
+  const QByteArray first = StreamHelpers::streamOut(original);
+  QVERIFY(first.startsWith("{\\rtf1"));
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, first), int(esOk));
+  QCOMPARE(StreamHelpers::describe(*edit.document()), StreamHelpers::describe(original));
+  QCOMPARE(StreamHelpers::streamOut(*edit.document()), first);
+}
+
+void RichEditStreamTest::blockSizesGiveOneResult_data() {
+  QTest::addColumn<QString>("file");
+  QTest::newRow("LibreOffice") << "libreoffice.rtf";
+  QTest::newRow("AbiWord") << "abiword.rtf";
+  QTest::newRow("pandoc") << "pandoc.rtf";
+}
+
+void RichEditStreamTest::blockSizesGiveOneResult() {
+  QFETCH(QString, file);
+  const QByteArray bytes = StreamHelpers::readFile(kData + '/' + file);
+  QTextEdit whole;
+  QCOMPARE(StreamHelpers::streamIn(whole, TStreamFormat::RichText, bytes, bytes.size()), int(esOk));
+  const QString expected = StreamHelpers::describe(*whole.document());
+  const QByteArray written = StreamHelpers::streamOut(*whole.document(), 1 << 20);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, bytes, block), int(esOk));
+    QCOMPARE(StreamHelpers::describe(*edit.document()), expected);
+    QCOMPARE(StreamHelpers::streamOut(*edit.document(), block), written);
+  }
+}
+
+void RichEditStreamTest::rejectsInputThatIsNotRtf_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::newRow("plain text") << QByteArray("Hello, world");
+  QTest::newRow("leading space") << QByteArray(" {\\rtf1 text}");
+  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\\rtf1 text}");
+  QTest::newRow("other group") << QByteArray("{\\rtx1 text}");
+  QTest::newRow("too short") << QByteArray("{\\rt");
+  QTest::newRow("empty") << QByteArray();
+}
+
+void RichEditStreamTest::rejectsInputThatIsNotRtf() {
+  QFETCH(QByteArray, input);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kPrevious), int(esOk));
+  const QTextDocument* before = edit.document();
+  const QString content = StreamHelpers::describe(*before);
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, input, 3), int(esNotRtf));
+  QCOMPARE(edit.document(), before);
+  QCOMPARE(StreamHelpers::describe(*edit.document()), content);
+  QCOMPARE(edit.toPlainText(), QString("previous content"));
+}
+
+void RichEditStreamTest::callbackFailureKeepsContent_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("failAtCall");
+  QTest::addColumn<bool>("overstate");
+  for (const auto& [formatName, format] : {std::pair{"rtf", TStreamFormat::RichText},
+                                           std::pair{"plain", TStreamFormat::PlainText}}) {
+    QTest::addRow("%s, refused at once", formatName) << int(format) << 0 << false;
+    QTest::addRow("%s, refused later", formatName) << int(format) << 2 << false;
+    QTest::addRow("%s, more than asked for", formatName) << int(format) << 1 << true;
+  }
+}
+
+void RichEditStreamTest::callbackFailureKeepsContent() {
+  QFETCH(int, format);
+  QFETCH(int, failAtCall);
+  QFETCH(bool, overstate);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kPrevious), int(esOk));
+  const QString content = StreamHelpers::describe(*edit.document());
+  int calls = 0;
+  TEditStream stream;
+  stream.Callback = [&](char* buffer, std::size_t size, std::size_t& transferred) {
+    if (calls++ == failAtCall) {
+      transferred = overstate ? size + 1 : 0;
+      return overstate;
+    }
+    const QByteArray part = "{\\rtf1 new ";
+    transferred = std::min<std::size_t>(size, static_cast<std::size_t>(part.size()));
+    std::memcpy(buffer, part.constData(), transferred);
+    return true;
+  };
+  RichEditStream::StreamIn(edit, static_cast<TStreamFormat>(format), stream);
+  QCOMPARE(stream.Error, int(esCallbackFailed));
+  QCOMPARE(StreamHelpers::describe(*edit.document()), content);
+}
+
+void RichEditStreamTest::streamOutReportsRefusal_data() {
+  QTest::addColumn<int>("failAtCall");
+  QTest::addColumn<int>("taken");  // what the failing call reports: -1 refuses, otherwise returns true
+  QTest::addColumn<int>("error");
+  QTest::newRow("refused at once") << 0 << -1 << int(esCallbackFailed);
+  QTest::newRow("refused later") << 3 << -1 << int(esCallbackFailed);
+  QTest::newRow("takes nothing") << 2 << 0 << int(esStalled);
+  QTest::newRow("claims more than offered") << 1 << 1 << int(esCallbackFailed);
+}
+
+void RichEditStreamTest::streamOutReportsRefusal() {
+  QFETCH(int, failAtCall);
+  QFETCH(int, taken);
+  QFETCH(int, error);
+  QTextDocument document;
+  DocumentBuilders::build("character formats", document);
+  int calls = 0;
+  TEditStream stream;
+  stream.Callback = [&](char*, std::size_t size, std::size_t& transferred) {
+    const bool failing = calls++ == failAtCall;
+    transferred = std::min<std::size_t>(size, 16);
+    if (!failing) return true;
+    if (taken < 0) return false;
+    transferred = taken == 0 ? 0 : size + 1;
+    return true;
+  };
+  RichEditStream::StreamOut(document, stream);
+  QCOMPARE(stream.Error, error);
+  QCOMPARE(calls, failAtCall + 1);
+}
+
+void RichEditStreamTest::emptyDocumentIsValidRtf() {
+  QTextDocument empty;
+  int error = -1;
+  const QByteArray rtf = StreamHelpers::streamOut(empty, 4096, &error);
+  QCOMPARE(error, int(esOk));
+  QVERIFY(rtf.startsWith("{\\rtf1"));
+  QVERIFY(rtf.endsWith("}"));
+  QVERIFY(!rtf.contains("\\par"));
+  QTextEdit edit;
+  edit.setPlainText("something");
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  QVERIFY(edit.document()->isEmpty());
+}
+
+void RichEditStreamTest::skipsPicturesQtCannotLoad() {
+  // A PNG signature with nothing after it, then a well-formed 1x1 PNG.
+  const QByteArray rtf =
+      "{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a}b{\\pict\\jpegblip ffd8ffe0}c"
+      "{\\pict\\pngblip 89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c"
+      "63f8cfc0000003010100c9fe92ef0000000049454e44ae426082}\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  QCOMPARE(edit.toPlainText(), QString("abc") + QChar::ObjectReplacementCharacter);
+}
+
+void RichEditStreamTest::newDocumentKeepsEditorSettings() {
+  QTextEdit edit;
+  QFont font("DejaVu Sans", 17);
+  edit.document()->setDefaultFont(font);
+  edit.document()->setUndoRedoEnabled(true);
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, "text"), int(esOk));
+  QCOMPARE(edit.document()->defaultFont(), font);
+  QVERIFY(edit.document()->isUndoRedoEnabled());
+  QVERIFY(!edit.document()->isUndoAvailable());
+  QVERIFY(!edit.document()->isModified());
+  QPointer<QTextDocument> previous = edit.document();
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, "again"), int(esOk));
+  QVERIFY(previous.isNull());  // a replaced document of ours is deleted, not left to the editor's end
+  QCOMPARE(edit.toPlainText(), QString("again"));
+}
+
+QTEST_MAIN(RichEditStreamTest)
+#include "tst_richeditstream.moc"

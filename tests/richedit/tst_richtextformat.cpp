@@ -1,0 +1,124 @@
+#include <QFont>
+#include <QtTest>
+
+#include "richedit/RichTextFormat.h"
+
+Q_DECLARE_METATYPE(rtf::CharFormat)
+Q_DECLARE_METATYPE(rtf::ParagraphFormat)
+
+class RichTextFormatTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void twipsSurviveQtUnits_data();
+  void twipsSurviveQtUnits();
+  void characterFormatSurvivesQt_data();
+  void characterFormatSurvivesQt();
+  void paragraphFormatSurvivesQt_data();
+  void paragraphFormatSurvivesQt();
+  void unsetPropertiesComeFromTheDocumentFont();
+  void qtPropertiesMapToRtf();
+};
+
+void RichTextFormatTest::twipsSurviveQtUnits_data() {
+  QTest::addColumn<int>("twips");
+  for (int twips : {0, 1, 7, 14, 15, 16, 283, 360, 709, 720, 1440, 2127, -1, -283, -360, 31680, 100000})
+    QTest::addRow("%d", twips) << twips;
+}
+
+void RichTextFormatTest::twipsSurviveQtUnits() {
+  QFETCH(int, twips);
+  QCOMPARE(RichTextFormat::pixelsToTwips(RichTextFormat::twipsToPixels(twips)), twips);
+}
+
+void RichTextFormatTest::characterFormatSurvivesQt_data() {
+  QTest::addColumn<rtf::CharFormat>("format");
+  auto row = [](const char* name, auto set) {
+    rtf::CharFormat f;
+    set(f);
+    QTest::newRow(name) << f;
+  };
+  row("plain", [](rtf::CharFormat&) {});
+  row("family", [](rtf::CharFormat& f) { f.fontFamily = "Liberation Serif"; });
+  row("cyrillic family", [](rtf::CharFormat& f) { f.fontFamily = "Шрифт"; });
+  row("size 1", [](rtf::CharFormat& f) { f.sizeHalfPoints = 1; });
+  row("size 21", [](rtf::CharFormat& f) { f.sizeHalfPoints = 21; });
+  row("size 144", [](rtf::CharFormat& f) { f.sizeHalfPoints = 144; });
+  row("bold", [](rtf::CharFormat& f) { f.bold = true; });
+  row("italic", [](rtf::CharFormat& f) { f.italic = true; });
+  row("underline", [](rtf::CharFormat& f) { f.underline = true; });
+  row("strike", [](rtf::CharFormat& f) { f.strike = true; });
+  row("colour", [](rtf::CharFormat& f) { f.color = rtf::Color{1, 128, 255}; });
+  row("black colour", [](rtf::CharFormat& f) { f.color = rtf::Color{0, 0, 0}; });
+  row("background", [](rtf::CharFormat& f) { f.background = rtf::Color{255, 255, 0}; });
+  row("superscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Superscript; });
+  row("subscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Subscript; });
+  row("everything", [](rtf::CharFormat& f) {
+    f = {"Courier New", 17, true, true, true, true, rtf::Color{9, 8, 7}, rtf::Color{6, 5, 4},
+         rtf::VerticalAlign::Subscript};
+  });
+}
+
+void RichTextFormatTest::characterFormatSurvivesQt() {
+  QFETCH(rtf::CharFormat, format);
+  const QFont documentFont("DejaVu Sans", 9);
+  QVERIFY(RichTextFormat::toRtf(RichTextFormat::toQt(format), documentFont) == format);
+}
+
+void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
+  QTest::addColumn<rtf::ParagraphFormat>("format");
+  auto row = [](const char* name, auto set) {
+    rtf::ParagraphFormat f;
+    set(f);
+    QTest::newRow(name) << f;
+  };
+  row("default", [](rtf::ParagraphFormat&) {});
+  row("centre", [](rtf::ParagraphFormat& f) { f.alignment = rtf::Alignment::Center; });
+  row("right", [](rtf::ParagraphFormat& f) { f.alignment = rtf::Alignment::Right; });
+  row("justify", [](rtf::ParagraphFormat& f) { f.alignment = rtf::Alignment::Justify; });
+  row("left indent", [](rtf::ParagraphFormat& f) { f.leftIndent = 709; });
+  row("right indent", [](rtf::ParagraphFormat& f) { f.rightIndent = 1; });
+  row("hanging first line", [](rtf::ParagraphFormat& f) { f.firstLineIndent = -283; });
+  row("space before", [](rtf::ParagraphFormat& f) { f.spaceBefore = 113; });
+  row("space after", [](rtf::ParagraphFormat& f) { f.spaceAfter = 180; });
+  row("in table", [](rtf::ParagraphFormat& f) { f.inTable = true; });
+  row("everything", [](rtf::ParagraphFormat& f) { f = {rtf::Alignment::Right, 1, 2, -3, 4, 5, true}; });
+}
+
+void RichTextFormatTest::paragraphFormatSurvivesQt() {
+  QFETCH(rtf::ParagraphFormat, format);
+  QVERIFY(RichTextFormat::toRtf(RichTextFormat::toQt(format), format.inTable) == format);
+}
+
+void RichTextFormatTest::unsetPropertiesComeFromTheDocumentFont() {
+  QFont documentFont("DejaVu Sans", 11);
+  documentFont.setBold(true);
+  const rtf::CharFormat f = RichTextFormat::toRtf(QTextCharFormat(), documentFont);
+  QCOMPARE(f.sizeHalfPoints, 22);
+  QVERIFY(f.bold);
+  QVERIFY(f.fontFamily.empty());  // the document's default font, not a family of its own
+  QVERIFY(!f.color);
+  QVERIFY(!f.background);
+}
+
+void RichTextFormatTest::qtPropertiesMapToRtf() {
+  QTextCharFormat q;
+  q.setFontUnderline(true);
+  q.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  q.setForeground(QBrush(Qt::NoBrush));
+  q.setFontWeight(QFont::DemiBold);
+  const rtf::CharFormat f = RichTextFormat::toRtf(q, QFont());
+  QVERIFY(f.underline);
+  QVERIFY(f.bold);
+  QVERIFY(!f.color);  // no brush means the automatic colour
+
+  QTextBlockFormat b;
+  b.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  b.setLeftMargin(10.5);
+  const rtf::ParagraphFormat p = RichTextFormat::toRtf(b, false);
+  QVERIFY(p.alignment == rtf::Alignment::Center);
+  QCOMPARE(p.leftIndent, 158);  // 157.5 twips, rounded
+}
+
+QTEST_MAIN(RichTextFormatTest)
+#include "tst_richtextformat.moc"
