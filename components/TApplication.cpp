@@ -21,6 +21,8 @@
 #include "components/StandardComponents.h"
 #include "components/TApplicationEvents.h"
 #include "components/TForm.h"
+#include "components/TMainMenu.h"
+#include "components/ToolTipController.h"
 #include "components/TResources.h"
 
 namespace {
@@ -103,6 +105,7 @@ std::vector<TForm*> TApplication::Forms() const {
 void TApplication::FreeForms() {
   for (TForm* f : Forms()) f->Hide();
   while (!forms_.empty()) forms_.pop_back();
+  delete toolTips_.data();
   focused_ = nullptr;
   savedFocused_.clear();
 }
@@ -204,10 +207,35 @@ void TApplication::SetHint(std::string hint) {
   for (TForm* f : Forms()) f->HintChanged();
 }
 
-void TApplication::Idle() {
-  const TControl* under = TControl::FromWidget(QApplication::widgetAt(QCursor::pos()));
+ToolTipController& TApplication::ToolTips() {
+  if (!toolTips_) {
+    toolTips_ = new ToolTipController();
+    toolTips_->setParent(qApp);
+  }
+  return *toolTips_;
+}
+
+std::string TApplication::HintAt(const QPoint& globalPos) {
+  const TControl* under = TControl::FromWidget(QApplication::widgetAt(globalPos));
   while (under && under->Hint().empty()) under = under->Parent();
-  SetHint(under ? Hint::LongPart(under->Hint()) : std::string());
+  return under ? Hint::LongPart(under->Hint()) : std::string();
+}
+
+namespace {
+// A menu is open, or the menu bar is being worked from the keyboard: its entries own the hint.
+bool MenuActive() {
+  if (QApplication::activePopupWidget()) return true;
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && focus->inherits("QMenuBar");
+}
+}  // namespace
+
+void TApplication::Idle() {
+  if (MenuActive()) return;
+  const QPoint pointer = QCursor::pos();
+  if (!QApplication::widgetAt(pointer)) ToolTips().PointerLeft();
+  SetHint(HintAt(pointer));
+  if (events_ && events_->LastMessageQuiet()) return;
   for (TForm* f : Forms()) f->UpdateActions();
 }
 
@@ -230,6 +258,16 @@ bool TApplication::RouteKey(QObject* receiver, QKeyEvent& event) {
     if (taken) event.accept();
     return taken;
   }
-  Guard([&] { taken = form->IsShortCut(shortCut); });
+  Guard([&] { taken = form->IsShortCut(shortCut) || OpenMenuByCharacter(*form, event); });
   return taken;
+}
+
+bool TApplication::OpenMenuByCharacter(TForm& form, const QKeyEvent& event) {
+  if (!form.Menu() || (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) ||
+      !(event.modifiers() & Qt::AltModifier)) {
+    return false;
+  }
+  const QString text = event.text();
+  const QChar ch = text.size() == 1 && text[0].isPrint() ? text[0] : QChar(event.key());
+  return ch.isLetterOrNumber() && form.Menu()->OpenByCharacter(ch);
 }

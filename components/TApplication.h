@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "components/ToolTipController.h"
+
 class QWidget;
 class QKeyEvent;
+class QPoint;
 class QObject;
 class TApplicationEvents;
 class TControl;
@@ -69,15 +73,23 @@ class TApplication {
   // The hint text of the moment; status bars that show hints by themselves follow it.
   const std::string& CurrentHint() const { return hint_; }
   void SetHint(std::string hint);
-  // What the loop does each time it is about to wait.
+  // What the loop does each time it is about to wait: the hint of the control under the pointer, and the
+  // commands of the shown tool buttons refreshed unless the last message changed nothing they depend on.
+  // Nothing happens while a menu is open.
   void Idle();
+  // The hint for the pointer's place: the long part of the hint of the control under it or of its nearest
+  // container with a hint; empty outside the program's windows.
+  static std::string HintAt(const QPoint& globalPos);
+  ToolTipController& ToolTips();
 
   // Offers a key to the menus and commands of the focused form before the focused control sees it.
+  // An Alt+character that no shortcut took opens the main menu's entry it picks (see TMainMenu).
   bool RouteKey(QObject* receiver, QKeyEvent& event);
   void FocusIn(QWidget* widget);
 
  private:
   void AddForm(std::unique_ptr<TForm> form);
+  bool OpenMenuByCharacter(TForm& form, const QKeyEvent& event);
 
   std::string title_;
   std::vector<std::unique_ptr<TForm>> forms_;
@@ -85,6 +97,7 @@ class TApplication {
   TForm* focused_ = nullptr;
   std::vector<TForm*> savedFocused_;
   std::string hint_;
+  QPointer<ToolTipController> toolTips_;  // a child of the Qt application; FreeForms ends it
   bool terminated_ = false;
   bool showingError_ = false;
 };

@@ -13,6 +13,11 @@ class TMainMenu : public TMenu {
   ~TMainMenu() override;
   std::string ClassName() const override { return "TMainMenu"; }
   QMenuBar* MenuBar() const { return menuBar_; }
+  // Opens the menu of the bar's entry that an Alt+character picks, by the rules of MenuAccelerator (so an
+  // entry without an accelerator opens by its first letter); false when the character picks none.
+  bool OpenByCharacter(QChar typed);
+  // With an image list the submenus are drawn by MainMenuStyle; without one, plainly.
+  QStyle* SubmenuStyle() const override;
 
  protected:
   void AddTopItem(TMenuItem& item) override;

@@ -5,6 +5,7 @@
 #include "components/ShortCut.h"
 #include "components/TComponent.h"
 
+class QStyle;
 class QWidget;
 class TImageList;
 class TMenuItem;
@@ -18,6 +19,8 @@ class TMenu : public TComponent {
   TImageList* Images() const { return images_; }
   // Whether a highlighted item puts its whole hint in the status bar rather than the long part.
   virtual bool ShowsWholeHints() const { return false; }
+  // The style the submenus draw their items with; null: the system's.
+  virtual QStyle* SubmenuStyle() const { return nullptr; }
 
   // Finds the first item with the shortcut, searching each item's submenu before the next item. When there is
   // one, the menus on the way refresh their items' commands and (when `execute`) the item runs if it and

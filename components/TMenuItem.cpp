@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "components/Hint.h"
+#include "components/MenuWidget.h"
 #include "components/TAction.h"
 #include "components/TApplication.h"
 #include "components/TImageList.h"
@@ -40,6 +41,7 @@ void TMenuItem::SetChecked(bool checked) {
 }
 
 void TMenuItem::Click() {
+  Application->ToolTips().Cancel();
   if (action_) {
     action_->Execute();
   } else if (onClick_) {
@@ -63,7 +65,7 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut shortCut) {
 
 QMenu* TMenuItem::Submenu() {
   if (!submenu_) {
-    submenu_ = new QMenu();
+    submenu_ = new MenuWidget();
     qtAction_->setMenu(submenu_.data());
     QObject::connect(submenu_, &QMenu::aboutToShow, submenu_, [this] {
       Application->Guard([this] { UpdateItemActions(); });
@@ -108,6 +110,8 @@ void TMenuItem::ReadProperty(const std::string& name, const TLayoutValue& value,
 void TMenuItem::Loaded() {
   BindAction();
   Refresh();
+  const TMenu* menu = Menu();
+  if (submenu_ && menu && menu->SubmenuStyle()) submenu_->setStyle(menu->SubmenuStyle());
 }
 
 void TMenuItem::BindAction() {

@@ -2,11 +2,12 @@
 
 #include <QMenu>
 
+#include "components/MenuWidget.h"
 #include "components/TApplication.h"
 #include "components/TLayoutReader.h"
 #include "components/TMenuItem.h"
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner), menu_(new QMenu()) {
+TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner), menu_(new MenuWidget()) {
   QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { Application->Guard([this] { UpdateTopActions(); }); });
   QObject::connect(menu_, &QMenu::aboutToHide, menu_, [] { Application->SetHint({}); });
 }

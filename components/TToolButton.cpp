@@ -3,7 +3,6 @@
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
 #include "components/Format.h"
-#include "components/Hint.h"
 #include "components/TAction.h"
 #include "components/TApplication.h"
 #include "components/TImageList.h"
@@ -67,7 +66,7 @@ void TToolButton::Loaded() {
     // The button takes from its command only what it leaves at the defaults.
     const TActionState& command = action_->State();
     if (state_.caption.empty()) state_.caption = command.caption;
-    if (state_.hint.empty()) state_.hint = command.hint;
+    if (state_.hint.empty()) TControl::SetHint(state_.hint = command.hint);
     if (state_.imageIndex == -1) state_.imageIndex = command.imageIndex;
     state_.shortCut = command.shortCut;
     if (state_.enabled) state_.enabled = command.enabled;
@@ -82,7 +81,7 @@ void TToolButton::ActionChanged(const TActionState& before, const TActionState& 
   changed |= Follow(state_.enabled, before.enabled, after.enabled);
   changed |= Follow(state_.visible, before.visible, after.visible);
   changed |= Follow(state_.shortCut, before.shortCut, after.shortCut);
-  changed |= Follow(state_.hint, before.hint, after.hint);
+  if (Follow(state_.hint, before.hint, after.hint)) TControl::SetHint(state_.hint);
   if (changed) Refresh();
 }
 
@@ -90,7 +89,6 @@ void TToolButton::Refresh() {
   ToolButtonWidget& button = Button();
   if (separator_) {
     button.setIcon({});
-    button.setToolTip({});
     return;
   }
   const auto* bar = dynamic_cast<const TToolBar*>(Parent());
@@ -98,11 +96,4 @@ void TToolButton::Refresh() {
   button.setIcon(images ? images->Icon(state_.imageIndex) : QIcon());
   if (images) button.setIconSize(QSize(images->Width(), images->Height()));
   button.setEnabled(state_.enabled);
-  QString tip;
-  if (ShowHint()) {
-    tip = QString::fromStdString(Hint::ShortPart(state_.hint));
-    const std::string shortCut = ShortCut::ToText(state_.shortCut);
-    if (!tip.isEmpty() && !shortCut.empty()) tip += " (" + QString::fromStdString(shortCut) + ")";
-  }
-  button.setToolTip(tip);
 }

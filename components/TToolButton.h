@@ -17,6 +17,8 @@ class TToolButton : public TControl, public TActionClient {
   TAction* Action() const { return action_; }
   int ImageIndex() const { return state_.imageIndex; }
   const std::string& Caption() const { return state_.caption; }
+  // The shortcut of the bound command, shown in the tool tip.
+  TShortCut ShortCut() const { return state_.shortCut; }
   // Whether the button can be seen: itself, its tool bar and the form are all shown.
   bool ShownOnScreen() const;
   // Presses the button: runs its command.
@@ -27,9 +29,6 @@ class TToolButton : public TControl, public TActionClient {
   void Loaded() override;
   void ActionChanged(const TActionState& before, const TActionState& after) override;
   void ActionDestroyed() override { action_ = nullptr; }
-
- protected:
-  void ShowHintChanged() override { Refresh(); }
 
  private:
   ToolButtonWidget& Button() const;
