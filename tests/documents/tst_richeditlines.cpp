@@ -1,0 +1,249 @@
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+#include "FileFixture.h"
+#include "components/Exception.h"
+#include "components/TAtomicFileWriter.h"
+#include "richedit/TRichEdit.h"
+#include "richedit/TRichEditLines.h"
+
+namespace {
+// Stands in for a control and records what reaches it: rich text is accepted when it begins with "{\rtf", as
+// the control does; plain text is accepted unless told otherwise. It asks for blocks of 7 bytes, so that line
+// breaks fall across blocks.
+struct RecordingControl {
+  std::map<TStreamFormat, std::string> received;
+  std::vector<TStreamFormat> order;
+  bool refusePlain = false;
+  bool ignoreCallbackFailure = false;
+  std::vector<std::string> outBlocks;
+  bool failOut = false;
+
+  void In(TStreamFormat format, TEditStream& stream) {
+    order.push_back(format);
+    std::string& got = received[format];
+    char block[7];
+    std::size_t read = 0;
+    while (stream.Callback(block, sizeof block, read) && read > 0) got.append(block, read);
+    const bool rtf = got.rfind("{\\rtf", 0) == 0;
+    stream.Error = (format == TStreamFormat::RichText ? rtf : !refusePlain) ? 0 : 2;
+  }
+  void Out(TEditStream& stream) {
+    stream.Error = 0;
+    for (std::string block : outBlocks) {
+      std::size_t written = 0;
+      if (!stream.Callback(block.data(), block.size(), written) && !ignoreCallbackFailure) {
+        stream.Error = 1;
+        return;
+      }
+    }
+    if (failOut) stream.Error = 1;
+  }
+  TRichEditLines Lines() {
+    return TRichEditLines([this](TStreamFormat f, TEditStream& s) { In(f, s); }, [this](TEditStream& s) { Out(s); });
+  }
+};
+
+std::string ErrorOf(const std::function<void()>& run) {
+  try {
+    run();
+    return "";
+  } catch (const Exception& e) {
+    return e.ClassName() + ": " + e.Message();
+  }
+}
+
+// Whether the control has real streams: an empty document streams out as RTF.
+bool ControlStreamsWork(TRichEdit& edit) {
+  TEditStream stream;
+  std::string out;
+  stream.Callback = [&](char* b, std::size_t n, std::size_t& t) {
+    out.append(b, n);
+    t = n;
+    return true;
+  };
+  edit.StreamOut(stream);
+  return stream.Error == 0 && out.rfind("{\\rtf", 0) == 0;
+}
+}  // namespace
+
+class RichEditLinesTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::string Path(const char* name) const { return dir_->filePath(name).toStdString(); }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+  }
+  void rtfReachesTheControlByteForByte_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("picture data holding CR, LF and CR LF")
+        << QByteArray("{\\rtf1{\\pict\\bin6 \r\n\r\n\n\r}\r\n}", 28);
+    QTest::newRow("LF line ends") << QByteArray("{\\rtf1\\ansi\n{\\b bold}\npar\\par\n}\n");
+    QTest::newRow("CR line ends") << QByteArray("{\\rtf1\\ansi\r{\\b bold}\rpar\\par\r}\r");
+    QTest::newRow("named .txt is no matter") << QByteArray("{\\rtf1 x}");
+  }
+  void rtfReachesTheControlByteForByte() {
+    QFETCH(QByteArray, file);
+    const std::string path = Path("doc.txt");
+    WriteAll(path, file.toStdString());
+    RecordingControl control;
+    QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }), std::string());
+    QCOMPARE(control.order, std::vector<TStreamFormat>{TStreamFormat::RichText});
+    QCOMPARE(control.received[TStreamFormat::RichText], file.toStdString());
+  }
+
+  void plainTextIsReadAgainFromTheFirstByteWithCrLfBreaks_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("served");
+    QTest::newRow("LF") << QByteArray("one\ntwo\nthree\n") << QByteArray("one\r\ntwo\r\nthree\r\n");
+    QTest::newRow("CR") << QByteArray("one\rtwo\rthree") << QByteArray("one\r\ntwo\r\nthree");
+    QTest::newRow("CR LF across blocks of 7") << QByteArray("abcdef\r\nabcde\r\n") << QByteArray("abcdef\r\nabcde\r\n");
+    QTest::newRow("mixed") << QByteArray("a\r\n\nb\r\rc") << QByteArray("a\r\n\r\nb\r\n\r\nc");
+    QTest::newRow("named .rtf is no matter") << QByteArray("{\\rt not rtf\n") << QByteArray("{\\rt not rtf\r\n");
+    QTest::newRow("empty file") << QByteArray() << QByteArray();
+  }
+  void plainTextIsReadAgainFromTheFirstByteWithCrLfBreaks() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, served);
+    const std::string path = Path("doc.rtf");
+    WriteAll(path, file.toStdString());
+    RecordingControl control;
+    QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }), std::string());
+    QCOMPARE(control.order, (std::vector<TStreamFormat>{TStreamFormat::RichText, TStreamFormat::PlainText}));
+    QCOMPARE(control.received[TStreamFormat::RichText], file.toStdString());
+    QCOMPARE(control.received[TStreamFormat::PlainText], served.toStdString());
+  }
+
+  void bothReadingsFailing() {
+    const std::string path = Path("doc.txt");
+    WriteAll(path, "text");
+    RecordingControl control;
+    control.refusePlain = true;
+    QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }), std::string("EOutOfResources: Failed to Load Stream"));
+  }
+
+  void aFileThatCannotBeOpenedNeverReachesTheControl() {
+    const std::string path = Path("missing file.txt");
+    RecordingControl control;
+    QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }), "EFOpenError: Cannot open file " + path);
+    QVERIFY(control.order.empty());
+  }
+
+  void everyBlockIsWrittenInOrder() {
+    const std::string path = Path("doc.doc");
+    WriteAll(path, "old");
+    RecordingControl control;
+    control.outBlocks = {"{\\rtf1 ", std::string(100000, 'x'), "\r\n", "}"};
+    QCOMPARE(ErrorOf([&] { control.Lines().SaveToFile(path); }), std::string());
+    QCOMPARE(ReadAll(path), "{\\rtf1 " + std::string(100000, 'x') + "\r\n}");
+  }
+
+  void aFailureWhileWritingKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("controlFails");
+    QTest::addColumn<bool>("systemRefuses");
+    QTest::addColumn<bool>("controlIgnoresRefusal");
+    QTest::newRow("the control reports a failure") << true << false << false;
+    QTest::newRow("the system refuses a write") << false << true << false;
+    QTest::newRow("the system refuses, the control does not notice") << false << true << true;
+  }
+  void aFailureWhileWritingKeepsTheOldFile() {
+    QFETCH(bool, controlFails);
+    QFETCH(bool, systemRefuses);
+    QFETCH(bool, controlIgnoresRefusal);
+    const std::string path = Path("doc.rtf");
+    WriteAll(path, "{\\rtf1 old}");
+    RecordingControl control;
+    control.outBlocks = {"{\\rtf1 ", "new", "}"};
+    control.failOut = controlFails;
+    control.ignoreCallbackFailure = controlIgnoresRefusal;
+    int writes = 0;
+    TAtomicFileWriter::SetFaultHook(
+        [&](TFileWriteStep step) { return systemRefuses && step == TFileWriteStep::Write && ++writes == 2; });
+    const std::string error = ErrorOf([&] { control.Lines().SaveToFile(path); });
+    TAtomicFileWriter::SetFaultHook({});
+    QCOMPARE(error, std::string("EOutOfResources: Failed to Save Stream"));
+    QCOMPARE(ReadAll(path), std::string("{\\rtf1 old}"));
+    QCOMPARE(Entries(dir_->path()), QStringList{"doc.rtf"});
+  }
+
+  void aFileThatCannotBeCreatedIsNeverStreamedTo() {
+    const std::string path = Path("no folder/doc.rtf");
+    RecordingControl control;
+    control.outBlocks = {"{\\rtf1 }"};
+    QCOMPARE(ErrorOf([&] { control.Lines().SaveToFile(path); }), "EFCreateError: Cannot create file " + path);
+  }
+
+  // The same file layer over the real control.
+  void theControlOpensRtfByContentWithItsFormatting() {
+    TRichEdit edit(nullptr);
+    QVERIFY2(ControlStreamsWork(edit), "the control's streams report failure on an empty document");
+    const std::string path = Path("formatted.txt");
+    WriteAll(path, "{\\rtf1\\ansi{\\b bold}\\par plain\\par}");
+    edit.Lines().LoadFromFile(path);
+    QCOMPARE(QString::fromStdString(edit.Text()).trimmed(), QString("bold\nplain"));
+    QTextCursor cursor(edit.Document().firstBlock());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+  }
+
+  void theControlOpensOtherFilesAsTextLineByLine_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("LF") << QByteArray("one\ntwo\nthree");
+    QTest::newRow("CR") << QByteArray("one\rtwo\rthree");
+    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\nthree");
+  }
+  void theControlOpensOtherFilesAsTextLineByLine() {
+    QFETCH(QByteArray, file);
+    TRichEdit edit(nullptr);
+    QVERIFY2(ControlStreamsWork(edit), "the control's streams report failure on an empty document");
+    const std::string path = Path("notes.rtf");
+    WriteAll(path, file.toStdString());
+    edit.Lines().LoadFromFile(path);
+    QCOMPARE(QString::fromStdString(edit.Text()), QString("one\ntwo\nthree"));
+  }
+
+  void theControlRoundTripsThroughAFile() {
+    TRichEdit edit(nullptr);
+    QVERIFY2(ControlStreamsWork(edit), "the control's streams report failure on an empty document");
+    const std::string source = Path("source.rtf");
+    WriteAll(source, "{\\rtf1\\ansi{\\b bold} and {\\i italic}\\par}");
+    edit.Lines().LoadFromFile(source);
+    const std::string saved = Path("saved.txt");
+    edit.Lines().SaveToFile(saved);
+    QVERIFY(ReadAll(saved).rfind("{\\rtf", 0) == 0);
+    TRichEdit again(nullptr);
+    again.Lines().LoadFromFile(saved);
+    QCOMPARE(again.Text(), edit.Text());
+    QTextCursor cursor(again.Document().firstBlock());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+  }
+
+  void anEmptyDocumentIsWrittenAsRtfAndOpensEmpty() {
+    TRichEdit edit(nullptr);
+    QVERIFY2(ControlStreamsWork(edit), "the control's streams report failure on an empty document");
+    const std::string path = Path("empty");
+    edit.Lines().SaveToFile(path);
+    const std::string bytes = ReadAll(path);
+    QVERIFY(bytes.rfind("{\\rtf", 0) == 0);
+    QVERIFY(bytes.back() == '}' || bytes.back() == '\n');
+    TRichEdit again(nullptr);
+    WriteAll(Path("other"), "text");
+    again.Lines().LoadFromFile(Path("other"));
+    again.Lines().LoadFromFile(path);
+    QCOMPARE(again.Text(), std::string());
+  }
+};
+
+QTEST_MAIN(RichEditLinesTest)
+#include "tst_richeditlines.moc"
