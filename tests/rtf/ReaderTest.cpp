@@ -374,6 +374,34 @@ class ReaderTest : public QObject {
     QCOMPARE(QString::fromStdString(sink.plainText()), text);
   }
 
+  // LibreOffice 7.4's RTF of an HTML page with formatting, lists, a table and a link.
+  void readsLibreOfficeOutput() {
+    QFile file(QUILL_TEST_DATA "/libreoffice-rich.rtf");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    rtf::Status status;
+    const RecordingSink sink = readAll(file.readAll().toStdString(), &status);
+    QCOMPARE(status, rtf::Status::Ok);
+    QCOMPARE(QString::fromStdString(sink.plainText()),
+             QString::fromUtf8("Жирный и курсив, подчёркнутый, зачёркнутый, красный, фон, x2 H2O, Courier.\n"
+                               "Отступ слева — «кавычки» “quotes” € № ½ 中文 😀\n"
+                               "•\tПервый пункт\n•\tSecond item\n 1.\tОдин\n 2.\tДва\n"
+                               "A1|Б1|#A2|Б2|#Ссылка: пример конец.\n"));
+    auto format = [&](const char* text) {
+      const RecordingSink::Event* e = findText(sink, text);
+      return e ? QString::fromStdString(describe(e->chars)) : QString("missing");
+    };
+    QCOMPARE(format("Жирный"), QString("fs24 b"));
+    QCOMPARE(format("курсив"), QString("fs24 i"));
+    QCOMPARE(format("подчёркнутый"), QString("fs24 ul"));
+    QCOMPARE(format("зачёркнутый"), QString("fs24 strike"));
+    QCOMPARE(format("красный"), QString("fs24 color=ff0000"));
+    QCOMPARE(format("фон"), QString("fs24 bg=ffff00"));
+    QCOMPARE(format("2"), QString("fs24 super"));
+    QCOMPARE(format("Courier"), QString("fs36 font=Courier New"));
+    QCOMPARE(format("пример"), QString("fs24 ul color=000080"));
+    QCOMPARE(QString::fromStdString(describe(sink.events[18].paragraph)), QString("center li0 ri0 fi0 sb0 sa283"));
+  }
+
   // Inputs the fuzzer found: each is read, with text that has no line ends, the same in blocks as whole.
   void fuzzFindings_data() {
     QTest::addColumn<QString>("path");
