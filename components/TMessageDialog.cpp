@@ -98,6 +98,9 @@ int TMessageDialog::Execute(const std::string& text, TMsgDlgType, std::initializ
   column->addSpacing(10);
   column->addLayout(ButtonRow(dialog, buttons));
 
+  // The size that the dialog will show with, style and font applied, so that centring uses it.
+  dialog.ensurePolished();
+  column->activate();
   dialog.adjustSize();
   if (screen) dialog.move(screen->geometry().center() - dialog.rect().center());
 
