@@ -1,5 +1,7 @@
 #include "components/TToolButton.h"
 
+#include "components/Hint.h"
+
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
 #include "components/Format.h"
@@ -96,4 +98,6 @@ void TToolButton::Refresh() {
   button.setIcon(images ? images->Icon(state_.imageIndex) : QIcon());
   if (images) button.setIconSize(QSize(images->Width(), images->Height()));
   button.setEnabled(state_.enabled);
+  // A screen reader names the button by what its tool tip says first.
+  button.setAccessibleName(QString::fromStdString(Hint::ShortPart(state_.hint)));
 }

@@ -9,6 +9,7 @@ class ToolButtonWidget : public QToolButton {
  public:
   using QToolButton::QToolButton;
   void SetSeparator(bool separator);
+  bool IsSeparator() const { return separator_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

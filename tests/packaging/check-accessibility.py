@@ -66,7 +66,12 @@ def check_menus(app, failures):
 
 
 def check_tool_buttons(app, failures):
-    window = walk(app, skip=(Atspi.Role.MENU_BAR,))
+    # Only the main window: the About box exists too, hidden, with its own OK button.
+    main = [w for w in children(app) if w.get_name() == "Скрипта"]
+    if not main:
+        failures.append("no window named Скрипта")
+        return
+    window = walk(main[0], skip=(Atspi.Role.MENU_BAR,))
     buttons = [n for n in window if n.get_role() == Atspi.Role.PUSH_BUTTON]
     unnamed = [b for b in buttons if not b.get_name()]
     if unnamed:
