@@ -20,8 +20,11 @@ enum class Action {
   Par, Line, Page, Cell, Row, NestedCell, Character,
   // pictures
   PngBlip, JpegBlip, OtherBlip, PictureWidthGoal, PictureHeightGoal, PictureScaleX, PictureScaleY,
+  // lists
+  ListNumber, ListLevelNumber, ListId, LevelFormat, LevelStart,
   // destinations
   FontTable, ColorTable, Picture, Skip, Text, UnicodeAlternatives, UnicodeText,
+  ListTable, ListOverrideTable, List, ListLevel, LevelText, ListOverride, ListText,
 };
 
 enum class Kind {

@@ -10,6 +10,7 @@
 
 #include "rtf/CodePage.h"
 #include "rtf/ControlWord.h"
+#include "rtf/ListTable.h"
 #include "rtf/Tokenizer.h"
 #include "rtf/Utf8.h"
 
@@ -23,7 +24,9 @@ constexpr std::size_t kMaxDepth = 512;
 constexpr std::size_t kTextFlushSize = 64 * 1024;
 constexpr int kMaxUnicodeSkip = 255;
 
-enum class Destination { Normal, Skip, FontTable, ColorTable, Picture, UnicodeAlternatives };
+enum class Destination {
+  Normal, Skip, FontTable, ColorTable, Picture, UnicodeAlternatives, ListTable, ListOverrideTable, LevelText,
+};
 
 // Character formatting as the input states it: fonts and colours by their table index.
 struct CharState {
@@ -38,8 +41,10 @@ struct CharState {
 struct State {
   CharState chars;
   ParagraphFormat paragraph;
+  int list = 0, listLevel = 0;  // \lsN and \ilvlN, reset with the paragraph's format
   int unicodeSkip = 1;
   Destination destination = Destination::Normal;
+  bool listText = false;  // inside \listtext or \pntext
 };
 
 struct Font {
@@ -123,6 +128,7 @@ class Reader::Impl final : public TokenHandler {
     }
     if (stack_.empty()) return;
     const Destination left = stack_.back().destination;
+    const bool leftListText = stack_.back().listText;
     if (stack_.size() == 1) {
       last_ = stack_.back();
       ended_ = true;
@@ -131,6 +137,7 @@ class Reader::Impl final : public TokenHandler {
     formatChecked_ = false;
     const Destination now = stack_.empty() ? Destination::Normal : stack_.back().destination;
     if (left == Destination::Picture && now != Destination::Picture) emitPicture();
+    if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
   }
 
   void controlWord(std::string_view name, bool hasParameter, int parameter) override {
@@ -159,6 +166,9 @@ class Reader::Impl final : public TokenHandler {
       case Destination::UnicodeAlternatives:
         if (word->action == Action::UnicodeText) state.destination = Destination::Normal;
         break;
+      case Destination::ListTable: listTableWord(state, word->action, value); break;
+      case Destination::ListOverrideTable: listOverrideWord(state, word->action, value); break;
+      case Destination::LevelText: levelTextWord(state, word->action, value); break;
       case Destination::Skip: break;
     }
   }
@@ -200,6 +210,8 @@ class Reader::Impl final : public TokenHandler {
     } else if (state.destination == Destination::FontTable) {
       const char16_t* half = CodePage::upperHalf(fontEntryCodePage());
       for (char byte : bytes) appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
+    } else if (state.destination == Destination::LevelText) {
+      levelText(state, bytes);
     }
   }
 
@@ -217,6 +229,7 @@ class Reader::Impl final : public TokenHandler {
       case Destination::FontTable: fontTableText(bytes); break;
       case Destination::ColorTable: colorTableText(bytes); break;
       case Destination::Picture: pictureText(bytes); break;
+      case Destination::LevelText: levelText(state, bytes); break;
       default: break;
     }
   }
@@ -265,7 +278,12 @@ class Reader::Impl final : public TokenHandler {
         setVerticalAlign(chars, value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline);
         break;
 
-      case Action::Pard: paragraph = ParagraphFormat{}; break;
+      case Action::Pard:
+        paragraph = ParagraphFormat{};
+        state.list = state.listLevel = 0;
+        break;
+      case Action::ListNumber: state.list = value; break;
+      case Action::ListLevelNumber: state.listLevel = value; break;
       case Action::AlignLeft: paragraph.alignment = Alignment::Left; break;
       case Action::AlignCenter: paragraph.alignment = Alignment::Center; break;
       case Action::AlignRight: paragraph.alignment = Alignment::Right; break;
@@ -290,6 +308,9 @@ class Reader::Impl final : public TokenHandler {
       case Action::Picture: picture_ = Picture{}; state.destination = Destination::Picture; break;
       case Action::Skip: state.destination = Destination::Skip; break;
       case Action::UnicodeAlternatives: state.destination = Destination::UnicodeAlternatives; break;
+      case Action::ListTable: state.destination = Destination::ListTable; break;
+      case Action::ListOverrideTable: state.destination = Destination::ListOverrideTable; break;
+      case Action::ListText: beginListText(state); break;
       case Action::Text: case Action::UnicodeText: break;
       default: break;
     }
@@ -312,11 +333,11 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void appendCodePoint(char32_t c) {
-    if (formatChecked_ && !highSurrogate_ && c >= 0x80 && c < 0x800 && text_.size() < kTextFlushSize) {
+    if (formatChecked_ && paragraphOpen_ && !highSurrogate_ && c >= 0x80 && c < 0x800 &&
+        text_.size() < kTextFlushSize) {
       // The common case of a Cyrillic, Greek or Latin letter, in one go.
       const char bytes[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
       text_.append(bytes, 2);
-      paragraphOpen_ = true;
       return;
     }
     if (c >= 0xDC00 && c <= 0xDFFF && highSurrogate_) {
@@ -330,9 +351,9 @@ class Reader::Impl final : public TokenHandler {
       }
     }
     if (c == '\r' || c == '\n') return;  // as \u10 or \'0a: line ends are never text, in RTF as in the sink
+    if (!paragraphOpen_) openParagraph();
     beginText();
     Utf8::append(text_, c);
-    paragraphOpen_ = true;
     if (text_.size() >= kTextFlushSize) flushText();
   }
 
@@ -351,6 +372,7 @@ class Reader::Impl final : public TokenHandler {
 
   void appendBytes(const State& state, std::string_view bytes) {
     dropHighSurrogate();
+    if (!paragraphOpen_) openParagraph();
     beginText();
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -363,7 +385,6 @@ class Reader::Impl final : public TokenHandler {
       }
       pos = end;
     }
-    paragraphOpen_ = true;
     if (text_.size() >= kTextFlushSize) flushText();
   }
 
@@ -371,6 +392,88 @@ class Reader::Impl final : public TokenHandler {
     if (text_.empty()) return;
     sink_.text(text_, cachedFormat(textChars_));
     text_.clear();
+    ++flushes_;
+  }
+
+  // --- lists
+
+  // The first content of a paragraph. A list item whose document gives no visible label gets its label
+  // from the list table here.
+  void openParagraph() {
+    paragraphOpen_ = true;
+    const State& state = current();
+    if (state.listText || listTextShown_ || state.list <= 0) return;
+    const std::string label = lists_.nextLabel(state.list, state.listLevel);
+    if (label.empty()) return;
+    beginText();
+    text_ += label;
+  }
+
+  void beginListText(State& state) {
+    flushText();
+    state.listText = true;
+    flushesAtListText_ = flushes_;
+    openBeforeListText_ = paragraphOpen_;
+  }
+
+  // A \listtext of nothing but blanks, as some writers give numbered items, does not count as a label.
+  void endListText() {
+    const bool blank = flushes_ == flushesAtListText_ &&
+                       text_.find_first_not_of(" \t\xc2\xa0") == std::string::npos;
+    if (!blank) {
+      listTextShown_ = true;
+      return;
+    }
+    text_.clear();
+    paragraphOpen_ = openBeforeListText_;
+  }
+
+  void listTableWord(State& state, Action action, int value) {
+    switch (action) {
+      case Action::List: lists_.beginList(); break;
+      case Action::ListId: lists_.setListId(value); break;
+      case Action::ListLevel: lists_.beginLevel(); break;
+      case Action::LevelFormat: lists_.setLevelFormat(value); break;
+      case Action::LevelStart: lists_.setLevelStart(value); break;
+      case Action::LevelText: state.destination = Destination::LevelText; break;
+      case Action::Skip: state.destination = Destination::Skip; break;
+      default: break;
+    }
+  }
+
+  void listOverrideWord(State& state, Action action, int value) {
+    switch (action) {
+      case Action::ListOverride: lists_.beginOverride(); break;
+      case Action::ListId: lists_.setOverrideListId(value); break;
+      case Action::ListNumber: lists_.setOverrideNumber(value); break;
+      case Action::LevelText: case Action::Skip: state.destination = Destination::Skip; break;
+      default: break;
+    }
+  }
+
+  void levelTextWord(State& state, Action action, int value) {
+    if (action == Action::Unicode) {
+      const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
+      lists_.appendLevelText(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
+      skipLeft_ = state.unicodeSkip;
+    } else if (action == Action::UnicodeSkip) {
+      state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip);
+    } else if (action == Action::Skip) {
+      state.destination = Destination::Skip;
+    }
+  }
+
+  // Level text bytes; those below 0x20 are the length and the number places, not characters of a page.
+  void levelText(const State& state, std::string_view bytes) {
+    const char16_t* half = currentUpperHalf(state);
+    for (char byte : bytes) {
+      const auto b = static_cast<unsigned char>(byte);
+      if (b == ';') {
+        stack_.back().destination = Destination::Skip;  // what follows the text's end is no part of it
+        return;
+      }
+      lists_.appendLevelText(CodePage::decode(half, b));
+    }
   }
 
   // Heavily formatted text switches among a few formats; resolving each against the tables once saves time.
@@ -392,6 +495,7 @@ class Reader::Impl final : public TokenHandler {
     const State& state = current();
     sink_.paragraphEnd(state.paragraph, format(state.chars));
     paragraphOpen_ = false;
+    listTextShown_ = false;
   }
 
   void endCell() {
@@ -399,13 +503,14 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     sink_.cellEnd(current().paragraph);
     paragraphOpen_ = false;
+    listTextShown_ = false;
   }
 
   void lineBreak() {
     dropHighSurrogate();
+    if (!paragraphOpen_) openParagraph();
     flushText();
     sink_.lineBreak(format(current().chars));
-    paragraphOpen_ = true;
   }
 
   CharFormat format(const CharState& chars) const {
@@ -572,10 +677,10 @@ class Reader::Impl final : public TokenHandler {
     picture_ = Picture{};
     if (!picture.format || picture.other || picture.data.empty()) return;
     dropHighSurrogate();
+    if (!paragraphOpen_) openParagraph();
     flushText();
     sink_.picture(*picture.format, picture.data, scaled(picture.widthGoal, picture.scaleX),
                   scaled(picture.heightGoal, picture.scaleY));
-    paragraphOpen_ = true;
   }
 
   Sink& sink_;
@@ -601,6 +706,11 @@ class Reader::Impl final : public TokenHandler {
   Color colorEntry_;
   bool colorEntrySet_ = false;
   Picture picture_;
+  ListTable lists_;
+  bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
+  bool openBeforeListText_ = false;
+  std::size_t flushes_ = 0;
+  std::size_t flushesAtListText_ = 0;
 
   int cachedFont_ = INT_MIN;
   int cachedAnsiCodePage_ = 0;

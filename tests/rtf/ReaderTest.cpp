@@ -21,6 +21,16 @@ const std::string kHead =
 
 std::string doc(const std::string& body) { return kHead + body + "}"; }
 
+// Lists as Word writes them: ls1 numbered "1." then "1.a)", ls2 a symbol-font bullet, ls3 upper roman from 3.
+const std::string kLists =
+    "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+    "{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'04\\'00.\\'01);}{\\levelnumbers"
+    "\\'01\\'03;}}\\listid100}{\\list{\\listlevel\\levelnfc23{\\leveltext\\leveltemplateid67698689\\'01\\u-3913 ?;}}"
+    "\\listid200}{\\list{\\listlevel\\levelnfc1\\levelstartat3{\\leveltext\\'01\\'00;}}{\\listname Roman;}"
+    "\\listid300}}{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}{\\listoverride"
+    "\\listid200\\listoverridecount0{\\lfolevel{\\listlevel{\\leveltext\\'01x;}}}\\ls2}{\\listoverride\\listid300"
+    "\\ls3}}";
+
 RecordingSink readAll(const std::string& input, rtf::Status* status = nullptr) {
   RecordingSink sink;
   const rtf::Status got = rtf::read(input, sink);
@@ -138,6 +148,21 @@ class ReaderTest : public QObject {
                                             << QString("1.\tone\n2.\ttwo\n");
     QTest::newRow("bullet from \\pntext")
         << doc("{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'b7}}item\\par") << QString("•\titem\n");
+    QTest::newRow("number from the list table")
+        << doc(kLists + "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard plain\\par") << QString("1.\tone\n2.\ttwo\nplain\n");
+    QTest::newRow("numbers of nested levels")
+        << doc(kLists + "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls1\\ilvl1 c\\par\\pard\\ls1 d\\par"
+                        "\\pard\\ls1\\ilvl1 e\\par")
+        << QString("1.\ta\n1.a)\tb\n1.b)\tc\n2.\td\n2.a)\te\n");
+    QTest::newRow("roman numbers starting at 3")
+        << doc(kLists + "\\pard\\ls3 a\\par\\pard\\ls3 b\\par") << QString("III\ta\nIV\tb\n");
+    QTest::newRow("symbol bullet from the list table") << doc(kLists + "\\pard\\ls2 item\\par")
+                                                       << QString("•\titem\n");
+    QTest::newRow("blank \\listtext takes the table's number")
+        << doc(kLists + "{\\listtext\\pard  \t}\\pard\\ls1 one\\par") << QString("1.\tone\n");
+    QTest::newRow("visible \\listtext wins over the table")
+        << doc(kLists + "{\\listtext\\pard 7)\\tab}\\pard\\ls1 one\\par") << QString("7)\tone\n");
+    QTest::newRow("unknown list has no label") << doc(kLists + "\\pard\\ls9 x\\par") << QString("x\n");
     // Tables
     QTest::newRow("cells and rows")
         << doc("\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par")
@@ -400,6 +425,15 @@ class ReaderTest : public QObject {
     QCOMPARE(format("Courier"), QString("fs36 font=Courier New"));
     QCOMPARE(format("пример"), QString("fs24 ul color=000080"));
     QCOMPARE(QString::fromStdString(describe(sink.events[18].paragraph)), QString("center li0 ri0 fi0 sb0 sa283"));
+  }
+
+  // AbiWord writes numbered items with a blank \\listtext: the numbers come from the list table.
+  void readsAbiWordOutput() {
+    QFile file(QUILL_TEST_DATA "/abiword-rich.rtf");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromStdString(readAll(file.readAll().toStdString()).plainText());
+    QVERIFY2(text.contains(QString::fromUtf8("•\tПервый пункт\n•\tSecond item\n1.\tОдин\n2.\tДва\n")), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromUtf8("A1|Б1|#A2|Б2|#")), qPrintable(text));
   }
 
   // Inputs the fuzzer found: each is read, with text that has no line ends, the same in blocks as whole.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rtf {
+
+// The lists of \listtable and \listoverridetable, and the numbering of their items, for paragraphs whose
+// visible number or bullet the document leaves out.
+class ListTable {
+ public:
+  static constexpr int kMaxLevels = 9;
+
+  // \listtable, in the order the words come
+  void beginList();
+  void setListId(int id);
+  void beginLevel();
+  void setLevelFormat(int format);  // \levelnfcN
+  void setLevelStart(int start);    // \levelstartatN
+  // A character of \leveltext: its first is the text's length, those below 9 stand for a level's number.
+  void appendLevelText(char32_t c);
+
+  // \listoverridetable
+  void beginOverride();
+  void setOverrideListId(int id);
+  void setOverrideNumber(int number);  // \lsN
+
+  // The label of the next item of list \lsN at `level`, in UTF-8 and followed by a tab, and advances the
+  // numbering; empty when the list or level is unknown.
+  std::string nextLabel(int listNumber, int level);
+
+ private:
+  struct Level {
+    int format = 0;
+    int start = 1;
+    std::u32string text;
+  };
+  struct List {
+    int id = 0;
+    std::vector<Level> levels;
+    int counters[kMaxLevels] = {};
+    bool counted[kMaxLevels] = {};
+  };
+  struct Override {
+    int listId = 0;
+    int number = 0;
+  };
+
+  Level* currentLevel();
+  List* listOf(int listNumber);
+  static void appendNumber(std::string& out, int value, int format);
+
+  std::vector<List> lists_;
+  std::vector<Override> overrides_;
+};
+
+}  // namespace rtf
