@@ -205,8 +205,7 @@ class Reader::Impl final : public TokenHandler {
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     if (state.destination == Destination::Normal) {
-      const char16_t* half = currentUpperHalf(state);
-      for (char byte : bytes) appendCodePoint(CodePage::decode(half, static_cast<unsigned char>(byte)));
+      appendDecoded(currentUpperHalf(state), bytes);
     } else if (state.destination == Destination::FontTable) {
       const char16_t* half = CodePage::upperHalf(fontEntryCodePage());
       for (char byte : bytes) appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
@@ -354,6 +353,28 @@ class Reader::Impl final : public TokenHandler {
     if (!paragraphOpen_) openParagraph();
     beginText();
     Utf8::append(text_, c);
+    if (text_.size() >= kTextFlushSize) flushText();
+  }
+
+  // Bytes of a code page, the bulk of them (letters of two bytes in UTF-8) decoded straight into the text.
+  void appendDecoded(const char16_t* half, std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size() && (!formatChecked_ || !paragraphOpen_ || highSurrogate_))
+      appendCodePoint(CodePage::decode(half, static_cast<unsigned char>(bytes[i++])));
+    char buffer[256];
+    std::size_t used = 0;
+    for (; i < bytes.size(); ++i) {
+      const char32_t c = CodePage::decode(half, static_cast<unsigned char>(bytes[i]));
+      if (c >= 0x80 && c < 0x800 && used + 2 <= sizeof buffer) {
+        buffer[used++] = static_cast<char>(0xC0 | (c >> 6));
+        buffer[used++] = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        text_.append(buffer, used);
+        used = 0;
+        appendCodePoint(c);
+      }
+    }
+    text_.append(buffer, used);
     if (text_.size() >= kTextFlushSize) flushText();
   }
 
