@@ -156,6 +156,11 @@ void TForm::ScaleBy(int m, int d) {
 
 void TForm::ApplyBounds() {
   Window().move(Left(), Top());
+  // A dialog frame's fixed size from an earlier call would clamp the new one.
+  if (borderStyle_ == TBorderStyle::bsDialog) {
+    Window().setMinimumSize(0, 0);
+    Window().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
   Window().SetClientSize(Width(), Height());
   if (borderStyle_ == TBorderStyle::bsDialog) Window().setFixedSize(Window().size());
 }
@@ -243,6 +248,11 @@ void TForm::SetFormStyle(TFormStyle style) {
   window.show();
   if (!window.windowHandle()) throw EOutOfResources(SNoWindow);
   window.activateWindow();
+  // A platform that never saw the window lose the focus reports no change of focus window, and the widgets
+  // would stay inactive.
+  if (QGuiApplication::focusWindow() == window.windowHandle() && QApplication::activeWindow() != &window) {
+    QApplication::setActiveWindow(&window);
+  }
   if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 

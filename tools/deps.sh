@@ -1,18 +1,21 @@
 #!/bin/sh
 # Installs the Debian packages a group needs, and nothing when they are all present.
-# Usage: tools/deps.sh build|test|peers
+# Usage: tools/deps.sh build|test|peers|bench
 set -eu
 
 build_packages="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
-test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev unrtf abiword at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi"
+test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev locales unrtf abiword at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi"
 # The programs our RTF is compared with and timed against, and that made the rich-text fixtures.
 peer_packages="unrtf abiword pandoc libreoffice-writer-nogui"
+# The benchmarks under a display, and the editors they measure ours beside.
+bench_packages="$build_packages libbenchmark-dev xvfb xauth xdotool openbox featherpad mousepad"
 
 case "${1:-build}" in
   build) wanted=$build_packages ;;
   test) wanted=$test_packages ;;
   peers) wanted=$peer_packages ;;
-  *) echo "usage: $0 build|test|peers" >&2; exit 2 ;;
+  bench) wanted=$bench_packages ;;
+  *) echo "usage: $0 build|test|peers|bench" >&2; exit 2 ;;
 esac
 
 missing=""
