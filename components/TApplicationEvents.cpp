@@ -20,7 +20,9 @@ TApplicationEvents::TApplicationEvents() {
           [] { Application->Guard([] { Application->Idle(); }); });
 }
 
-TApplicationEvents::~TApplicationEvents() { disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr); }
+TApplicationEvents::~TApplicationEvents() {
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) disconnect(dispatcher, nullptr, this, nullptr);
+}
 
 void TApplicationEvents::PointerMoved(const QPoint& globalPos, quint64 timestamp) {
   // Qt hands one move on to several receivers; only a new message decides.

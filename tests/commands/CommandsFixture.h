@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QtTest>
+
+#include "../forms/MainWindowFixture.h"
+#include "components/TAction.h"
+#include "components/TApplication.h"
+#include "components/TMenuItem.h"
+#include "components/TStatusBar.h"
+#include "components/TToolButton.h"
+#include "components/ToolTipController.h"
+
+namespace commands {
+template <class T>
+T* Find(const char* name) {
+  auto* c = dynamic_cast<T*>(QuillAppForm->FindComponent(name));
+  if (!c) qFatal("no component %s", name);
+  return c;
+}
+
+inline QWidget* Editor() { return QuillAppForm->RichEdit1->Widget(); }
+
+inline QString StatusText() { return QString::fromStdString(QuillAppForm->StatusBar->SimpleText()); }
+
+// The window's main form as the program starts it, with a caret that does not blink: a blink is a message
+// after which the idle moment leaves the commands alone, which would make idle tests depend on timing.
+inline bool StartQuietMainWindow() {
+  QApplication::setCursorFlashTime(0);
+  return StartMainWindow();
+}
+
+// Puts the pointer on the middle of `widget` (or at a point of it) and lets the move reach the program.
+inline void PointTo(const QWidget* widget, QPoint at = QPoint(-1, -1)) {
+  if (at == QPoint(-1, -1)) at = widget->rect().center();
+  QCursor::setPos(widget->mapToGlobal(at));
+  QCoreApplication::processEvents();
+}
+
+inline void PointOutside() {
+  QCursor::setPos(QuillAppForm->Window().frameGeometry().bottomRight() + QPoint(200, 200));
+  QCoreApplication::processEvents();
+}
+
+// A clock the test moves by hand.
+struct ManualClock {
+  qint64 now = 1'000'000;
+  ToolTipController::Clock Function() {
+    return [this] { return now; };
+  }
+};
+
+// Opens `menu` as a user would (its commands refresh before it shows) and gives its items time to lay out.
+inline void OpenMenu(QMenu* menu) {
+  menu->popup(QPoint(10, 10));
+  QTRY_VERIFY(menu->isVisible());
+}
+}  // namespace commands
