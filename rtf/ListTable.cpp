@@ -41,10 +41,12 @@ void appendLetters(std::string& out, int value, char first) {
 }  // namespace
 
 void ListTable::beginList() {
+  indexed_ = false;
   if (lists_.size() < kMaxLists) lists_.emplace_back();
 }
 
 void ListTable::setListId(int id) {
+  indexed_ = false;
   if (!lists_.empty()) lists_.back().id = id;
 }
 
@@ -71,24 +73,33 @@ void ListTable::appendLevelText(char32_t c) {
 }
 
 void ListTable::beginOverride() {
+  indexed_ = false;
   if (overrides_.size() < kMaxLists) overrides_.emplace_back();
 }
 
 void ListTable::setOverrideListId(int id) {
+  indexed_ = false;
   if (!overrides_.empty()) overrides_.back().listId = id;
 }
 
 void ListTable::setOverrideNumber(int number) {
+  indexed_ = false;
   if (!overrides_.empty()) overrides_.back().number = number;
 }
 
 ListTable::List* ListTable::listOf(int listNumber) {
-  for (const Override& o : overrides_) {
-    if (o.number != listNumber) continue;
-    for (List& list : lists_)
-      if (list.id == o.listId) return &list;
+  if (!indexed_) {
+    std::unordered_map<int, std::size_t> indexOfId;
+    for (std::size_t i = 0; i < lists_.size(); ++i) indexOfId.try_emplace(lists_[i].id, i);
+    listOfNumber_.clear();
+    for (const Override& o : overrides_) {
+      auto it = indexOfId.find(o.listId);
+      if (it != indexOfId.end()) listOfNumber_.try_emplace(o.number, it->second);
+    }
+    indexed_ = true;
   }
-  return nullptr;
+  auto it = listOfNumber_.find(listNumber);
+  return it == listOfNumber_.end() ? nullptr : &lists_[it->second];
 }
 
 void ListTable::appendNumber(std::string& out, int value, int format) {

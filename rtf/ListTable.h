@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rtf {
@@ -52,6 +53,9 @@ class ListTable {
 
   std::vector<List> lists_;
   std::vector<Override> overrides_;
+  // \lsN to its list's index in lists_, built when first needed after the tables change.
+  std::unordered_map<int, std::size_t> listOfNumber_;
+  bool indexed_ = false;
 };
 
 }  // namespace rtf

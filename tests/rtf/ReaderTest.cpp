@@ -381,6 +381,19 @@ class ReaderTest : public QObject {
              return s;
            }() + "}a\\par}"
         << true << QString("a\n");
+    {
+      std::string tables = "{\\rtf1{\\*\\listtable", overrides = "{\\*\\listoverridetable", body;
+      QString text;
+      for (int i = 1; i <= 4000; ++i) {
+        tables += "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid" + std::to_string(i) + "}";
+        overrides += "{\\listoverride\\listid" + std::to_string(i) + "\\ls" + std::to_string(i) + "}";
+      }
+      for (int i = 1; i <= 20000; ++i) {
+        body += "\\pard\\ls" + std::to_string(1 + i % 4000) + " x\\par";
+        text += QString::number(1 + (i - 1) / 4000) + ".\tx\n";
+      }
+      QTest::newRow("read: many lists and list items") << tables + "}" + overrides + "}" + body + "}" << true << text;
+    }
     QTest::newRow("read: very long font name")
         << "{\\rtf1{\\fonttbl{\\f1 " + std::string(1000000, 'n') + ";}}\\f1 a\\par}" << true << QString("a\n");
     QTest::newRow("read: unterminated hex picture")
