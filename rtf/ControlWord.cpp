@@ -56,6 +56,7 @@ constexpr ControlWord kWords[] = {
     {"highlight", K::Value, A::Background, 0},
     {"cb", K::Value, A::Background, 0},
     {"chcbpat", K::Value, A::Background, 0},
+    {"v", K::Toggle, A::Hidden},
     {"super", K::Flag, A::Superscript},
     {"sub", K::Flag, A::Subscript},
     {"nosupersub", K::Flag, A::NoSuperSub},

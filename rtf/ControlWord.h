@@ -12,7 +12,7 @@ enum class Action {
   FontCharset, FontCodePage, Red, Green, Blue,
   // character formatting
   Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Color, Background,
-  Superscript, Subscript, NoSuperSub, Up, Down,
+  Superscript, Subscript, NoSuperSub, Up, Down, Hidden,
   // paragraph formatting
   Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstLineIndent,
   SpaceBefore, SpaceAfter, InTable, TableDepth,

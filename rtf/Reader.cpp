@@ -35,6 +35,7 @@ struct CharState {
   bool bold = false, italic = false, underline = false, strike = false;
   int color = -1, background = -1;
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
+  bool hidden = false;  // \v: text that is never shown
   bool operator==(const CharState&) const = default;
 };
 
@@ -191,7 +192,9 @@ class Reader::Impl final : public TokenHandler {
       case '_': c = 0x2011; break;
       default: return;
     }
-    if (destination == Destination::Normal) appendCodePoint(c);
+    if (destination == Destination::Normal) {
+      if (!stack_.back().chars.hidden) appendCodePoint(c);
+    }
     else appendToFontName(c);
   }
 
@@ -205,7 +208,7 @@ class Reader::Impl final : public TokenHandler {
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     if (state.destination == Destination::Normal) {
-      appendDecoded(currentUpperHalf(state), bytes);
+      if (!state.chars.hidden) appendDecoded(currentUpperHalf(state), bytes);
     } else if (state.destination == Destination::FontTable) {
       const char16_t* half = CodePage::upperHalf(fontEntryCodePage());
       for (char byte : bytes) appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
@@ -224,7 +227,9 @@ class Reader::Impl final : public TokenHandler {
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     switch (state.destination) {
-      case Destination::Normal: appendBytes(state, bytes); break;
+      case Destination::Normal:
+        if (!state.chars.hidden) appendBytes(state, bytes);
+        break;
       case Destination::FontTable: fontTableText(bytes); break;
       case Destination::ColorTable: colorTableText(bytes); break;
       case Destination::Picture: pictureText(bytes); break;
@@ -265,6 +270,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::Underline: chars.underline = on; formatChecked_ = false; break;
       case Action::UnderlineNone: chars.underline = false; formatChecked_ = false; break;
       case Action::Strike: chars.strike = on; formatChecked_ = false; break;
+      case Action::Hidden: chars.hidden = on; break;
       case Action::Color: chars.color = value; formatChecked_ = false; break;
       case Action::Background: chars.background = value; formatChecked_ = false; break;
       case Action::Superscript: setVerticalAlign(chars, VerticalAlign::Superscript); break;
@@ -300,7 +306,9 @@ class Reader::Impl final : public TokenHandler {
       case Action::Line: lineBreak(); break;
       case Action::Cell: endCell(); break;
       case Action::Row: flushText(); sink_.rowEnd(); break;
-      case Action::Character: appendCodePoint(static_cast<char32_t>(value)); break;
+      case Action::Character:
+        if (!chars.hidden) appendCodePoint(static_cast<char32_t>(value));
+        break;
 
       case Action::FontTable: state.destination = Destination::FontTable; break;
       case Action::ColorTable: startColorTable(state); break;
@@ -385,6 +393,10 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void appendUnicode(int value, int skip) {
+    if (current().chars.hidden) {
+      skipLeft_ = skip;
+      return;
+    }
     // Negative values are the upper half of the 16-bit range; some writers give whole code points.
     const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
     appendCodePoint(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);

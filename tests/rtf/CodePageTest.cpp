@@ -24,6 +24,12 @@ class CodePageTest : public QObject {
     QTest::newRow("866 small ya") << 866 << 0xEF << 0x044Fu;
     QTest::newRow("437 box drawing") << 437 << 0xC9 << 0x2554u;
     QTest::newRow("ascii under any page") << 1251 << 0x41 << 0x41u;
+    QTest::newRow("1255 alef") << 1255 << 0xE0 << 0x05D0u;
+    QTest::newRow("1256 alef") << 1256 << 0xC7 << 0x0627u;
+    QTest::newRow("1258 a circumflex") << 1258 << 0xE2 << 0x00E2u;
+    QTest::newRow("874 ko kai") << 874 << 0xA1 << 0x0E01u;
+    QTest::newRow("850 e acute") << 850 << 0x82 << 0x00E9u;
+    QTest::newRow("mac roman e acute") << 10000 << 0x8E << 0x00E9u;
     QTest::newRow("symbol bullet") << CodePage::kSymbol << 0xB7 << 0x2022u;
     QTest::newRow("unknown page") << 932 << 0x82 << 0xFFFDu;
   }
@@ -47,6 +53,11 @@ class CodePageTest : public QObject {
     QTest::newRow("russian") << 204 << 1251;
     QTest::newRow("eastern europe") << 238 << 1250;
     QTest::newRow("oem") << 255 << 437;
+    QTest::newRow("hebrew") << 177 << 1255;
+    QTest::newRow("arabic") << 178 << 1256;
+    QTest::newRow("thai") << 222 << 874;
+    QTest::newRow("mac") << 77 << 10000;
+    QTest::newRow("shift-jis, not decoded") << 128 << 932;
   }
   void charsets() {
     QFETCH(int, charset);

@@ -83,6 +83,10 @@ class ReaderTest : public QObject {
     QTest::newRow("raw bytes under \\ansicpg1251")
         << std::string("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8\\par}") << QString("При\n");
     QTest::newRow("raw bytes under a font") << doc("\\f1 caf\xe9\\par") << QString("café\n");
+    QTest::newRow("\\fcharset177 is Hebrew") << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset177 D;}}\\'e0\\par}")
+                                            << QString::fromUtf8("א\n");
+    QTest::newRow("double-byte charset is not guessed")
+        << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\'82\\'a0\\par}") << QString(2, QChar(0xFFFD)) + "\n";
     QTest::newRow("\\pc is code page 437") << std::string("{\\rtf1\\pc \\'c9\\par}") << QString("╔\n");
     QTest::newRow("code page 866") << std::string("{\\rtf1\\ansi\\ansicpg866 \\'80\\'ef\\par}") << QString("Ая\n");
     QTest::newRow("symbol font bullet") << doc("\\f2\\'b7\\par") << QString("•\n");
@@ -120,6 +124,7 @@ class ReaderTest : public QObject {
         << QString("ab\n");
     QTest::newRow("\\rsidtbl and \\generator")
         << doc("a{\\*\\rsidtbl \\rsid1}{\\*\\generator Writer;}b\\par") << QString("ab\n");
+    QTest::newRow("hidden text") << doc("a{\\v hid\\'e9\\u1090?\\tab}b\\v c\\v0 d\\par") << QString("abd\n");
     QTest::newRow("\\footnote") << doc("a{\\footnote note}b\\par") << QString("ab\n");
     QTest::newRow("picture that is no PNG") << doc("a{\\pict\\wmetafile8 0102abcdef}b\\par") << QString("ab\n");
     QTest::newRow("\\nonshppict")
