@@ -94,7 +94,10 @@ void TApplication::SetIcon(const std::string& imageName) {
   QApplication::setWindowIcon(QIcon(QString::fromStdString(TResources::ImagePath(imageName))));
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+  forms_.push_back(std::move(form));
+  forms_.back()->HintChanged();
+}
 
 std::vector<TForm*> TApplication::Forms() const {
   std::vector<TForm*> forms;
@@ -106,6 +109,7 @@ void TApplication::FreeForms() {
   for (TForm* f : Forms()) f->Hide();
   while (!forms_.empty()) forms_.pop_back();
   delete toolTips_.data();
+  hint_.clear();
   focused_ = nullptr;
   savedFocused_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -31,10 +32,14 @@ void TApplicationEvents::PointerMoved(const QPoint& globalPos, quint64 timestamp
   hasPointer_ = true;
   lastPointer_ = globalPos;
   lastMoveTime_ = timestamp;
-  if (lastQuiet_) return;
   Application->Guard([&] {
     Application->ToolTips().PointerAt(TControl::FromWidget(QApplication::widgetAt(globalPos)), globalPos);
   });
+}
+
+void TApplicationEvents::PointerEntered() {
+  const QPoint at = QCursor::pos();
+  Application->Guard([&] { Application->ToolTips().PointerAt(TControl::FromWidget(QApplication::widgetAt(at)), at); });
 }
 
 bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
@@ -61,6 +66,10 @@ bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
       lastQuiet_ = false;
       Application->ToolTips().Cancel();
+      return false;
+    case QEvent::Enter:
+      // A window coming up under a resting pointer gets no move, only this.
+      if (watched->isWindowType()) PointerEntered();
       return false;
     case QEvent::Leave:
       // Leaving a window, onto its frame or out of the program.

@@ -22,6 +22,7 @@ class TApplicationEvents : public QObject {
 
  private:
   void PointerMoved(const QPoint& globalPos, quint64 timestamp);
+  void PointerEntered();
 
   bool lastQuiet_ = false;
   bool hasPointer_ = false;

@@ -22,7 +22,10 @@ ToolTipController::ToolTipController() : clock_(SteadyMilliseconds) {
 
 ToolTipController::~ToolTipController() = default;
 
-void ToolTipController::SetClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(SteadyMilliseconds); }
+void ToolTipController::SetClock(Clock clock) {
+  PointerLeft();  // deadlines of the old clock mean nothing on the new one
+  clock_ = clock ? std::move(clock) : Clock(SteadyMilliseconds);
+}
 
 QString ToolTipController::TextFor(const TControl& control) {
   const TControl* holder = &control;

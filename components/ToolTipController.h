@@ -28,7 +28,7 @@ class ToolTipController : public QObject {
   ToolTipController();
   ~ToolTipController() override;
 
-  // Milliseconds from any fixed origin; the default is a steady clock.
+  // Milliseconds from any fixed origin; the default is a steady clock. Starts afresh: no tip, no control.
   void SetClock(Clock clock);
   // The pointer is at `globalPos`, over `control` (null: over nothing of ours that shows tips).
   void PointerAt(TControl* control, const QPoint& globalPos);

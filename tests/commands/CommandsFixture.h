@@ -39,8 +39,10 @@ inline void PointTo(const QWidget* widget, QPoint at = QPoint(-1, -1)) {
   QCoreApplication::processEvents();
 }
 
+// Puts the pointer where no window of the program is.
 inline void PointOutside() {
-  QCursor::setPos(QuillAppForm->Window().frameGeometry().bottomRight() + QPoint(200, 200));
+  const QPoint corner = QuillAppForm ? QuillAppForm->Window().frameGeometry().bottomRight() : QPoint(2000, 2000);
+  QCursor::setPos(corner + QPoint(200, 200));
   QCoreApplication::processEvents();
 }
 
