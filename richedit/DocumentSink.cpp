@@ -9,7 +9,12 @@
 #include "richedit/DocumentImage.h"
 #include "richedit/RichTextFormat.h"
 
-DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document) {}
+DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document) {
+  // Inside an edit block a cursor does not lay out its block after every insertion.
+  cursor_.beginEditBlock();
+}
+
+DocumentSink::~DocumentSink() { cursor_.endEditBlock(); }
 
 void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
   append(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), format);

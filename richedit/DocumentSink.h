@@ -16,6 +16,9 @@ class QTextTable;
 class DocumentSink final : public rtf::Sink {
  public:
   explicit DocumentSink(QTextDocument& document);
+  ~DocumentSink() override;
+  DocumentSink(const DocumentSink&) = delete;
+  DocumentSink& operator=(const DocumentSink&) = delete;
 
   void text(std::string_view utf8, const rtf::CharFormat& format) override;
   void lineBreak(const rtf::CharFormat& format) override;

@@ -1,0 +1,93 @@
+// Stream-in and stream-out through RichEditStream into a QTextEdit's document, in MB/s of RTF (or plain text).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <cstring>
+
+#include "richedit/RichEditStream.h"
+
+namespace {
+
+QByteArray input(const char* name) {
+  QFile file(QStringLiteral(QUILL_BENCH_INPUTS "/") + name);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("missing %s: build the target bench_rtf_inputs", name);
+  return file.readAll();
+}
+
+const QByteArray& cached(const char* name) {
+  static std::map<std::string, QByteArray> inputs;
+  auto it = inputs.find(name);
+  if (it == inputs.end()) it = inputs.emplace(name, input(name)).first;
+  return it->second;
+}
+
+void streamIn(QTextEdit& edit, TStreamFormat format, const QByteArray& bytes) {
+  qsizetype offset = 0;
+  TEditStream stream;
+  stream.Callback = [&](char* buffer, std::size_t size, std::size_t& transferred) {
+    transferred = std::min<std::size_t>(size, static_cast<std::size_t>(bytes.size() - offset));
+    std::memcpy(buffer, bytes.constData() + offset, transferred);
+    offset += static_cast<qsizetype>(transferred);
+    return true;
+  };
+  RichEditStream::StreamIn(edit, format, stream);
+  if (stream.Error) qFatal("stream-in failed: %d", stream.Error);
+}
+
+std::size_t streamOut(const QTextDocument& document) {
+  std::size_t total = 0;
+  TEditStream stream;
+  stream.Callback = [&](char* buffer, std::size_t size, std::size_t& transferred) {
+    benchmark::DoNotOptimize(buffer[size - 1]);
+    total += size;
+    transferred = size;
+    return true;
+  };
+  RichEditStream::StreamOut(document, stream);
+  if (stream.Error) qFatal("stream-out failed: %d", stream.Error);
+  return total;
+}
+
+const char* const kInputs[] = {"prose.rtf", "formatted.rtf"};
+
+void BM_StreamIn(benchmark::State& state) {
+  const QByteArray& bytes = cached(kInputs[state.range(0)]);
+  QTextEdit edit;
+  for (auto _ : state) streamIn(edit, TStreamFormat::RichText, bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
+  state.SetLabel(kInputs[state.range(0)]);
+}
+
+void BM_StreamOut(benchmark::State& state) {
+  QTextEdit edit;
+  streamIn(edit, TStreamFormat::RichText, cached(kInputs[state.range(0)]));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = streamOut(*edit.document());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetLabel(kInputs[state.range(0)]);
+}
+
+void BM_StreamInPlainText(benchmark::State& state) {
+  const QByteArray& bytes = cached("prose.txt");
+  QTextEdit edit;
+  for (auto _ : state) streamIn(edit, TStreamFormat::PlainText, bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
+}
+
+BENCHMARK(BM_StreamIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StreamOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StreamInPlainText)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
