@@ -101,7 +101,10 @@ void TMenuItem::ReadProperty(const std::string& name, const TLayoutValue& value,
       {"Checked", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.state_.checked = v.AsBool(r.Where("Checked")); }},
       {"OnClick", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.onClick_ = r.Handler(v, "OnClick"); }},
       {"Action", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) {
-         r.Reference<TAction>(v, "Action", [&m](TAction* a) { m.action_ = a; });
+         r.Reference<TAction>(v, "Action", [&m](TAction* a) {
+           m.action_ = a;
+           a->AddClient(&m);
+         });
        }},
   };
   if (!Apply(table, *this, name, value, reader)) TComponent::ReadProperty(name, value, reader);
@@ -126,7 +129,6 @@ void TMenuItem::BindAction() {
   if (state_.enabled == defaults.enabled) state_.enabled = command.enabled;
   if (state_.checked == defaults.checked) state_.checked = command.checked;
   if (state_.visible == defaults.visible) state_.visible = command.visible;
-  action_->AddClient(this);
 }
 
 void TMenuItem::ActionChanged(const TActionState& before, const TActionState& after) {

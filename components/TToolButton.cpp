@@ -57,7 +57,10 @@ void TToolButton::ReadProperty(const std::string& name, const TLayoutValue& valu
          b.Button().SetSeparator(b.separator_);
        }},
       {"Action", [](TToolButton& b, const TLayoutValue& v, TLayoutReader& r) {
-         r.Reference<TAction>(v, "Action", [&b](TAction* a) { b.action_ = a; });
+         r.Reference<TAction>(v, "Action", [&b](TAction* a) {
+           b.action_ = a;
+           a->AddClient(&b);
+         });
        }},
   };
   if (!Apply(table, *this, name, value, reader)) TControl::ReadProperty(name, value, reader);
@@ -73,7 +76,6 @@ void TToolButton::Loaded() {
     state_.shortCut = command.shortCut;
     if (state_.enabled) state_.enabled = command.enabled;
     if (state_.visible) state_.visible = command.visible;
-    action_->AddClient(this);
   }
   Refresh();
 }
