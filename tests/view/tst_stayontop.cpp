@@ -1,1 +1,212 @@
-int main() { return 0; }
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "../forms/MainWindowFixture.h"
+#include "components/TMenuItem.h"
+#include "forms/about/About.h"
+
+namespace {
+// The window manager's view of a window: its _NET_WM_STATE atoms, and its place in the stacking order.
+QString Xprop(const QStringList& arguments) {
+  QProcess xprop;
+  xprop.start("xprop", arguments);
+  xprop.waitForFinished(5000);
+  return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+// The native window now: after a change of stays-on-top Qt makes a new one, and QWidget::winId() still
+// gives the old one.
+WId Native(const QWidget& window) { return window.windowHandle()->winId(); }
+
+bool Above(const QWidget& window) {
+  return Xprop({"-id", QString::number(Native(window)), "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE");
+}
+
+// Bottom to top.
+QList<WId> Stacking() {
+  QList<WId> ids;
+  const QString text = Xprop({"-root", "_NET_CLIENT_LIST_STACKING"});
+  for (const QRegularExpressionMatch& m : QRegularExpression("0x[0-9a-f]+").globalMatch(text)) {
+    ids << m.captured().toULongLong(nullptr, 16);
+  }
+  return ids;
+}
+
+bool StackedAbove(const QWidget& upper, const QWidget& lower) {
+  const QList<WId> ids = Stacking();
+  const qsizetype u = ids.indexOf(Native(upper)), l = ids.indexOf(Native(lower));
+  return u >= 0 && l >= 0 && u > l;
+}
+
+void OpenAboutBox() {
+  if (!AboutBox) Application->CreateForm(AboutBox);
+  AboutBox->ShowModal();
+}
+
+void OpenMessageBox() {
+  QMessageBox box(QMessageBox::Information, "Скрипта", "text", QMessageBox::Ok);
+  box.exec();
+}
+
+void CloseModal(QWidget* modal) {
+  if (TForm* form = TForm::FromWindow(modal)) {
+    form->SetModalResult(mrOk);
+  } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->accept();
+  }
+}
+}  // namespace
+
+// A stays-on-top main window under a real X server with a window manager (openbox): in the above band, above
+// another window, and below its own modal windows while they are open.
+class StayOnTopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void onTopPutsTheWindowInTheAboveBand();
+  void anotherWindowDoesNotCoverIt();
+  void maximisedWindowComesBackMaximised();
+  void modalWindowShowsAboveIt_data();
+  void modalWindowShowsAboveIt();
+};
+
+void StayOnTopTest::init() {
+  QVERIFY(StartMainWindow());
+  QVERIFY(!Above(QuillAppForm->Window()));
+}
+
+void StayOnTopTest::cleanup() {
+  StopMainWindow();
+  AboutBox = nullptr;
+}
+
+void StayOnTopTest::onTopPutsTheWindowInTheAboveBand() {
+  const QRect geometry = QuillAppForm->Window().geometry();
+  QuillAppForm->OnTOP->QtAction()->trigger();
+  QTRY_VERIFY(Above(QuillAppForm->Window()));
+  QTRY_COMPARE(QuillAppForm->Window().geometry(), geometry);
+  QTRY_VERIFY(QuillAppForm->RichEdit1->Widget()->hasFocus());
+  QuillAppForm->OnTOP->QtAction()->trigger();
+  QTRY_VERIFY(!Above(QuillAppForm->Window()));
+  QTRY_COMPARE(QuillAppForm->Window().geometry(), geometry);
+}
+
+void StayOnTopTest::anotherWindowDoesNotCoverIt() {
+  QuillAppForm->OnTOP->QtAction()->trigger();
+  QTRY_VERIFY(Above(QuillAppForm->Window()));
+  QWidget other;
+  other.setWindowTitle("other");
+  other.setGeometry(QuillAppForm->Window().geometry());
+  other.show();
+  other.raise();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  QTRY_VERIFY(StackedAbove(QuillAppForm->Window(), other));
+}
+
+void StayOnTopTest::maximisedWindowComesBackMaximised() {
+  QuillAppForm->Window().showMaximized();
+  QTRY_VERIFY(QuillAppForm->Window().isMaximized());
+  for (int i = 0; i < 2; ++i) {
+    QuillAppForm->OnTOP->QtAction()->trigger();
+    QTRY_VERIFY(Xprop({"-id", QString::number(Native(QuillAppForm->Window())), "_NET_WM_STATE"})
+                    .contains("_NET_WM_STATE_MAXIMIZED_VERT"));
+    QVERIFY(QuillAppForm->Window().isMaximized());
+    QCOMPARE(Above(QuillAppForm->Window()), i == 0);
+  }
+}
+
+void StayOnTopTest::modalWindowShowsAboveIt_data() {
+  QTest::addColumn<std::function<void()>>("open");
+  QTest::newRow("about box") << std::function<void()>(OpenAboutBox);
+  QTest::newRow("message box") << std::function<void()>(OpenMessageBox);
+}
+
+void StayOnTopTest::modalWindowShowsAboveIt() {
+  QFETCH(std::function<void()>, open);
+  QuillAppForm->OnTOP->QtAction()->trigger();
+  QTRY_VERIFY(Above(QuillAppForm->Window()));
+  bool mainLeftTheBand = false;
+  bool modalAbove = false;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  poll.setInterval(50);
+  connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    mainLeftTheBand = !Above(QuillAppForm->Window());
+    modalAbove = StackedAbove(*modal, QuillAppForm->Window());
+    if ((mainLeftTheBand && modalAbove) || waited.elapsed() > 5000) {
+      poll.stop();
+      CloseModal(modal);
+    }
+  });
+  poll.start();
+  open();
+  QVERIFY(mainLeftTheBand);
+  QVERIFY(modalAbove);
+  QTRY_VERIFY(Above(QuillAppForm->Window()));
+}
+
+// The test brings its own X server and window manager, and ends them when it ends.
+class XSession {
+ public:
+  bool Start() {
+    int number = 150 + QCoreApplication::applicationPid() % 100;
+    while (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
+    display_ = QString(":%1").arg(number);
+    server_.start("Xvfb", {display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server_.waitForStarted(5000)) return false;
+    const QString socket = QString("/tmp/.X11-unix/X%1").arg(number);
+    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) QThread::msleep(50);
+    qputenv("DISPLAY", display_.toLocal8Bit());
+    manager_.start("openbox", {});
+    if (!manager_.waitForStarted(5000)) return false;
+    for (int i = 0; i < 100; ++i) {
+      if (Xprop({"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+  ~XSession() {
+    for (QProcess* p : {&manager_, &server_}) {
+      p->terminate();
+      p->waitForFinished(3000);
+    }
+  }
+
+ private:
+  QString display_;
+  QProcess server_;
+  QProcess manager_;
+};
+
+int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  std::unique_ptr<XSession> session;
+  {
+    // QProcess needs an application object; the GUI one can only come once DISPLAY is set.
+    int noArgs = 0;
+    QCoreApplication starter(noArgs, nullptr);
+    session = std::make_unique<XSession>();
+    if (!session->Start()) {
+      qCritical("cannot start Xvfb with openbox (tools/deps.sh test)");
+      return 1;
+    }
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  StayOnTopTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_stayontop.moc"
