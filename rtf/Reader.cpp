@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "rtf/CodePage.h"
+#include "rtf/ColorTable.h"
 #include "rtf/ControlWord.h"
+#include "rtf/FontTable.h"
 #include "rtf/ListTable.h"
+#include "rtf/PictureData.h"
 #include "rtf/Tokenizer.h"
 #include "rtf/Utf8.h"
 
@@ -47,32 +48,6 @@ struct State {
   Destination destination = Destination::Normal;
   bool listText = false;  // inside \listtext or \pntext
 };
-
-struct Font {
-  std::string name;
-  int codePage = 0;  // 0: the document's \ansicpg
-  bool named = false;  // the name ended with ';'
-};
-
-struct Picture {
-  std::optional<PictureFormat> format;
-  bool other = false;
-  std::string data;
-  int nibble = -1;
-  int widthGoal = 0, heightGoal = 0, scaleX = 100, scaleY = 100;
-};
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-int scaled(int goal, int scale) {
-  const std::int64_t value = std::int64_t{goal} * scale / 100;
-  return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
-}
 
 }  // namespace
 
@@ -194,8 +169,9 @@ class Reader::Impl final : public TokenHandler {
     }
     if (destination == Destination::Normal) {
       if (!stack_.back().chars.hidden) appendCodePoint(c);
+    } else {
+      fonts_.appendToName(c);
     }
-    else appendToFontName(c);
   }
 
   void hexBytes(std::string_view bytes) override {
@@ -210,8 +186,8 @@ class Reader::Impl final : public TokenHandler {
     if (state.destination == Destination::Normal) {
       if (!state.chars.hidden) appendDecoded(currentUpperHalf(state), bytes);
     } else if (state.destination == Destination::FontTable) {
-      const char16_t* half = CodePage::upperHalf(fontEntryCodePage());
-      for (char byte : bytes) appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
+      const char16_t* half = CodePage::upperHalf(fonts_.entryCodePage(ansiCodePage_));
+      for (char byte : bytes) fonts_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
     } else if (state.destination == Destination::LevelText) {
       levelText(state, bytes);
     }
@@ -231,16 +207,18 @@ class Reader::Impl final : public TokenHandler {
         if (!state.chars.hidden) appendBytes(state, bytes);
         break;
       case Destination::FontTable: fontTableText(bytes); break;
-      case Destination::ColorTable: colorTableText(bytes); break;
-      case Destination::Picture: pictureText(bytes); break;
+      case Destination::ColorTable:
+        for (char byte : bytes)
+          if (byte == ';') colors_.endEntry();
+        break;
+      case Destination::Picture: picture_.appendHex(bytes); break;
       case Destination::LevelText: levelText(state, bytes); break;
       default: break;
     }
   }
 
   void binary(std::string_view bytes) override {
-    if (!stack_.empty() && stack_.back().destination == Destination::Picture && !picture_.other)
-      picture_.data.append(bytes);
+    if (!stack_.empty() && stack_.back().destination == Destination::Picture) picture_.appendBinary(bytes);
   }
 
  private:
@@ -257,7 +235,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::AnsiCodePage: ansiCodePage_ = value; break;
       case Action::DefaultFont:
         defaultFont_ = value;
-        ++fontsVersion_;
+        ++defaultFontVersion_;
         break;
       case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
       case Action::Unicode: appendUnicode(value, state.unicodeSkip); break;
@@ -311,8 +289,14 @@ class Reader::Impl final : public TokenHandler {
         break;
 
       case Action::FontTable: state.destination = Destination::FontTable; break;
-      case Action::ColorTable: startColorTable(state); break;
-      case Action::Picture: picture_ = Picture{}; state.destination = Destination::Picture; break;
+      case Action::ColorTable:
+        state.destination = Destination::ColorTable;
+        colors_.clear();
+        break;
+      case Action::Picture:
+        picture_ = PictureData{};
+        state.destination = Destination::Picture;
+        break;
       case Action::Skip: state.destination = Destination::Skip; break;
       case Action::UnicodeAlternatives: state.destination = Destination::UnicodeAlternatives; break;
       case Action::ListTable: state.destination = Destination::ListTable; break;
@@ -511,8 +495,9 @@ class Reader::Impl final : public TokenHandler {
 
   // Heavily formatted text switches among a few formats; resolving each against the tables once saves time.
   const CharFormat& cachedFormat(const CharState& chars) {
-    if (formatCacheVersion_ != fontsVersion_ + colorsVersion_) {
-      formatCacheVersion_ = fontsVersion_ + colorsVersion_;
+    const long long version = fonts_.version() + colors_.version() + defaultFontVersion_;
+    if (formatCacheVersion_ != version) {
+      formatCacheVersion_ = version;
       formatCacheSize_ = 0;
     }
     for (std::size_t i = 0; i < formatCacheSize_; ++i)
@@ -550,59 +535,42 @@ class Reader::Impl final : public TokenHandler {
     CharFormat f;
     const int font = chars.font < 0 ? defaultFont_ : chars.font;
     if (font != defaultFont_) {
-      auto it = fonts_.find(font);
-      if (it != fonts_.end()) f.fontFamily = it->second.name;
+      if (const std::string* name = fonts_.name(font)) f.fontFamily = *name;
     }
     f.sizeHalfPoints = chars.size;
     f.bold = chars.bold;
     f.italic = chars.italic;
     f.underline = chars.underline;
     f.strike = chars.strike;
-    f.color = color(chars.color);
-    f.background = color(chars.background);
+    f.color = colors_.color(chars.color);
+    f.background = colors_.color(chars.background);
     f.verticalAlign = chars.verticalAlign;
     return f;
   }
 
-  std::optional<Color> color(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= colors_.size()) return std::nullopt;
-    return colors_[static_cast<std::size_t>(index)];
-  }
-
   const char16_t* currentUpperHalf(const State& state) {
     const int font = state.chars.font < 0 ? defaultFont_ : state.chars.font;
-    if (font != cachedFont_ || ansiCodePage_ != cachedAnsiCodePage_ || fontsVersion_ != cachedFontsVersion_) {
+    const long long version = fonts_.version() + defaultFontVersion_;
+    if (font != cachedFont_ || ansiCodePage_ != cachedAnsiCodePage_ || version != cachedFontsVersion_) {
       cachedFont_ = font;
       cachedAnsiCodePage_ = ansiCodePage_;
-      cachedFontsVersion_ = fontsVersion_;
-      auto it = fonts_.find(font);
-      const int page = it != fonts_.end() && it->second.codePage ? it->second.codePage : ansiCodePage_;
-      cachedUpperHalf_ = CodePage::upperHalf(page);
+      cachedFontsVersion_ = version;
+      cachedUpperHalf_ = CodePage::upperHalf(fonts_.codePage(font, ansiCodePage_));
     }
     return cachedUpperHalf_;
   }
 
-  // --- the font table
+  // --- the font and colour tables
 
   void fontTableWord(State& state, Action action, int value) {
     switch (action) {
-      case Action::Font:
-        fontEntry_ = value;
-        fonts_[value] = Font{};
-        ++fontsVersion_;
-        break;
-      case Action::FontCharset:
-        fonts_[fontEntry_].codePage = CodePage::forCharset(value, 0);
-        ++fontsVersion_;
-        break;
-      case Action::FontCodePage:
-        fonts_[fontEntry_].codePage = value;
-        ++fontsVersion_;
-        break;
+      case Action::Font: fonts_.beginEntry(value); break;
+      case Action::FontCharset: fonts_.setCharset(value); break;
+      case Action::FontCodePage: fonts_.setCodePage(value); break;
       case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
       case Action::Unicode: {
         const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
-        appendToFontName(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
+        fonts_.appendToName(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
         skipLeft_ = state.unicodeSkip;
         break;
       }
@@ -611,64 +579,20 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
-  int fontEntryCodePage() {
-    auto it = fonts_.find(fontEntry_);
-    return it != fonts_.end() && it->second.codePage ? it->second.codePage : ansiCodePage_;
-  }
-
   void fontTableText(std::string_view bytes) {
-    const char16_t* half = CodePage::upperHalf(fontEntryCodePage());
+    const char16_t* half = CodePage::upperHalf(fonts_.entryCodePage(ansiCodePage_));
     for (char byte : bytes) {
-      if (byte == ';') {
-        Font& font = fonts_[fontEntry_];
-        if (font.named) continue;
-        const auto first = font.name.find_first_not_of(' ');
-        font.name.erase(0, first == std::string::npos ? font.name.size() : first);
-        while (!font.name.empty() && font.name.back() == ' ') font.name.pop_back();
-        font.named = true;
-        ++fontsVersion_;
-      } else {
-        appendToFontName(CodePage::decode(half, static_cast<unsigned char>(byte)));
-      }
+      if (byte == ';') fonts_.endName();
+      else fonts_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
     }
-  }
-
-  void appendToFontName(char32_t c) {
-    Font& font = fonts_[fontEntry_];
-    if (font.named || font.name.size() >= 256) return;
-    Utf8::append(font.name, c);
-    ++fontsVersion_;
-  }
-
-  // --- the colour table
-
-  void startColorTable(State& state) {
-    state.destination = Destination::ColorTable;
-    ++colorsVersion_;
-    colors_.clear();
-    colorEntry_ = Color{};
-    colorEntrySet_ = false;
-    formatChecked_ = false;
   }
 
   void colorTableWord(Action action, int value) {
-    const auto component = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
     switch (action) {
-      case Action::Red: colorEntry_.r = component; break;
-      case Action::Green: colorEntry_.g = component; break;
-      case Action::Blue: colorEntry_.b = component; break;
-      default: return;
-    }
-    colorEntrySet_ = true;
-  }
-
-  void colorTableText(std::string_view bytes) {
-    ++colorsVersion_;
-    for (char byte : bytes) {
-      if (byte != ';') continue;
-      colors_.push_back(colorEntrySet_ ? std::optional<Color>(colorEntry_) : std::nullopt);
-      colorEntry_ = Color{};
-      colorEntrySet_ = false;
+      case Action::Red: colors_.setRed(value); break;
+      case Action::Green: colors_.setGreen(value); break;
+      case Action::Blue: colors_.setBlue(value); break;
+      default: break;
     }
   }
 
@@ -676,44 +600,26 @@ class Reader::Impl final : public TokenHandler {
 
   void pictureWord(State& state, Action action, int value) {
     switch (action) {
-      case Action::PngBlip: picture_.format = PictureFormat::Png; break;
-      case Action::JpegBlip: picture_.format = PictureFormat::Jpeg; break;
-      case Action::OtherBlip:
-        picture_.other = true;
-        picture_.data.clear();
-        break;
-      case Action::PictureWidthGoal: picture_.widthGoal = value; break;
-      case Action::PictureHeightGoal: picture_.heightGoal = value; break;
-      case Action::PictureScaleX: picture_.scaleX = value; break;
-      case Action::PictureScaleY: picture_.scaleY = value; break;
+      case Action::PngBlip: picture_.setFormat(PictureFormat::Png); break;
+      case Action::JpegBlip: picture_.setFormat(PictureFormat::Jpeg); break;
+      case Action::OtherBlip: picture_.markOther(); break;
+      case Action::PictureWidthGoal: picture_.setWidthGoal(value); break;
+      case Action::PictureHeightGoal: picture_.setHeightGoal(value); break;
+      case Action::PictureScaleX: picture_.setScaleX(value); break;
+      case Action::PictureScaleY: picture_.setScaleY(value); break;
       case Action::Skip: state.destination = Destination::Skip; break;
       default: break;
     }
   }
 
-  void pictureText(std::string_view bytes) {
-    if (picture_.other) return;
-    for (char byte : bytes) {
-      const int digit = hexDigit(byte);
-      if (digit < 0) continue;
-      if (picture_.nibble < 0) {
-        picture_.nibble = digit;
-      } else {
-        picture_.data += static_cast<char>(picture_.nibble * 16 + digit);
-        picture_.nibble = -1;
-      }
-    }
-  }
-
   void emitPicture() {
-    Picture picture = std::move(picture_);
-    picture_ = Picture{};
-    if (!picture.format || picture.other || picture.data.empty()) return;
+    const PictureData picture = std::move(picture_);
+    picture_ = PictureData{};
+    if (!picture.complete()) return;
     dropHighSurrogate();
     if (!paragraphOpen_) openParagraph();
     flushText();
-    sink_.picture(*picture.format, picture.data, scaled(picture.widthGoal, picture.scaleX),
-                  scaled(picture.heightGoal, picture.scaleY));
+    sink_.picture(picture.format(), picture.data(), picture.widthTwips(), picture.heightTwips());
   }
 
   Sink& sink_;
@@ -732,13 +638,10 @@ class Reader::Impl final : public TokenHandler {
 
   int ansiCodePage_ = 1252;
   int defaultFont_ = 0;
-  std::unordered_map<int, Font> fonts_;
-  int fontEntry_ = 0;
-  long long fontsVersion_ = 0;
-  std::vector<std::optional<Color>> colors_;
-  Color colorEntry_;
-  bool colorEntrySet_ = false;
-  Picture picture_;
+  long long defaultFontVersion_ = 0;
+  FontTable fonts_;
+  ColorTable colors_;
+  PictureData picture_;
   ListTable lists_;
   bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
   bool openBeforeListText_ = false;
@@ -759,7 +662,6 @@ class Reader::Impl final : public TokenHandler {
   std::size_t formatCacheSize_ = 0;
   std::size_t nextFormatSlot_ = 0;
   long long formatCacheVersion_ = -1;
-  long long colorsVersion_ = 0;
 
   std::string text_;
   CharState textChars_;

@@ -1,0 +1,56 @@
+#include "rtf/FontTable.h"
+
+#include "rtf/CodePage.h"
+#include "rtf/Utf8.h"
+
+namespace rtf {
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 256;
+
+}  // namespace
+
+void FontTable::beginEntry(int number) {
+  entry_ = number;
+  fonts_[number] = Font{};
+  ++version_;
+}
+
+void FontTable::setCharset(int charset) {
+  fonts_[entry_].codePage = CodePage::forCharset(charset, 0);
+  ++version_;
+}
+
+void FontTable::setCodePage(int codePage) {
+  fonts_[entry_].codePage = codePage;
+  ++version_;
+}
+
+void FontTable::appendToName(char32_t c) {
+  Font& font = fonts_[entry_];
+  if (font.named || font.name.size() >= kMaxNameBytes) return;
+  Utf8::append(font.name, c);
+  ++version_;
+}
+
+void FontTable::endName() {
+  Font& font = fonts_[entry_];
+  if (font.named) return;
+  const auto first = font.name.find_first_not_of(' ');
+  font.name.erase(0, first == std::string::npos ? font.name.size() : first);
+  while (!font.name.empty() && font.name.back() == ' ') font.name.pop_back();
+  font.named = true;
+  ++version_;
+}
+
+int FontTable::codePage(int number, int ansiCodePage) const {
+  auto it = fonts_.find(number);
+  return it != fonts_.end() && it->second.codePage ? it->second.codePage : ansiCodePage;
+}
+
+const std::string* FontTable::name(int number) const {
+  auto it = fonts_.find(number);
+  return it == fonts_.end() ? nullptr : &it->second.name;
+}
+
+}  // namespace rtf

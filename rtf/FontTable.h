@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace rtf {
+
+// The fonts of \fonttbl: their names and the code pages their \'xx and raw bytes are in.
+class FontTable {
+ public:
+  // The words of one entry, in the order they come.
+  void beginEntry(int number);  // \fN
+  void setCharset(int charset);  // \fcharsetN
+  void setCodePage(int codePage);  // \cpgN
+  void appendToName(char32_t c);
+  void endName();  // ';'
+
+  // The code page of the entry being defined, or of font `number`; `ansiCodePage` when it has none.
+  int entryCodePage(int ansiCodePage) const { return codePage(entry_, ansiCodePage); }
+  int codePage(int number, int ansiCodePage) const;
+  // The name of font `number`, or nullptr for a font the table does not hold.
+  const std::string* name(int number) const;
+  // Changes whenever the table does, so that what was resolved against it can be kept until then.
+  long long version() const { return version_; }
+
+ private:
+  struct Font {
+    std::string name;
+    int codePage = 0;  // 0: the document's \ansicpg
+    bool named = false;  // the name has ended with ';'
+  };
+
+  std::unordered_map<int, Font> fonts_;
+  int entry_ = 0;
+  long long version_ = 0;
+};
+
+}  // namespace rtf
