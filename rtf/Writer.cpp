@@ -146,7 +146,11 @@ class Writer::Impl {
   }
 
  private:
-  void applyFormat(const CharFormat& f) {
+  void applyFormat(const CharFormat& format) {
+    if (format == current_) return;
+    CharFormat f = format;
+    // The sizes the reader takes; other values would not read back as written.
+    f.sizeHalfPoints = std::clamp(f.sizeHalfPoints, 1, 32767);
     if (f == current_) return;
     std::string words;
     if (f.fontFamily != current_.fontFamily) appendNumber(words, "\\f", fontNumber(f.fontFamily));

@@ -314,6 +314,20 @@ class WriterTest : public QObject {
     QCOMPARE(back.events.back().paragraph, ParagraphFormat{});
   }
 
+  void sizesOutOfRangeAreClamped() {
+    RecordingSink doc;
+    CharFormat f;
+    f.sizeHalfPoints = 0;
+    doc.text("small", f);
+    f.sizeHalfPoints = 1 << 20;
+    doc.text("large", f);
+    doc.paragraphEnd({}, {});
+    const RecordingSink back = read(write(doc));
+    QCOMPARE(back.events.size(), std::size_t{3});
+    QCOMPARE(back.events[0].chars.sizeHalfPoints, 1);
+    QCOMPARE(back.events[1].chars.sizeHalfPoints, 32767);
+  }
+
   void roundTrip_data() {
     QTest::addColumn<int>("sample");
     for (std::size_t i = 0; i < samples().size(); ++i) QTest::newRow(samples()[i].name) << static_cast<int>(i);
