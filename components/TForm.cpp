@@ -31,6 +31,22 @@ T ReadEnum(const Map& names, const TLayoutValue& value, const std::string& where
   if (found == names.end()) throw EReadError(Format(ComponentStrings::SInvalidPropertyValue, {where}));
   return found->second;
 }
+
+// The form a modal form hands the activation back to: the active one, else the one that last had the focus
+// (an activation may still be on its way), else the main form.
+TForm* FormToReturnTo(const TForm* modal) {
+  TForm* active = TForm::FromWindow(QApplication::activeWindow());
+  for (TForm* form : {active, Application->FocusedForm(), Application->MainForm()}) {
+    if (form && form != modal && form->Window().isVisible()) return form;
+  }
+  return nullptr;
+}
+
+// Where a window of this outer size lies centred on `area`: truncating division, never left of or above it.
+QPoint CentredIn(const QRect& area, const QSize& frame) {
+  return area.topLeft() + QPoint(std::max(0, (area.width() - frame.width()) / 2),
+                                 std::max(0, (area.height() - frame.height()) / 2));
+}
 }  // namespace
 
 TForm::TForm(TComponent* owner, std::string className, std::string_view layoutName, const THandlerTable& handlers)
@@ -175,12 +191,16 @@ void TForm::SetVisible(bool visible) {
 }
 
 void TForm::CenterOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return;
   const QSize frame = Window().frameGeometry().size();
-  SetBounds(std::max(0, (area.width() - frame.width()) / 2), std::max(0, (area.height() - frame.height()) / 2),
-            Width(), Height());
+  QPoint place = CentredIn(primary->geometry(), frame);
+  // With several monitors the window joins the active window's monitor when it would land on another.
+  const QWidget* active = QApplication::activeWindow();
+  const QScreen* wanted = active ? QGuiApplication::screenAt(active->frameGeometry().center()) : nullptr;
+  const QScreen* landed = QGuiApplication::screenAt(QRect(place, frame).center());
+  if (wanted && wanted != (landed ? landed : primary)) place = CentredIn(wanted->geometry(), frame);
+  SetBounds(place.x(), place.y(), Width(), Height());
   position_ = TPosition::poDesigned;
 }
 
@@ -211,7 +231,7 @@ void TForm::SetModalResult(int result) {
 }
 
 int TForm::ShowModal() {
-  TForm* activeBefore = TForm::FromWindow(QApplication::activeWindow());
+  TForm* returnTo = FormToReturnTo(this);
   Application->PushFocusedForm(this);
   modalResult_ = mrNone;
   Window().setWindowModality(Qt::ApplicationModal);
@@ -220,8 +240,11 @@ int TForm::ShowModal() {
   QEventLoop loop;
   modalLoop_ = &loop;
   while (modalResult_ == mrNone) {
+    if (Application->Terminated()) {
+      modalResult_ = mrCancel;
+      break;
+    }
     loop.exec();
-    if (Application->Terminated() && modalResult_ == mrNone) modalResult_ = mrCancel;
   }
   modalLoop_ = nullptr;
   const bool stillActive = QApplication::activeWindow() == &Window() || !QApplication::activeWindow();
@@ -229,7 +252,7 @@ int TForm::ShowModal() {
   Hide();
   Window().setWindowModality(Qt::NonModal);
   Application->PopFocusedForm();
-  if (activeBefore && stillActive) activeBefore->Window().activateWindow();
+  if (returnTo && stillActive) returnTo->Window().activateWindow();
   return modalResult_;
 }
 
