@@ -8,7 +8,7 @@ namespace {
 
 // Bounds what hostile tables can make us keep.
 constexpr std::size_t kMaxLevelText = 64;
-constexpr std::size_t kMaxLists = 4096;
+constexpr std::size_t kMaxLists = 1024;  // keeps rebuilding the index after a change cheap
 
 enum NumberFormat {
   kDecimal = 0, kUpperRoman = 1, kLowerRoman = 2, kUpperLetter = 3, kLowerLetter = 4, kLeadingZero = 22,
@@ -41,8 +41,9 @@ void appendLetters(std::string& out, int value, char first) {
 }  // namespace
 
 void ListTable::beginList() {
+  if (lists_.size() >= kMaxLists) return;
+  lists_.emplace_back();
   indexed_ = false;
-  if (lists_.size() < kMaxLists) lists_.emplace_back();
 }
 
 void ListTable::setListId(int id) {
@@ -73,8 +74,9 @@ void ListTable::appendLevelText(char32_t c) {
 }
 
 void ListTable::beginOverride() {
+  if (overrides_.size() >= kMaxLists) return;
+  overrides_.emplace_back();
   indexed_ = false;
-  if (overrides_.size() < kMaxLists) overrides_.emplace_back();
 }
 
 void ListTable::setOverrideListId(int id) {

@@ -389,15 +389,27 @@ class ReaderTest : public QObject {
     {
       std::string tables = "{\\rtf1{\\*\\listtable", overrides = "{\\*\\listoverridetable", body;
       QString text;
-      for (int i = 1; i <= 4000; ++i) {
+      for (int i = 1; i <= 1000; ++i) {
         tables += "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid" + std::to_string(i) + "}";
         overrides += "{\\listoverride\\listid" + std::to_string(i) + "\\ls" + std::to_string(i) + "}";
       }
       for (int i = 1; i <= 20000; ++i) {
-        body += "\\pard\\ls" + std::to_string(1 + i % 4000) + " x\\par";
-        text += QString::number(1 + (i - 1) / 4000) + ".\tx\n";
+        body += "\\pard\\ls" + std::to_string(1 + i % 1000) + " x\\par";
+        text += QString::number(1 + (i - 1) / 1000) + ".\tx\n";
       }
       QTest::newRow("read: many lists and list items") << tables + "}" + overrides + "}" + body + "}" << true << text;
+    }
+    {
+      // List tables between the items, each a change that the next item's lookup must see.
+      std::string input = "{\\rtf1";
+      for (int i = 0; i < 3000; ++i) input += "{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'01-;}}\\listid1}}";
+      input += "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+      QString text;
+      for (int i = 0; i < 30000; ++i) {
+        input += "{\\*\\listtable\\listid1}\\pard\\ls1 x\\par";
+        text += "-\tx\n";
+      }
+      QTest::newRow("read: list tables between list items") << input + "}" << true << text;
     }
     QTest::newRow("read: very long font name")
         << "{\\rtf1{\\fonttbl{\\f1 " + std::string(1000000, 'n') + ";}}\\f1 a\\par}" << true << QString("a\n");
