@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "AboutFixture.h"
 #include "components/FormWindow.h"
 #include "components/TAction.h"
 #include "components/TApplication.h"
@@ -21,53 +22,6 @@
 #include "richedit/TRichEdit.h"
 
 namespace {
-QWidget* Editor() { return QuillAppForm->RichEdit1->Widget(); }
-QWidget* Box() { return &AboutBox->Window(); }
-QWidget* OkWidget() { return AboutBox->OKButton->Widget(); }
-
-bool BoxIsUp() {
-  return QApplication::activeModalWidget() == Box() && Box()->isVisible() && QApplication::activeWindow() == Box();
-}
-
-// Runs the About command; `whileOpen` acts once the box is up and may close it. A box still open after
-// `whileOpen` is closed with a result no way of closing gives, so a failure never hangs the test. The
-// timers belong to the run and end with it.
-struct ModalRun {
-  std::function<void()> whileOpen;
-  QObject timers;
-  bool sawBox = false;
-  int polls = 0;
-
-  explicit ModalRun(std::function<void()> action) : whileOpen(std::move(action)) {}
-
-  void Start() { QTimer::singleShot(0, &timers, [this] { Poll(); }); }
-  void Poll() {
-    if (!BoxIsUp()) {
-      if (++polls < 500) {
-        QTimer::singleShot(10, &timers, [this] { Poll(); });
-      } else if (AboutBox->Modal()) {
-        AboutBox->SetModalResult(99);
-      }
-      return;
-    }
-    sawBox = true;
-    whileOpen();
-    QTimer::singleShot(1000, &timers, [] {
-      if (AboutBox->Modal()) AboutBox->SetModalResult(99);
-    });
-  }
-};
-
-int RunAbout(std::function<void()> whileOpen) {
-  ModalRun run(std::move(whileOpen));
-  run.Start();
-  auto* about = dynamic_cast<TAction*>(QuillAppForm->FindComponent("HelpAbout1"));
-  if (!about) qFatal("no command HelpAbout1");
-  about->Execute();
-  if (!run.sawBox) qWarning("the About box never came up");
-  return run.sawBox ? AboutBox->ModalResult() : -1;
-}
-
 int Scaled(int designValue) {
   const int height = QFontMetrics(AboutBox->Font()).height();
   return static_cast<int>((static_cast<long long>(designValue) * height + 13 / 2) / 13);
@@ -93,19 +47,11 @@ class AboutTest : public QObject {
 
  private slots:
   void init() {
-    Application->Initialize();
-    RegisterRichEditComponents();
-    Application->SetTitle("Скрипта");
-    Application->CreateForm(QuillAppForm);
-    Application->CreateForm(AboutBox);
-    QuillAppForm->Show();
-    QVERIFY(QTest::qWaitForWindowActive(&QuillAppForm->Window()));
+    QVERIFY(StartWindows());
     QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
   }
   void cleanup() {
-    Application->FreeForms();
-    QuillAppForm = nullptr;
-    AboutBox = nullptr;
+    StopWindows();
     TResources::OverrideLayout("About", "");
   }
 
