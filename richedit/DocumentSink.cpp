@@ -16,8 +16,30 @@ DocumentSink::DocumentSink(QTextDocument& document) : document_(document), curso
 
 DocumentSink::~DocumentSink() { cursor_.endEditBlock(); }
 
+namespace {
+
+// Characters with a structural meaning in a Qt document (block, frame and object markers) cannot come as text:
+// a paragraph separator becomes a line break inside the paragraph, the others U+FFFD.
+void neutralizeMarkers(QString& text) {
+  for (QChar& c : text) {
+    switch (c.unicode()) {
+      case QChar::ParagraphSeparator: c = QChar::LineSeparator; break;
+      case QChar::ObjectReplacementCharacter:
+      case 0xFDD0:  // QTextBeginningOfFrame
+      case 0xFDD1:  // QTextEndOfFrame
+        c = QChar::ReplacementCharacter;
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
 void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
-  append(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), format);
+  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  neutralizeMarkers(text);
+  append(text, format);
 }
 
 void DocumentSink::lineBreak(const rtf::CharFormat& format) { append(QString(QChar::LineSeparator), format); }

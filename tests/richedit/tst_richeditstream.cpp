@@ -113,6 +113,7 @@ class RichEditStreamTest : public QObject {
   void streamOutReportsRefusal();
   void emptyDocumentIsValidRtf();
   void skipsPicturesQtCannotLoad();
+  void structuralCharactersStayText();
   void newDocumentKeepsEditorSettings();
 };
 
@@ -314,6 +315,16 @@ void RichEditStreamTest::skipsPicturesQtCannotLoad() {
   QTextEdit edit;
   QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
   QCOMPARE(edit.toPlainText(), QString("abc") + QChar::ObjectReplacementCharacter);
+}
+
+// U+2029, U+FFFC, U+FDD0 and U+FDD1 mean paragraph, object and frame boundaries inside a Qt document.
+void RichEditStreamTest::structuralCharactersStayText() {
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, "{\\rtf1 a\\u8233?b\\u-4?c\\u-560?d\\u-559?e\\par}"),
+           int(esOk));
+  QCOMPARE(edit.document()->blockCount(), 1);
+  QCOMPARE(edit.document()->rootFrame()->childFrames().size(), 0);
+  QCOMPARE(edit.document()->toRawText(), QString("a") + QChar::LineSeparator + "b\uFFFDc\uFFFDd\uFFFDe");
 }
 
 void RichEditStreamTest::newDocumentKeepsEditorSettings() {
