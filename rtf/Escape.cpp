@@ -27,7 +27,8 @@ void appendEscaped(std::string& out, char32_t c) {
     case '{': out += "\\{"; return;
     case '}': out += "\\}"; return;
     case '\t': out += "\\tab "; return;
-    case '\n': case 0x2028: out += "\\line "; return;
+    case '\n':
+    case 0x2028: out += "\\line "; return;
     case '\r': return;
     default: break;
   }

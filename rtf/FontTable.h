@@ -9,8 +9,8 @@ namespace rtf {
 class FontTable {
  public:
   // The words of one entry, in the order they come.
-  void beginEntry(int number);  // \fN
-  void setCharset(int charset);  // \fcharsetN
+  void beginEntry(int number);     // \fN
+  void setCharset(int charset);    // \fcharsetN
   void setCodePage(int codePage);  // \cpgN
   void appendToName(char32_t c);
   void endName();  // ';'
@@ -26,7 +26,7 @@ class FontTable {
  private:
   struct Font {
     std::string name;
-    int codePage = 0;  // 0: the document's \ansicpg
+    int codePage = 0;    // 0: the document's \ansicpg
     bool named = false;  // the name has ended with ';'
   };
 

@@ -16,7 +16,7 @@ enum class VerticalAlign { Baseline, Superscript, Subscript };
 
 // One run's character formatting; the defaults are those of \plain.
 struct CharFormat {
-  std::string fontFamily;  // UTF-8; empty means the document's default font (\deff)
+  std::string fontFamily;   // UTF-8; empty means the document's default font (\deff)
   int sizeHalfPoints = 24;  // \fsN
   bool bold = false, italic = false, underline = false, strike = false;
   std::optional<Color> color;       // \cfN; empty means automatic

@@ -11,8 +11,14 @@ constexpr std::size_t kMaxLevelText = 64;
 constexpr std::size_t kMaxLists = 1024;  // keeps rebuilding the index after a change cheap
 
 enum NumberFormat {
-  kDecimal = 0, kUpperRoman = 1, kLowerRoman = 2, kUpperLetter = 3, kLowerLetter = 4, kLeadingZero = 22,
-  kBullet = 23, kNone = 255,
+  kDecimal = 0,
+  kUpperRoman = 1,
+  kLowerRoman = 2,
+  kUpperLetter = 3,
+  kLowerLetter = 4,
+  kLeadingZero = 22,
+  kBullet = 23,
+  kNone = 255,
 };
 
 void appendRoman(std::string& out, int value, bool upper) {
@@ -20,9 +26,9 @@ void appendRoman(std::string& out, int value, bool upper) {
     int value;
     const char* upper;
     const char* lower;
-  } kDigits[] = {{1000, "M", "m"}, {900, "CM", "cm"}, {500, "D", "d"}, {400, "CD", "cd"}, {100, "C", "c"},
-                 {90, "XC", "xc"}, {50, "L", "l"}, {40, "XL", "xl"}, {10, "X", "x"}, {9, "IX", "ix"},
-                 {5, "V", "v"}, {4, "IV", "iv"}, {1, "I", "i"}};
+  } kDigits[] = {{1000, "M", "m"}, {900, "CM", "cm"}, {500, "D", "d"},  {400, "CD", "cd"}, {100, "C", "c"},
+                 {90, "XC", "xc"}, {50, "L", "l"},    {40, "XL", "xl"}, {10, "X", "x"},    {9, "IX", "ix"},
+                 {5, "V", "v"},    {4, "IV", "iv"},   {1, "I", "i"}};
   value %= 4000;
   for (const auto& digit : kDigits) {
     while (value >= digit.value) {
@@ -108,13 +114,18 @@ void ListTable::appendNumber(std::string& out, int value, int format) {
   switch (format) {
     case kUpperRoman: appendRoman(out, value, true); break;
     case kLowerRoman: appendRoman(out, value, false); break;
-    case kUpperLetter: if (value > 0) appendLetters(out, value, 'A'); break;
-    case kLowerLetter: if (value > 0) appendLetters(out, value, 'a'); break;
+    case kUpperLetter:
+      if (value > 0) appendLetters(out, value, 'A');
+      break;
+    case kLowerLetter:
+      if (value > 0) appendLetters(out, value, 'a');
+      break;
     case kLeadingZero:
       if (value >= 0 && value < 10) out += '0';
       out += std::to_string(value);
       break;
-    case kBullet: case kNone: break;
+    case kBullet:
+    case kNone: break;
     default: out += std::to_string(value); break;
   }
 }
@@ -138,10 +149,12 @@ std::string ListTable::nextLabel(int listNumber, int level) {
       if (other < list->levels.size())
         appendNumber(label, list->counted[other] ? list->counters[other] : list->levels[other].start,
                      list->levels[other].format);
-    } else if (c >= 0xF000 && c <= 0xF0FF && CodePage::decode(CodePage::upperHalf(CodePage::kSymbol),
-                                                              static_cast<unsigned char>(c & 0xFF)) != 0xFFFD) {
+    } else if (c >= 0xF000 && c <= 0xF0FF &&
+               CodePage::decode(CodePage::upperHalf(CodePage::kSymbol), static_cast<unsigned char>(c & 0xFF)) !=
+                   0xFFFD) {
       // Symbol-font bullets, which Word writes in the private use area.
-      Utf8::append(label, CodePage::decode(CodePage::upperHalf(CodePage::kSymbol), static_cast<unsigned char>(c & 0xFF)));
+      Utf8::append(label,
+                   CodePage::decode(CodePage::upperHalf(CodePage::kSymbol), static_cast<unsigned char>(c & 0xFF)));
     } else {
       Utf8::append(label, c);
     }

@@ -26,7 +26,15 @@ constexpr std::size_t kTextFlushSize = 64 * 1024;
 constexpr int kMaxUnicodeSkip = 255;
 
 enum class Destination {
-  Normal, Skip, FontTable, ColorTable, Picture, UnicodeAlternatives, ListTable, ListOverrideTable, LevelText,
+  Normal,
+  Skip,
+  FontTable,
+  ColorTable,
+  Picture,
+  UnicodeAlternatives,
+  ListTable,
+  ListOverrideTable,
+  LevelText,
 };
 
 // Character formatting as the input states it: fonts and colours by their table index.
@@ -48,6 +56,12 @@ struct State {
   Destination destination = Destination::Normal;
   bool listText = false;  // inside \listtext or \pntext
 };
+
+// The character of \uN: negative N is the upper half of the 16-bit range; some writers give whole code points.
+char32_t unicodeParameter(int value) {
+  const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
+  return c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD;
+}
 
 }  // namespace
 
@@ -161,7 +175,9 @@ class Reader::Impl final : public TokenHandler {
     if (destination != Destination::Normal && destination != Destination::FontTable) return;
     char32_t c = 0;
     switch (symbol) {
-      case '\\': case '{': case '}': c = static_cast<unsigned char>(symbol); break;
+      case '\\':
+      case '{':
+      case '}': c = static_cast<unsigned char>(symbol); break;
       case '~': c = 0x00A0; break;
       case '-': c = 0x00AD; break;
       case '_': c = 0x2011; break;
@@ -176,11 +192,7 @@ class Reader::Impl final : public TokenHandler {
 
   void hexBytes(std::string_view bytes) override {
     starPending_ = false;
-    if (skipLeft_ > 0) {
-      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skipLeft_), bytes.size());
-      bytes.remove_prefix(n);
-      skipLeft_ -= static_cast<int>(n);
-    }
+    skipFallback(bytes);
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     if (state.destination == Destination::Normal) {
@@ -195,11 +207,7 @@ class Reader::Impl final : public TokenHandler {
 
   void text(std::string_view bytes) override {
     starPending_ = false;
-    if (skipLeft_ > 0) {
-      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skipLeft_), bytes.size());
-      bytes.remove_prefix(n);
-      skipLeft_ -= static_cast<int>(n);
-    }
+    skipFallback(bytes);
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     switch (state.destination) {
@@ -217,6 +225,14 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
+  // Drops what is left of the fallback of the last \uN from `bytes`; each byte, and each \'xx, is one.
+  void skipFallback(std::string_view& bytes) {
+    if (skipLeft_ <= 0) return;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skipLeft_), bytes.size());
+    bytes.remove_prefix(n);
+    skipLeft_ -= static_cast<int>(n);
+  }
+
   void binary(std::string_view bytes) override {
     if (!stack_.empty() && stack_.back().destination == Destination::Picture) picture_.appendBinary(bytes);
   }
@@ -228,7 +244,8 @@ class Reader::Impl final : public TokenHandler {
     CharState& chars = state.chars;
     ParagraphFormat& paragraph = state.paragraph;
     switch (action) {
-      case Action::Rtf: case Action::Ansi: ansiCodePage_ = 1252; break;
+      case Action::Rtf:
+      case Action::Ansi: ansiCodePage_ = 1252; break;
       case Action::Mac: ansiCodePage_ = 10000; break;
       case Action::Pc: ansiCodePage_ = 437; break;
       case Action::Pca: ansiCodePage_ = 850; break;
@@ -240,26 +257,55 @@ class Reader::Impl final : public TokenHandler {
       case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
       case Action::Unicode: appendUnicode(value, state.unicodeSkip); break;
 
-      case Action::Plain: chars = CharState{}; formatChecked_ = false; break;
-      case Action::Font: chars.font = value; formatChecked_ = false; break;
-      case Action::FontSize: chars.size = value > 0 ? std::min(value, 32767) : 24; formatChecked_ = false; break;
-      case Action::Bold: chars.bold = on; formatChecked_ = false; break;
-      case Action::Italic: chars.italic = on; formatChecked_ = false; break;
-      case Action::Underline: chars.underline = on; formatChecked_ = false; break;
-      case Action::UnderlineNone: chars.underline = false; formatChecked_ = false; break;
-      case Action::Strike: chars.strike = on; formatChecked_ = false; break;
-      case Action::Hidden: chars.hidden = on; break;
-      case Action::Color: chars.color = value; formatChecked_ = false; break;
-      case Action::Background: chars.background = value; formatChecked_ = false; break;
+      case Action::Plain:
+        chars = CharState{};
+        formatChecked_ = false;
+        break;
+      case Action::Font:
+        chars.font = value;
+        formatChecked_ = false;
+        break;
+      case Action::FontSize:
+        chars.size = value > 0 ? std::min(value, 32767) : 24;
+        formatChecked_ = false;
+        break;
+      case Action::Bold:
+        chars.bold = on;
+        formatChecked_ = false;
+        break;
+      case Action::Italic:
+        chars.italic = on;
+        formatChecked_ = false;
+        break;
+      case Action::Underline:
+        chars.underline = on;
+        formatChecked_ = false;
+        break;
+      case Action::UnderlineNone:
+        chars.underline = false;
+        formatChecked_ = false;
+        break;
+      case Action::Strike:
+        chars.strike = on;
+        formatChecked_ = false;
+        break;
+      case Action::Hidden:
+        chars.hidden = on;
+        formatChecked_ = false;
+        break;
+      case Action::Color:
+        chars.color = value;
+        formatChecked_ = false;
+        break;
+      case Action::Background:
+        chars.background = value;
+        formatChecked_ = false;
+        break;
       case Action::Superscript: setVerticalAlign(chars, VerticalAlign::Superscript); break;
       case Action::Subscript: setVerticalAlign(chars, VerticalAlign::Subscript); break;
       case Action::NoSuperSub: setVerticalAlign(chars, VerticalAlign::Baseline); break;
-      case Action::Up:
-        setVerticalAlign(chars, value > 0 ? VerticalAlign::Superscript : VerticalAlign::Baseline);
-        break;
-      case Action::Down:
-        setVerticalAlign(chars, value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline);
-        break;
+      case Action::Up: setVerticalAlign(chars, value > 0 ? VerticalAlign::Superscript : VerticalAlign::Baseline); break;
+      case Action::Down: setVerticalAlign(chars, value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline); break;
 
       case Action::Pard:
         paragraph = ParagraphFormat{};
@@ -280,10 +326,16 @@ class Reader::Impl final : public TokenHandler {
       case Action::TableDepth: paragraph.inTable = value > 0; break;
 
       case Action::Par: endParagraph(); break;
-      case Action::Page: case Action::NestedCell: if (paragraphOpen_) endParagraph(); break;
+      case Action::Page:
+      case Action::NestedCell:
+        if (paragraphOpen_) endParagraph();
+        break;
       case Action::Line: lineBreak(); break;
       case Action::Cell: endCell(); break;
-      case Action::Row: flushText(); sink_.rowEnd(); break;
+      case Action::Row:
+        flushText();
+        sink_.rowEnd();
+        break;
       case Action::Character:
         if (!chars.hidden) appendCodePoint(static_cast<char32_t>(value));
         break;
@@ -302,7 +354,8 @@ class Reader::Impl final : public TokenHandler {
       case Action::ListTable: state.destination = Destination::ListTable; break;
       case Action::ListOverrideTable: state.destination = Destination::ListOverrideTable; break;
       case Action::ListText: beginListText(state); break;
-      case Action::Text: case Action::UnicodeText: break;
+      case Action::Text:
+      case Action::UnicodeText: break;
       default: break;
     }
   }
@@ -381,9 +434,7 @@ class Reader::Impl final : public TokenHandler {
       skipLeft_ = skip;
       return;
     }
-    // Negative values are the upper half of the 16-bit range; some writers give whole code points.
-    const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
-    appendCodePoint(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
+    appendCodePoint(unicodeParameter(value));
     skipLeft_ = skip;
   }
 
@@ -435,8 +486,7 @@ class Reader::Impl final : public TokenHandler {
 
   // A \listtext of nothing but blanks, as some writers give numbered items, does not count as a label.
   void endListText() {
-    const bool blank = flushes_ == flushesAtListText_ &&
-                       text_.find_first_not_of(" \t\xc2\xa0") == std::string::npos;
+    const bool blank = flushes_ == flushesAtListText_ && text_.find_first_not_of(" \t\xc2\xa0") == std::string::npos;
     if (!blank) {
       listTextShown_ = true;
       return;
@@ -463,15 +513,15 @@ class Reader::Impl final : public TokenHandler {
       case Action::ListOverride: lists_.beginOverride(); break;
       case Action::ListId: lists_.setOverrideListId(value); break;
       case Action::ListNumber: lists_.setOverrideNumber(value); break;
-      case Action::LevelText: case Action::Skip: state.destination = Destination::Skip; break;
+      case Action::LevelText:
+      case Action::Skip: state.destination = Destination::Skip; break;
       default: break;
     }
   }
 
   void levelTextWord(State& state, Action action, int value) {
     if (action == Action::Unicode) {
-      const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
-      lists_.appendLevelText(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
+      lists_.appendLevelText(unicodeParameter(value));
       skipLeft_ = state.unicodeSkip;
     } else if (action == Action::UnicodeSkip) {
       state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip);
@@ -502,7 +552,8 @@ class Reader::Impl final : public TokenHandler {
     }
     for (std::size_t i = 0; i < formatCacheSize_; ++i)
       if (formatCache_[i].chars == chars) return formatCache_[i].format;
-    const std::size_t slot = formatCacheSize_ < kFormatCacheSize ? formatCacheSize_++ : nextFormatSlot_++ % kFormatCacheSize;
+    const std::size_t slot =
+        formatCacheSize_ < kFormatCacheSize ? formatCacheSize_++ : nextFormatSlot_++ % kFormatCacheSize;
     formatCache_[slot] = {chars, format(chars)};
     return formatCache_[slot].format;
   }
@@ -568,12 +619,10 @@ class Reader::Impl final : public TokenHandler {
       case Action::FontCharset: fonts_.setCharset(value); break;
       case Action::FontCodePage: fonts_.setCodePage(value); break;
       case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
-      case Action::Unicode: {
-        const std::int64_t c = value < 0 ? std::int64_t{value} + 65536 : value;
-        fonts_.appendToName(c >= 0 && c <= 0x10FFFF ? static_cast<char32_t>(c) : 0xFFFD);
+      case Action::Unicode:
+        fonts_.appendToName(unicodeParameter(value));
         skipLeft_ = state.unicodeSkip;
         break;
-      }
       case Action::Skip: state.destination = Destination::Skip; break;
       default: break;
     }
@@ -582,8 +631,10 @@ class Reader::Impl final : public TokenHandler {
   void fontTableText(std::string_view bytes) {
     const char16_t* half = CodePage::upperHalf(fonts_.entryCodePage(ansiCodePage_));
     for (char byte : bytes) {
-      if (byte == ';') fonts_.endName();
-      else fonts_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
+      if (byte == ';')
+        fonts_.endName();
+      else
+        fonts_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
     }
   }
 

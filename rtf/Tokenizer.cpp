@@ -12,10 +12,14 @@ struct ByteClasses {
   ByteClass of[256];
   constexpr ByteClasses() : of() {
     for (int c = 0; c < 256; ++c) {
-      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) of[c] = kLetter;
-      else if (c >= '0' && c <= '9') of[c] = kDigit;
-      else if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n') of[c] = kSpecial;
-      else of[c] = kText;
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        of[c] = kLetter;
+      else if (c >= '0' && c <= '9')
+        of[c] = kDigit;
+      else if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n')
+        of[c] = kSpecial;
+      else
+        of[c] = kText;
     }
   }
 };
@@ -30,10 +34,14 @@ struct HexDigits {
   std::int8_t of[256];
   constexpr HexDigits() : of() {
     for (int c = 0; c < 256; ++c) {
-      if (c >= '0' && c <= '9') of[c] = static_cast<std::int8_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') of[c] = static_cast<std::int8_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') of[c] = static_cast<std::int8_t>(c - 'A' + 10);
-      else of[c] = -1;
+      if (c >= '0' && c <= '9')
+        of[c] = static_cast<std::int8_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        of[c] = static_cast<std::int8_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        of[c] = static_cast<std::int8_t>(c - 'A' + 10);
+      else
+        of[c] = -1;
     }
   }
 };
@@ -103,8 +111,10 @@ std::size_t Tokenizer::scanEscape(std::string_view block, std::size_t pos) {
     handler_.hexBytes(std::string_view(bytes, count));
     return pos;
   }
-  if (first == '\r' || first == '\n') handler_.controlWord("par", false, 0);
-  else handler_.controlSymbol(first);
+  if (first == '\r' || first == '\n')
+    handler_.controlWord("par", false, 0);
+  else
+    handler_.controlSymbol(first);
   return pos + 2;
 }
 
@@ -129,8 +139,10 @@ std::size_t Tokenizer::scanText(std::string_view block, std::size_t pos) {
       pos = next;
       if (state_ != State::Text) return pos;
     } else {
-      if (c == '{') handler_.groupOpen();
-      else if (c == '}') handler_.groupClose();
+      if (c == '{')
+        handler_.groupOpen();
+      else if (c == '}')
+        handler_.groupClose();
       ++pos;
     }
   }
@@ -176,10 +188,14 @@ void Tokenizer::startName(char c) {
 void Tokenizer::step(char c) {
   switch (state_) {
     case State::Text:
-      if (c == '\\') state_ = State::Escape;
-      else if (c == '{') handler_.groupOpen();
-      else if (c == '}') handler_.groupClose();
-      else if (c != '\r' && c != '\n') handler_.text(std::string_view(&c, 1));
+      if (c == '\\')
+        state_ = State::Escape;
+      else if (c == '{')
+        handler_.groupOpen();
+      else if (c == '}')
+        handler_.groupClose();
+      else if (c != '\r' && c != '\n')
+        handler_.text(std::string_view(&c, 1));
       break;
     case State::Escape:
       if (isLetter(c)) {
@@ -190,8 +206,10 @@ void Tokenizer::step(char c) {
         hexValue_ = 0;
       } else {
         state_ = State::Text;
-        if (c == '\r' || c == '\n') handler_.controlWord("par", false, 0);
-        else handler_.controlSymbol(c);
+        if (c == '\r' || c == '\n')
+          handler_.controlWord("par", false, 0);
+        else
+          handler_.controlSymbol(c);
       }
       break;
     case State::Name:
@@ -215,8 +233,10 @@ void Tokenizer::step(char c) {
       } else {
         endWord();
         handler_.text("-");
-        if (c != ' ') step(c);
-        else handler_.text(" ");
+        if (c != ' ')
+          step(c);
+        else
+          handler_.text(" ");
       }
       break;
     case State::Parameter:
@@ -224,8 +244,10 @@ void Tokenizer::step(char c) {
         parameter_ = std::min(parameter_ * 10 + (c - '0'), kParameterLimit);
       } else {
         endWord();
-        if (c != ' ' && state_ != State::Binary) step(c);
-        else if (c != ' ' && state_ == State::Binary) scanBinary(std::string_view(&c, 1), 0);
+        if (c != ' ' && state_ != State::Binary)
+          step(c);
+        else if (c != ' ' && state_ == State::Binary)
+          scanBinary(std::string_view(&c, 1), 0);
       }
       break;
     case State::Hex: {
@@ -243,9 +265,7 @@ void Tokenizer::step(char c) {
       }
       break;
     }
-    case State::Binary:
-      scanBinary(std::string_view(&c, 1), 0);
-      break;
+    case State::Binary: scanBinary(std::string_view(&c, 1), 0); break;
   }
 }
 

@@ -48,8 +48,10 @@ std::string paragraphPrefix(const ParagraphFormat& p) {
 void appendFontName(std::string& out, std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const char32_t c = Utf8::next(utf8, pos);
-    if (c == ';') out += "\\u59?";  // a plain ';' would end the name
-    else appendEscaped(out, c);
+    if (c == ';')
+      out += "\\u59?";  // a plain ';' would end the name
+    else
+      appendEscaped(out, c);
   }
 }
 
@@ -69,8 +71,10 @@ class Writer::Impl {
       } else {
         const char32_t c = Utf8::next(utf8, pos);
         breakIfLong(false);
-        if (c >= 0x0410 && c <= 0x044F) appendBasicCyrillic(c);
-        else appendEscaped(paragraph_, c);
+        if (c >= 0x0410 && c <= 0x044F)
+          appendBasicCyrillic(c);
+        else
+          appendEscaped(paragraph_, c);
       }
     }
   }

@@ -10,16 +10,19 @@
 namespace {
 
 const std::vector<std::string_view> kRussian = {
-    "в", "и", "не", "на", "что", "он", "она", "это", "был", "когда", "город", "дорога", "время", "человек",
-    "сказал", "вечером", "старый", "дом", "окно", "свет", "тихо", "снова", "река", "берег", "письмо", "ответ",
-    "никогда", "сегодня", "утром", "работа", "книга", "слово", "мысль", "взгляд", "дверь", "улица", "ветер",
-    "зима", "весна", "лето", "осень", "друг", "жизнь", "история", "неожиданно", "задумчиво", "прекрасный",
-    "Москва", "Петербург", "Анна", "Иван", "ёлка", "объявление", "съезд", "щедрый", "юность", "яблоко"};
+    "в",         "и",          "не",     "на",        "что",     "он",     "она",     "это",        "был",
+    "когда",     "город",      "дорога", "время",     "человек", "сказал", "вечером", "старый",     "дом",
+    "окно",      "свет",       "тихо",   "снова",     "река",    "берег",  "письмо",  "ответ",      "никогда",
+    "сегодня",   "утром",      "работа", "книга",     "слово",   "мысль",  "взгляд",  "дверь",      "улица",
+    "ветер",     "зима",       "весна",  "лето",      "осень",   "друг",   "жизнь",   "история",    "неожиданно",
+    "задумчиво", "прекрасный", "Москва", "Петербург", "Анна",    "Иван",   "ёлка",    "объявление", "съезд",
+    "щедрый",    "юность",     "яблоко"};
 const std::vector<std::string_view> kEnglish = {
-    "the", "and", "of", "to", "in", "was", "he", "she", "it", "that", "house", "river", "morning", "evening",
-    "letter", "answer", "never", "today", "window", "light", "quietly", "again", "road", "time", "people",
-    "said", "old", "city", "winter", "spring", "summer", "friend", "life", "story", "suddenly", "beautiful",
-    "London", "Oxford", "Mary", "John", "thought", "door", "street", "wind", "book", "word", "work"};
+    "the",     "and",    "of",      "to",      "in",       "was",       "he",     "she",    "it",     "that",
+    "house",   "river",  "morning", "evening", "letter",   "answer",    "never",  "today",  "window", "light",
+    "quietly", "again",  "road",    "time",    "people",   "said",      "old",    "city",   "winter", "spring",
+    "summer",  "friend", "life",    "story",   "suddenly", "beautiful", "London", "Oxford", "Mary",   "John",
+    "thought", "door",   "street",  "wind",    "book",     "word",      "work"};
 
 class Random {
  public:
@@ -45,11 +48,17 @@ std::string paragraph(Random& random, bool russian) {
     capital = false;
     out += word;
     const std::size_t mark = random.below(16);
-    if (i + 1 == count) out += ".";
-    else if (mark == 0) out += ", ";
-    else if (mark == 1) { out += ". "; capital = true; }
-    else if (mark == 2 && russian) out += " — ";
-    else out += " ";
+    if (i + 1 == count)
+      out += ".";
+    else if (mark == 0)
+      out += ", ";
+    else if (mark == 1) {
+      out += ". ";
+      capital = true;
+    } else if (mark == 2 && russian)
+      out += " — ";
+    else
+      out += " ";
   }
   return out;
 }
@@ -119,9 +128,10 @@ void writeProseRtf() {
       "\\pghsxn16838\\marglsxn1134\\margrsxn1134\\margtsxn1134\\margbsxn1134\\ftnbj\\ftnstart1\\ftnrstcont"
       "\\ftnnar\\aenddoc\\aftnrstcont\\aftnstart1\\aftnnrlc\r\n";
   for (const std::string& p : prose()) {
-    out += "{\\*\\pgdscno0}\\pard\\plain \\s16\\sl276\\slmult1\\sb0\\sa140\\ql\\widctlpar\\hyphpar0\\ltrpar\\cf1"
-           "\\kerning1\\dbch\\af8\\langfe2052\\dbch\\af9\\afs24\\alang1081\\loch\\f3\\hich\\af3\\fs24\\lang1049"
-           "{\\rtlch \\ltrch\\loch\r\n";
+    out +=
+        "{\\*\\pgdscno0}\\pard\\plain \\s16\\sl276\\slmult1\\sb0\\sa140\\ql\\widctlpar\\hyphpar0\\ltrpar\\cf1"
+        "\\kerning1\\dbch\\af8\\langfe2052\\dbch\\af9\\afs24\\alang1081\\loch\\f3\\hich\\af3\\fs24\\lang1049"
+        "{\\rtlch \\ltrch\\loch\r\n";
     appendLibreOfficeText(out, p);
     out += "}\r\n\\par ";
     if (out.size() > (1u << 20)) {
@@ -141,8 +151,9 @@ void writeFormattedRtf() {
       "{\\f1\\fswiss\\fcharset204 Arial;}{\\f2\\fmodern\\fcharset204 Courier New;}}\r\n"
       "{\\colortbl;\\red192\\green0\\blue0;\\red0\\green112\\blue192;\\red0\\green176\\blue80;\\red255\\green255"
       "\\blue0;}\r\n";
-  static const char* const styles[] = {"\\b", "\\i", "\\ul", "\\b\\i", "\\cf1", "\\cf2\\i", "\\f1", "\\f2\\fs20",
-                                       "\\fs32", "\\highlight4", "\\strike", "\\super", "\\cf3\\b", ""};
+  static const char* const styles[] = {"\\b",      "\\i",     "\\ul",       "\\b\\i", "\\cf1",
+                                       "\\cf2\\i", "\\f1",    "\\f2\\fs20", "\\fs32", "\\highlight4",
+                                       "\\strike", "\\super", "\\cf3\\b",   ""};
   std::size_t total = 0;
   while (total < 20 * 1000 * 1000) {
     const bool russian = random.below(2) == 0;
@@ -194,9 +205,12 @@ void writeText() {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::string_view what = argc > 1 ? argv[1] : "";
-  if (what == "prose") writeProseRtf();
-  else if (what == "formatted") writeFormattedRtf();
-  else if (what == "text") writeText();
+  if (what == "prose")
+    writeProseRtf();
+  else if (what == "formatted")
+    writeFormattedRtf();
+  else if (what == "text")
+    writeText();
   else {
     std::cerr << "usage: bench_rtf_make_inputs prose|formatted|text\n";
     return 2;

@@ -127,6 +127,9 @@ void BM_ReadDeepNesting(benchmark::State& state) {
 
 BENCHMARK(BM_Read)->ArgName("input")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write)->ArgName("input")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDeepNesting)->RangeMultiplier(4)->Range(1 << 14, 1 << 22)->Complexity(benchmark::oN)
+BENCHMARK(BM_ReadDeepNesting)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 22)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

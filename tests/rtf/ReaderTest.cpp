@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
 #include <string>
 
 #include "RecordingSink.h"
@@ -68,8 +67,8 @@ class ReaderTest : public QObject {
     QTest::addColumn<std::string>("input");
     QTest::addColumn<QString>("expected");
     // Code pages
-    QTest::newRow("\\'xx under \\ansicpg1251") << std::string("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\par}")
-                                               << QString("При\n");
+    QTest::newRow("\\'xx under \\ansicpg1251")
+        << std::string("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\par}") << QString("При\n");
     QTest::newRow("\\'xx under a \\fcharset204 font")
         << std::string("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset204 T;}}\\'cf\\'f0\\par}")
         << QString("Пр\n");
@@ -83,8 +82,8 @@ class ReaderTest : public QObject {
     QTest::newRow("raw bytes under \\ansicpg1251")
         << std::string("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8\\par}") << QString("При\n");
     QTest::newRow("raw bytes under a font") << doc("\\f1 caf\xe9\\par") << QString("café\n");
-    QTest::newRow("\\fcharset177 is Hebrew") << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset177 D;}}\\'e0\\par}")
-                                            << QString::fromUtf8("א\n");
+    QTest::newRow("\\fcharset177 is Hebrew")
+        << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset177 D;}}\\'e0\\par}") << QString::fromUtf8("א\n");
     QTest::newRow("double-byte charset is not guessed")
         << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\'82\\'a0\\par}") << QString(2, QChar(0xFFFD)) + "\n";
     QTest::newRow("\\pc is code page 437") << std::string("{\\rtf1\\pc \\'c9\\par}") << QString("╔\n");
@@ -104,9 +103,8 @@ class ReaderTest : public QObject {
     QTest::newRow("fallback ends at a control word") << doc("\\u1055\\par") << QString("П\n");
     QTest::newRow("whole code point in \\u") << doc("\\u128512?\\par") << QString::fromUtf8("😀\n");
     // Named characters and escapes
-    QTest::newRow("named characters")
-        << doc("\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\tab\\par")
-        << QString::fromUtf8("—–‘’“”•\t\n");
+    QTest::newRow("named characters") << doc("\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\tab\\par")
+                                      << QString::fromUtf8("—–‘’“”•\t\n");
     QTest::newRow("control symbols") << doc("a\\~b\\-c\\_d\\par") << QString::fromUtf8("a\u00a0b\u00adc\u2011d\n");
     QTest::newRow("escaped specials") << doc("\\\\\\{\\}\\par") << QString("\\{}\n");
     // Skipped groups
@@ -115,9 +113,9 @@ class ReaderTest : public QObject {
     QTest::newRow("unknown \\* group") << doc("a{\\*\\shinynew {\\b x}y}b\\par") << QString("ab\n");
     QTest::newRow("\\header and \\footer")
         << doc("a{\\header h}{\\footerr f}{\\headerl g}{\\footerf e}b\\par") << QString("ab\n");
-    QTest::newRow("\\themedata and friends")
-        << doc("a{\\*\\themedata 0102}{\\*\\colorschememapping 3c}{\\*\\datastore 01}{\\*\\xmlnstbl {\\xmlns1 u}}b\\par")
-        << QString("ab\n");
+    QTest::newRow("\\themedata and friends") << doc("a{\\*\\themedata 0102}{\\*\\colorschememapping 3c}{\\*\\datastore "
+                                                    "01}{\\*\\xmlnstbl {\\xmlns1 u}}b\\par")
+                                             << QString("ab\n");
     QTest::newRow("list tables")
         << doc("a{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'01\\'b7;}}}}{\\*\\listoverridetable{\\listoverride "
                "\\ls1}}b\\par")
@@ -127,15 +125,17 @@ class ReaderTest : public QObject {
     QTest::newRow("hidden text") << doc("a{\\v hid\\'e9\\u1090?\\tab}b\\v c\\v0 d\\par") << QString("abd\n");
     QTest::newRow("\\footnote") << doc("a{\\footnote note}b\\par") << QString("ab\n");
     QTest::newRow("picture that is no PNG") << doc("a{\\pict\\wmetafile8 0102abcdef}b\\par") << QString("ab\n");
-    QTest::newRow("\\nonshppict")
-        << doc("a{\\*\\shppict{\\pict\\pngblip " + hex(kPng) + "}}{\\nonshppict{\\pict\\wmetafile8 01}}b\\par")
-        << QString("a[picture]b\n");
+    QTest::newRow("\\nonshppict") << doc("a{\\*\\shppict{\\pict\\pngblip " + hex(kPng) +
+                                         "}}{\\nonshppict{\\pict\\wmetafile8 01}}b\\par")
+                                  << QString("a[picture]b\n");
     QTest::newRow("only the font table") << kHead + "}" << QString();
     QTest::newRow("\\upr takes \\ud") << doc("{\\upr{ansi}{\\*\\ud{uni}}}\\par") << QString("uni\n");
     // Fields and objects
     QTest::newRow("field shows its result")
-        << doc("see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt {\\ul link}}}.\\par") << QString("see link.\n");
-    QTest::newRow("field instruction without \\*") << doc("{\\field{\\fldinst PAGE}{\\fldrslt 3}}\\par") << QString("3\n");
+        << doc("see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt {\\ul link}}}.\\par")
+        << QString("see link.\n");
+    QTest::newRow("field instruction without \\*")
+        << doc("{\\field{\\fldinst PAGE}{\\fldrslt 3}}\\par") << QString("3\n");
     QTest::newRow("object shows its result")
         << doc("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}\\par") << QString("shown\n");
     // Structure
@@ -149,20 +149,21 @@ class ReaderTest : public QObject {
     // Lists
     QTest::newRow("bullet from \\listtext")
         << doc("{\\listtext\\pard\\plain\\f2 \\'b7\\tab}\\ls1\\ilvl0 item\\par") << QString("•\titem\n");
-    QTest::newRow("number from \\listtext") << doc("{\\listtext 1.\\tab}one\\par{\\listtext 2.\\tab}two\\par")
-                                            << QString("1.\tone\n2.\ttwo\n");
+    QTest::newRow("number from \\listtext")
+        << doc("{\\listtext 1.\\tab}one\\par{\\listtext 2.\\tab}two\\par") << QString("1.\tone\n2.\ttwo\n");
     QTest::newRow("bullet from \\pntext")
         << doc("{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'b7}}item\\par") << QString("•\titem\n");
     QTest::newRow("number from the list table")
-        << doc(kLists + "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard plain\\par") << QString("1.\tone\n2.\ttwo\nplain\n");
+        << doc(kLists + "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard plain\\par")
+        << QString("1.\tone\n2.\ttwo\nplain\n");
     QTest::newRow("numbers of nested levels")
-        << doc(kLists + "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls1\\ilvl1 c\\par\\pard\\ls1 d\\par"
-                        "\\pard\\ls1\\ilvl1 e\\par")
+        << doc(kLists +
+               "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls1\\ilvl1 c\\par\\pard\\ls1 d\\par"
+               "\\pard\\ls1\\ilvl1 e\\par")
         << QString("1.\ta\n1.a)\tb\n1.b)\tc\n2.\td\n2.a)\te\n");
     QTest::newRow("roman numbers starting at 3")
         << doc(kLists + "\\pard\\ls3 a\\par\\pard\\ls3 b\\par") << QString("III\ta\nIV\tb\n");
-    QTest::newRow("symbol bullet from the list table") << doc(kLists + "\\pard\\ls2 item\\par")
-                                                       << QString("•\titem\n");
+    QTest::newRow("symbol bullet from the list table") << doc(kLists + "\\pard\\ls2 item\\par") << QString("•\titem\n");
     QTest::newRow("blank \\listtext takes the table's number")
         << doc(kLists + "{\\listtext\\pard  \t}\\pard\\ls1 one\\par") << QString("1.\tone\n");
     QTest::newRow("visible \\listtext wins over the table")
@@ -172,8 +173,8 @@ class ReaderTest : public QObject {
     QTest::newRow("cells and rows")
         << doc("\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par")
         << QString("a|b|#after\n");
-    QTest::newRow("two paragraphs in a cell") << doc("\\trowd\\cellx1000\\pard\\intbl a\\par b\\cell\\row")
-                                              << QString("a\nb|#");
+    QTest::newRow("two paragraphs in a cell")
+        << doc("\\trowd\\cellx1000\\pard\\intbl a\\par b\\cell\\row") << QString("a\nb|#");
     QTest::newRow("nested table is flattened into its cell")
         << doc("\\trowd\\cellx5000\\pard\\intbl x\\par\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\nestrow}"
                "{\\nonesttables n1 n2\\par}\\itap1 y\\cell\\row")
@@ -223,9 +224,8 @@ class ReaderTest : public QObject {
     QTest::newRow("\\plain resets") << std::string("\\b\\i\\fs40\\f1\\cf1\\super\\plain X") << QString("fs24");
     QTest::newRow("group end restores") << std::string("{\\b a}X") << QString("fs24");
     QTest::newRow("inner group inherits") << std::string("\\b{\\i X}") << QString("fs24 b i");
-    QTest::newRow("everything")
-        << std::string("\\f1\\fs18\\b\\i\\ul\\strike\\cf2\\highlight1\\sub X")
-        << QString("fs18 font=Arial b i ul strike color=0000ff bg=ff0000 sub");
+    QTest::newRow("everything") << std::string("\\f1\\fs18\\b\\i\\ul\\strike\\cf2\\highlight1\\sub X")
+                                << QString("fs18 font=Arial b i ul strike color=0000ff bg=ff0000 sub");
   }
   void characterFormat() {
     QFETCH(std::string, body);
@@ -244,10 +244,11 @@ class ReaderTest : public QObject {
     QTest::newRow("right") << std::string("\\qr a\\par") << QString("right li0 ri0 fi0 sb0 sa0");
     QTest::newRow("justify") << std::string("\\qj a\\par") << QString("justify li0 ri0 fi0 sb0 sa0");
     QTest::newRow("left after center") << std::string("\\qc\\ql a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
-    QTest::newRow("indents and spacing")
-        << std::string("\\li720\\ri360\\fi-200\\sb120\\sa240 a\\par") << QString("left li720 ri360 fi-200 sb120 sa240");
+    QTest::newRow("indents and spacing") << std::string("\\li720\\ri360\\fi-200\\sb120\\sa240 a\\par")
+                                         << QString("left li720 ri360 fi-200 sb120 sa240");
     QTest::newRow("\\lin and \\rin") << std::string("\\lin100\\rin50 a\\par") << QString("left li100 ri50 fi0 sb0 sa0");
-    QTest::newRow("\\pard resets") << std::string("\\qc\\li720\\intbl\\pard a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("\\pard resets") << std::string("\\qc\\li720\\intbl\\pard a\\par")
+                                   << QString("left li0 ri0 fi0 sb0 sa0");
     QTest::newRow("in a table") << std::string("\\intbl a\\par") << QString("left li0 ri0 fi0 sb0 sa0 intbl");
     QTest::newRow("properties carry over") << std::string("\\qc a\\par") << QString("center li0 ri0 fi0 sb0 sa0");
   }
@@ -291,12 +292,14 @@ class ReaderTest : public QObject {
     QTest::newRow("PNG in hex") << "{\\pict\\pngblip\\picw10\\pich10\\picwgoal1500\\pichgoal750 " + hex(kPng) + "}"
                                 << int(rtf::PictureFormat::Png) << 1500 << 750;
     QTest::newRow("PNG in hex with line breaks and upper case")
-        << "{\\pict\\pngblip\r\n" + QByteArray::fromStdString(hex(kPng)).toUpper().insert(10, "\r\n ").toStdString() + "}"
+        << "{\\pict\\pngblip\r\n" + QByteArray::fromStdString(hex(kPng)).toUpper().insert(10, "\r\n ").toStdString() +
+               "}"
         << int(rtf::PictureFormat::Png) << 0 << 0;
     QTest::newRow("PNG in \\bin") << "{\\pict\\pngblip\\picwgoal100\\pichgoal200\\bin" + std::to_string(kPng.size()) +
                                          " " + kPng + "}"
                                   << int(rtf::PictureFormat::Png) << 100 << 200;
-    QTest::newRow("JPEG scaled") << std::string("{\\pict\\jpegblip\\picscalex50\\picscaley200\\picwgoal1000\\pichgoal1000 "
+    QTest::newRow("JPEG scaled") << std::string(
+                                        "{\\pict\\jpegblip\\picscalex50\\picscaley200\\picwgoal1000\\pichgoal1000 "
                                         "ffd8ffe0}")
                                  << int(rtf::PictureFormat::Jpeg) << 500 << 2000;
     QTest::newRow("inside \\shppict with properties")
@@ -312,8 +315,10 @@ class ReaderTest : public QObject {
     QCOMPARE(QString::fromStdString(sink.plainText()), QString("a[picture]b\n"));
     const RecordingSink::Event& picture = sink.events[1];
     QCOMPARE(int(picture.pictureFormat), format);
-    if (format == int(rtf::PictureFormat::Png)) QCOMPARE(picture.data, kPng);
-    else QCOMPARE(picture.data, std::string("\xff\xd8\xff\xe0"));
+    if (format == int(rtf::PictureFormat::Png))
+      QCOMPARE(picture.data, kPng);
+    else
+      QCOMPARE(picture.data, std::string("\xff\xd8\xff\xe0"));
     QCOMPARE(picture.width, width);
     QCOMPARE(picture.height, height);
   }
@@ -324,7 +329,8 @@ class ReaderTest : public QObject {
         "\\pard\\qc\\li720 Hello, \\b world\\b0 ! \\'cf\\'f0\\u1080\\'e8\\u-10179?\\u-8704?{\\*\\fldinst x}"
         "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt \\ul link}}\\line\\f1 caf\xe9\\par"
         "\\trowd\\cellx100\\pard\\intbl\\cf1 cell\\cell\\row{\\pict\\pngblip 89504e47}{\\pict\\pngblip\\bin4 \\{}\\}"
-        "\\fs-1 \\" + std::string(40, 'x') + " \\uc2\\u1090\\'f2\\'f2 end\\par");
+        "\\fs-1 \\" +
+        std::string(40, 'x') + " \\uc2\\u1090\\'f2\\'f2 end\\par");
     const RecordingSink whole = readAll(input);
     QVERIFY(whole.events.size() > 10);
     for (std::size_t cut = 0; cut <= input.size(); ++cut) {
@@ -358,34 +364,33 @@ class ReaderTest : public QObject {
     QTest::newRow("read: truncated in text") << std::string("{\\rtf1 {\\b abc") << true << QString("abc\n");
     QTest::newRow("read: truncated in a word") << std::string("{\\rtf1 abc\\pa") << true << QString("abc\n");
     QTest::newRow("read: truncated in \\'x") << std::string("{\\rtf1 abc\\'e") << true << QString("abc\n");
-    QTest::newRow("read: truncated in \\bin") << std::string("{\\rtf1 a{\\pict\\pngblip\\bin100 xy") << true
-                                              << QString("a[picture]\n");
+    QTest::newRow("read: truncated in \\bin")
+        << std::string("{\\rtf1 a{\\pict\\pngblip\\bin100 xy") << true << QString("a[picture]\n");
     QTest::newRow("read: unbalanced }") << std::string("{\\rtf1 a\\par}}}}b\\par}") << true << QString("a\n");
-    QTest::newRow("read: deep nesting")
-        << "{\\rtf1 a" + std::string(1000000, '{') + "b" + std::string(1000000, '}') + "c\\par}" << true
-        << QString("abc\n");
-    QTest::newRow("read: deep nesting, never closed") << "{\\rtf1 a" + std::string(1000000, '{') + "b" << true
-                                                      << QString("ab\n");
+    QTest::newRow("read: deep nesting") << "{\\rtf1 a" + std::string(1000000, '{') + "b" + std::string(1000000, '}') +
+                                               "c\\par}"
+                                        << true << QString("abc\n");
+    QTest::newRow("read: deep nesting, never closed")
+        << "{\\rtf1 a" + std::string(1000000, '{') + "b" << true << QString("ab\n");
     QTest::newRow("read: deep skipped nesting")
         << "{\\rtf1 a{\\*\\x" + std::string(1000000, '{') + "b" + std::string(1000000, '}') + "}c\\par}" << true
         << QString("ac\n");
     QTest::newRow("read: huge \\bin") << std::string("{\\rtf1 a\\bin99999999999999 xyz}") << true << QString("a\n");
     QTest::newRow("read: negative \\bin") << std::string("{\\rtf1 a\\bin-5 b\\par}") << true << QString("ab\n");
     QTest::newRow("read: huge parameters")
-        << std::string("{\\rtf1\\uc99999999999 \\fs99999999999\\li-99999999999\\cf99999999999\\f-99999999999 "
-                       "\\u99999999999 a\\uc1\\u-99999999999?b\\par}")
+        << std::string(
+               "{\\rtf1\\uc99999999999 \\fs99999999999\\li-99999999999\\cf99999999999\\f-99999999999 "
+               "\\u99999999999 a\\uc1\\u-99999999999?b\\par}")
         << true << QString(QChar(0xFFFD)) + QChar(0xFFFD) + "b\n";
     QTest::newRow("read: long control word")
         << "{\\rtf1 a\\" + std::string(1000000, 'x') + "99 b\\par}" << true << QString("ab\n");
-    QTest::newRow("read: many colour entries") << "{\\rtf1{\\colortbl" + std::string(1000000, ';') + "}a\\par}"
-                                               << true << QString("a\n");
-    QTest::newRow("read: many fonts")
-        << "{\\rtf1{\\fonttbl" + [] {
-             std::string s;
-             for (int i = 0; i < 100000; ++i) s += "{\\f" + std::to_string(i * 7919) + " F;}";
-             return s;
-           }() + "}a\\par}"
-        << true << QString("a\n");
+    QTest::newRow("read: many colour entries")
+        << "{\\rtf1{\\colortbl" + std::string(1000000, ';') + "}a\\par}" << true << QString("a\n");
+    QTest::newRow("read: many fonts") << "{\\rtf1{\\fonttbl" + [] {
+      std::string s;
+      for (int i = 0; i < 100000; ++i) s += "{\\f" + std::to_string(i * 7919) + " F;}";
+      return s;
+    }() + "}a\\par}" << true << QString("a\n");
     {
       std::string tables = "{\\rtf1{\\*\\listtable", overrides = "{\\*\\listoverridetable", body;
       QString text;
@@ -417,7 +422,8 @@ class ReaderTest : public QObject {
         << "{\\rtf1{\\pict\\pngblip " + std::string(1000001, 'a') << true << QString("[picture]\n");
     QTest::newRow("read: line ends as characters")
         << std::string("{\\rtf1\\uc0 a\\u10 \\u13 \\'0a\\'0db\\par}") << true << QString("ab\n");
-    QTest::newRow("read: NUL bytes") << std::string("{\\rtf1 a\0b\\par}", 15) << true << QString("a") + QChar(0) + "b\n";
+    QTest::newRow("read: NUL bytes") << std::string("{\\rtf1 a\0b\\par}", 15) << true
+                                     << QString("a") + QChar(0) + "b\n";
   }
   void hostile() {
     QFETCH(std::string, input);
@@ -462,7 +468,8 @@ class ReaderTest : public QObject {
     QFile file(QUILL_TEST_DATA "/abiword-rich.rtf");
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromStdString(readAll(file.readAll().toStdString()).plainText());
-    QVERIFY2(text.contains(QString::fromUtf8("•\tПервый пункт\n•\tSecond item\n1.\tОдин\n2.\tДва\n")), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromUtf8("•\tПервый пункт\n•\tSecond item\n1.\tОдин\n2.\tДва\n")),
+             qPrintable(text));
     QVERIFY2(text.contains(QString::fromUtf8("A1|Б1|#A2|Б2|#")), qPrintable(text));
   }
 

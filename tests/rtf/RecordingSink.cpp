@@ -94,9 +94,7 @@ std::string RecordingSink::describe() const {
     switch (e.kind) {
       case Kind::Text: out += "text [" + ::describe(e.chars) + "] \"" + e.data + "\"\n"; break;
       case Kind::LineBreak: out += "line [" + ::describe(e.chars) + "]\n"; break;
-      case Kind::ParagraphEnd:
-        out += "par [" + ::describe(e.paragraph) + "] [" + ::describe(e.chars) + "]\n";
-        break;
+      case Kind::ParagraphEnd: out += "par [" + ::describe(e.paragraph) + "] [" + ::describe(e.chars) + "]\n"; break;
       case Kind::CellEnd: out += "cell [" + ::describe(e.paragraph) + "]\n"; break;
       case Kind::RowEnd: out += "row\n"; break;
       case Kind::Picture:

@@ -1,5 +1,4 @@
 #include <QTest>
-
 #include <string>
 
 #include "rtf/Tokenizer.h"
@@ -75,17 +74,15 @@ class TokenizerTest : public QObject {
     QTest::newRow("escaped newline is a paragraph") << QByteArray("a\\\nb") << QByteArray("T(a) \\par T(b) ");
     QTest::newRow("CR and LF are ignored") << QByteArray("a\r\nb\n") << QByteArray("T(ab) ");
     QTest::newRow("binary") << QByteArray("\\bin3 {\\}x") << QByteArray("\\bin3 B({\\}) T(x) ");
-    QTest::newRow("binary without delimiter space")
-        << QByteArray("\\bin2}}x") << QByteArray("\\bin2 B(}}) T(x) ");
+    QTest::newRow("binary without delimiter space") << QByteArray("\\bin2}}x") << QByteArray("\\bin2 B(}}) T(x) ");
     QTest::newRow("bin0 has no data") << QByteArray("\\bin0 {") << QByteArray("\\bin0 { ");
-    QTest::newRow("parameter clamped high")
-        << QByteArray("\\li99999999999999999999 ") << QByteArray("\\li2147483647 ");
+    QTest::newRow("parameter clamped high") << QByteArray("\\li99999999999999999999 ") << QByteArray("\\li2147483647 ");
     QTest::newRow("parameter clamped low")
         << QByteArray("\\li-99999999999999999999 ") << QByteArray("\\li-2147483648 ");
     QTest::newRow("name of 32 letters") << QByteArray("\\" + QByteArray(32, 'a'))
                                         << QByteArray("\\" + QByteArray(32, 'a') + " ");
-    QTest::newRow("longer name matches no word") << QByteArray("\\" + QByteArray(40, 'a') + "1 b")
-                                                 << QByteArray("\\" + QByteArray(33, 'a') + "1 T(b) ");
+    QTest::newRow("longer name matches no word")
+        << QByteArray("\\" + QByteArray(40, 'a') + "1 b") << QByteArray("\\" + QByteArray(33, 'a') + "1 T(b) ");
     QTest::newRow("word at the end of input") << QByteArray("\\par") << QByteArray("\\par ");
     QTest::newRow("unfinished hex at the end") << QByteArray("a\\'e") << QByteArray("T(a) ");
   }

@@ -1,5 +1,4 @@
 #include <QTest>
-
 #include <functional>
 #include <random>
 #include <string>
@@ -39,19 +38,23 @@ struct Sample {
 
 const std::vector<Sample>& samples() {
   static const std::vector<Sample> all = {
-      {"one paragraph", [](rtf::Sink& s) {
+      {"one paragraph",
+       [](rtf::Sink& s) {
          s.text("Hello", {});
          s.paragraphEnd({}, {});
        }},
-      {"Cyrillic, Latin, symbols and emoji", [](rtf::Sink& s) {
+      {"Cyrillic, Latin, symbols and emoji",
+       [](rtf::Sink& s) {
          s.text("Съешь же ещё этих мягких французских булок — café, naïve, €, №, ½, 中文, 😀", {});
          s.paragraphEnd({}, {});
        }},
-      {"specials", [](rtf::Sink& s) {
+      {"specials",
+       [](rtf::Sink& s) {
          s.text("a\\b{c}d\te;f?", {});
          s.paragraphEnd({}, {});
        }},
-      {"every character format", [](rtf::Sink& s) {
+      {"every character format",
+       [](rtf::Sink& s) {
          CharFormat f;
          f.fontFamily = "Courier New";
          f.sizeHalfPoints = 31;
@@ -65,7 +68,8 @@ const std::vector<Sample>& samples() {
          s.text("plain", {});
          s.paragraphEnd({}, f);
        }},
-      {"font names that need escaping", [](rtf::Sink& s) {
+      {"font names that need escaping",
+       [](rtf::Sink& s) {
          CharFormat f;
          f.fontFamily = "Шрифт; {особый}";
          s.text("x", f);
@@ -73,7 +77,8 @@ const std::vector<Sample>& samples() {
          s.text("y", f);
          s.paragraphEnd({}, {});
        }},
-      {"every paragraph format", [](rtf::Sink& s) {
+      {"every paragraph format",
+       [](rtf::Sink& s) {
          ParagraphFormat p;
          p.alignment = rtf::Alignment::Justify;
          p.leftIndent = 720;
@@ -91,14 +96,16 @@ const std::vector<Sample>& samples() {
          s.text("fourth", bold());
          s.paragraphEnd(p, {});
        }},
-      {"line breaks", [](rtf::Sink& s) {
+      {"line breaks",
+       [](rtf::Sink& s) {
          s.text("a", {});
          s.lineBreak({});
          s.lineBreak(bold());
          s.text("b", bold());
          s.paragraphEnd({}, {});
        }},
-      {"table", [](rtf::Sink& s) {
+      {"table",
+       [](rtf::Sink& s) {
          ParagraphFormat cell;
          cell.inTable = true;
          s.text("before", {});
@@ -117,14 +124,16 @@ const std::vector<Sample>& samples() {
          s.text("after", {});
          s.paragraphEnd({}, {});
        }},
-      {"pictures", [](rtf::Sink& s) {
+      {"pictures",
+       [](rtf::Sink& s) {
          s.text("a", {});
          s.picture(rtf::PictureFormat::Png, std::string("\x89PNG\r\n\x1a\n\0\0{}\\", 13), 1440, 720);
          s.picture(rtf::PictureFormat::Jpeg, std::string(1000, '\xd8'), 0, 0);
          s.text("b", {});
          s.paragraphEnd({}, {});
        }},
-      {"long paragraph", [](rtf::Sink& s) {
+      {"long paragraph",
+       [](rtf::Sink& s) {
          std::string text;
          for (int i = 0; i < 500; ++i) text += "слово word ";
          s.text(text, {});
@@ -139,8 +148,9 @@ const std::vector<Sample>& samples() {
 RecordingSink randomDocument(unsigned seed) {
   std::mt19937 random(seed);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  static const char* const pieces[] = {"a", "Z", " ", "  ", "\t", "\\", "{", "}", ";", "?", "0", "9", "ж", "Ё",
-                                       "—", "«", "é", "ß", "€", "中", "😀", "\u00a0", "\u00ad", "ı", "ω", "\x7f"};
+  static const char* const pieces[] = {"a", "Z",  " ", "  ",     "\t",     "\\", "{", "}",   ";",
+                                       "?", "0",  "9", "ж",      "Ё",      "—",  "«", "é",   "ß",
+                                       "€", "中", "😀", "\u00a0", "\u00ad", "ı",  "ω", "\x7f"};
   static const char* const fonts[] = {"", "", "Arial", "Courier New", "Шрифт"};
   static const rtf::Color colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 128, 255}, {1, 2, 3}};
   auto randomFormat = [&] {
