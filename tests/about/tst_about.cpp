@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -169,6 +170,7 @@ class AboutTest : public QObject {
     QTest::newRow("Enter at the box itself") << "enter at box" << mrOk;
     QTest::newRow("space on the button") << "space" << mrOk;
     QTest::newRow("close box") << "close box" << mrCancel;
+    QTest::newRow("window system close request") << "window close" << mrCancel;
     QTest::newRow("Close") << "Close" << mrCancel;
     QTest::newRow("program told to end") << "terminate" << mrCancel;
   }
@@ -182,6 +184,7 @@ class AboutTest : public QObject {
         {"enter at box", [] { Key(Box(), Qt::Key_Return); }},
         {"space", [] { Key(OkWidget(), Qt::Key_Space); }},
         {"close box", [] { Box()->close(); }},
+        {"window close", [] { Box()->windowHandle()->close(); }},
         {"Close", [] { AboutBox->Close(); }},
         {"terminate", [] { Application->Terminate(); }},
     };
@@ -299,6 +302,21 @@ class AboutTest : public QObject {
     QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
     QVERIFY(QuillAppForm->Window().isEnabled());
     QCOMPARE(Application->FocusedForm(), static_cast<TForm*>(QuillAppForm));
+  }
+
+  void anOnTopMainWindowLeavesTheTopBandWhileOpen() {
+    QuillAppForm->SetFormStyle(TFormStyle::fsStayOnTop);
+    QVERIFY(QTest::qWaitForWindowActive(&QuillAppForm->Window()));
+    const auto onTop = [] { return bool(QuillAppForm->Window().windowHandle()->flags() & Qt::WindowStaysOnTopHint); };
+    QVERIFY(onTop());
+    bool onTopMeanwhile = true;
+    RunAbout([&] {
+      onTopMeanwhile = onTop();
+      AboutBox->Close();
+    });
+    QVERIFY(!onTopMeanwhile);
+    QVERIFY(onTop());
+    QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
   }
 
   void isCentredOnTheScreenAtTheFirstShowing_data() {
