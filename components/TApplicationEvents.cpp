@@ -32,12 +32,15 @@ void TApplicationEvents::PointerMoved(const QPoint& globalPos, quint64 timestamp
   hasPointer_ = true;
   lastPointer_ = globalPos;
   lastMoveTime_ = timestamp;
+  // An open menu has the pointer to itself: nothing under it shows a tip meanwhile.
+  if (QApplication::activePopupWidget()) return;
   Application->Guard([&] {
     Application->ToolTips().PointerAt(TControl::FromWidget(QApplication::widgetAt(globalPos)), globalPos);
   });
 }
 
 void TApplicationEvents::PointerEntered() {
+  if (QApplication::activePopupWidget()) return;
   const QPoint at = QCursor::pos();
   Application->Guard([&] { Application->ToolTips().PointerAt(TControl::FromWidget(QApplication::widgetAt(at)), at); });
 }

@@ -169,6 +169,16 @@ class HintsTest : public QObject {
     QVERIFY(!Tips().TipShown());
   }
 
+  void noTipComesWhileAMenuIsOpen() {
+    QMenu* edit = Find<TMenuItem>("Edit1")->QtAction()->menu();
+    edit->popup(Place("RichEdit1")->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(edit->isVisible());
+    PointTo(Place("ToolButton9"));
+    Elapse(ToolTipController::kPause);
+    QVERIFY(!Tips().TipShown());
+    edit->hide();
+  }
+
   void leavingTheProgramRemovesTheTipAndEmptiesTheStatusBar() {
     MoveTo("ToolButton5");
     Elapse(ToolTipController::kPause);
