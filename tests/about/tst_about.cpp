@@ -14,6 +14,7 @@
 #include "components/TButton.h"
 #include "components/TImage.h"
 #include "components/TLabel.h"
+#include "components/TMenuItem.h"
 #include "components/TPanel.h"
 #include "components/TResources.h"
 #include "components/TTimer.h"
@@ -191,6 +192,17 @@ class AboutTest : public QObject {
     QCOMPARE(RunAbout(ways.at(way)), result);
     QVERIFY(!Box()->isVisible());
     QVERIFY(!AboutBox->Modal());
+  }
+
+  void theHelpMenusItemOpensTheBox() {
+    auto* item = dynamic_cast<TMenuItem*>(QuillAppForm->FindComponent("HelpAboutItem"));
+    QVERIFY(item);
+    QCOMPARE(item->QtAction()->text(), QString("&О программе"));
+    ModalRun run([] { QTest::mouseClick(OkWidget(), Qt::LeftButton); });
+    run.Start();
+    item->QtAction()->trigger();
+    QVERIFY(run.sawBox);
+    QCOMPARE(AboutBox->ModalResult(), mrOk);
   }
 
   void showModalReturnsTheResult() {
