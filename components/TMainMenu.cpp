@@ -3,11 +3,13 @@
 #include <QMenuBar>
 
 #include "components/MainMenuStyle.h"
+#include "components/MenuBarWidget.h"
 #include "components/MenuAccelerator.h"
 #include "components/TImageList.h"
 #include "components/TMenuItem.h"
 
-TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner), menuBar_(new QMenuBar()) {
+TMainMenu::TMainMenu(TComponent* owner)
+    : TMenu(owner), menuBar_(new MenuBarWidget([this](QChar typed) { return OpenByCharacter(typed); })) {
   // The bar lives in the window's frame area, never as a native menu of the desktop.
   menuBar_->setNativeMenuBar(false);
 }

@@ -135,6 +135,14 @@ class MenusTest : public QObject {
     QVERIFY(QuillAppForm->RichEdit1->Text().empty());
   }
 
+  void aLetterOnTheMenuBarWorkedFromTheKeyboardOpensItsMenu() {
+    QMenuBar* bar = QuillAppForm->MainMenu1->MenuBar();
+    bar->setFocus(Qt::ShortcutFocusReason);
+    QTRY_VERIFY(bar->hasFocus());
+    TypeCyrillic(bar, u'в');
+    QTRY_VERIFY(SubmenuOf("View1")->isVisible());
+  }
+
   void lettersInAnOpenMenuRunItsItems() {
     auto* recorded = new std::vector<std::string>;
     Find<TAction>("FileSave1")->SetOnExecute([recorded](TObject*) { recorded->push_back("save"); });
