@@ -20,6 +20,35 @@ constexpr std::string_view kDefaultFont = "Times New Roman";
 constexpr int kTableWidth = 9360;  // twips: 6.5 inches, a Letter page inside one-inch margins
 constexpr std::size_t kCellsPerLine = 8;
 
+struct PixelSize {
+  int width = 0, height = 0;
+};
+
+unsigned bigEndian(std::string_view data, std::size_t at, int bytes) {
+  unsigned value = 0;
+  for (int i = 0; i < bytes; ++i)
+    value = value << 8 | static_cast<unsigned char>(data[at + static_cast<std::size_t>(i)]);
+  return value;
+}
+
+// The image's size in pixels from its header (PNG's IHDR, JPEG's start of frame); zero when it has none.
+PixelSize pixelSize(PictureFormat format, std::string_view data) {
+  if (format == PictureFormat::Png) {
+    if (data.size() < 24 || data.substr(12, 4) != "IHDR") return {};
+    return {static_cast<int>(bigEndian(data, 16, 4) & 0x7FFFFFFF),
+            static_cast<int>(bigEndian(data, 20, 4) & 0x7FFFFFFF)};
+  }
+  for (std::size_t at = 2; at + 9 <= data.size();) {
+    if (static_cast<unsigned char>(data[at]) != 0xFF) return {};
+    const unsigned marker = static_cast<unsigned char>(data[at + 1]);
+    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame)
+      return {static_cast<int>(bigEndian(data, at + 7, 2)), static_cast<int>(bigEndian(data, at + 5, 2))};
+    at += 2 + bigEndian(data, at + 2, 2);
+  }
+  return {};
+}
+
 bool isPlainAscii(unsigned char b) { return b >= 0x20 && b < 0x7F && b != '\\' && b != '{' && b != '}'; }
 
 void appendNumber(std::string& out, std::string_view word, int value) {
@@ -120,6 +149,11 @@ class Writer::Impl {
     if (done_ || data.empty()) return;
     breakIfLong(false);
     paragraph_ += format == PictureFormat::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+    // Readers that size pictures from \picw and \pich find the image's own size there.
+    if (const PixelSize size = pixelSize(format, data); size.width > 0 && size.height > 0) {
+      appendNumber(paragraph_, "\\picw", size.width);
+      appendNumber(paragraph_, "\\pich", size.height);
+    }
     if (widthTwips > 0) appendNumber(paragraph_, "\\picwgoal", widthTwips);
     if (heightTwips > 0) appendNumber(paragraph_, "\\pichgoal", heightTwips);
     static constexpr char kHex[] = "0123456789abcdef";

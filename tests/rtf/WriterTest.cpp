@@ -324,6 +324,32 @@ class WriterTest : public QObject {
     QCOMPARE(back.events.back().paragraph, ParagraphFormat{});
   }
 
+  void picturesCarryTheirPixelSize_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("words");
+    QTest::newRow("PNG") << int(rtf::PictureFormat::Png)
+                         << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000280000001408020000")
+                         << QByteArray("{\\pict\\pngblip\\picw40\\pich20\\picwgoal600");
+    QTest::newRow("JPEG, frame after another segment")
+        << int(rtf::PictureFormat::Jpeg)
+        << QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000ffc0001108003000640301220002110103110100")
+        << QByteArray("{\\pict\\jpegblip\\picw100\\pich48\\picwgoal600");
+    QTest::newRow("no header") << int(rtf::PictureFormat::Png) << QByteArray("xy")
+                               << QByteArray("{\\pict\\pngblip\\picwgoal600");
+  }
+  void picturesCarryTheirPixelSize() {
+    QFETCH(int, format);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, words);
+    RecordingSink doc;
+    doc.picture(static_cast<rtf::PictureFormat>(format), data.toStdString(), 600, 300);
+    doc.paragraphEnd({}, {});
+    const std::string out = write(doc);
+    QVERIFY2(out.find(words.toStdString()) != std::string::npos, out.c_str());
+    QVERIFY(read(out).events == doc.events);
+  }
+
   void sizesOutOfRangeAreClamped() {
     RecordingSink doc;
     CharFormat f;
