@@ -1,5 +1,6 @@
 // The enabled states of the commands, and when they are brought up to date.
 #include <QClipboard>
+#include <QDialog>
 #include <QImage>
 #include <QMimeData>
 #include <QTextCursor>
@@ -206,17 +207,38 @@ class CommandStateTest : public QObject {
     QVERIFY(Find<TAction>("EditCut1")->Enabled());
   }
 
-  void aDisabledWindowIsNotRefreshedAtIdle() {
+  // Disabling the window and a modal dialog both take the focus from the editor: a refresh would gray Cut.
+  void aDisabledOrModallyHeldWindowIsNotRefreshedAtIdle_data() {
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("disabled window") << false;
+    QTest::newRow("modal dialog") << true;
+  }
+  void aDisabledOrModallyHeldWindowIsNotRefreshedAtIdle() {
+    QFETCH(bool, modal);
     Type(Editor(), "текст");
-    Application->Idle();
     SelectAll();
-    QuillAppForm->Window().setEnabled(false);
-    Application->Idle();
-    QVERIFY(!Find<TAction>("EditCut1")->Enabled());
-    QuillAppForm->Window().setEnabled(true);
-    QuillAppForm->RichEdit1->SetFocus();  // disabling took the focus away
     Application->Idle();
     QVERIFY(Find<TAction>("EditCut1")->Enabled());
+    QDialog dialog;
+    if (modal) {
+      dialog.setModal(true);
+      dialog.show();
+      dialog.activateWindow();
+      QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+      QTRY_VERIFY(QApplication::activeWindow() == &dialog);
+    } else {
+      QuillAppForm->Window().setEnabled(false);
+    }
+    QVERIFY(!QuillAppForm->RichEdit1->Focused());
+    Application->Idle();
+    QVERIFY(Find<TAction>("EditCut1")->Enabled());
+    dialog.hide();
+    QuillAppForm->Window().setEnabled(true);
+    QuillAppForm->Window().activateWindow();
+    QuillAppForm->RichEdit1->SetFocus();
+    SelectNone();
+    Application->Idle();
+    QVERIFY(!Find<TAction>("EditCut1")->Enabled());
   }
 
   void aStillPointerMoveOrACaretBlinkChangesNothingAtIdle_data() {
