@@ -105,6 +105,8 @@ class RichEditStreamTest : public QObject {
   void roundTrip();
   void blockSizesGiveOneResult_data();
   void blockSizesGiveOneResult();
+  void fixturesSurviveRoundTrip_data();
+  void fixturesSurviveRoundTrip();
   void rejectsInputThatIsNotRtf_data();
   void rejectsInputThatIsNotRtf();
   void callbackFailureKeepsContent_data();
@@ -201,6 +203,21 @@ void RichEditStreamTest::blockSizesGiveOneResult() {
     QCOMPARE(StreamHelpers::describe(*edit.document()), expected);
     QCOMPARE(StreamHelpers::streamOut(*edit.document(), block), written);
   }
+}
+
+void RichEditStreamTest::fixturesSurviveRoundTrip_data() { blockSizesGiveOneResult_data(); }
+
+// What another program wrote, once read, is written and read again without change.
+void RichEditStreamTest::fixturesSurviveRoundTrip() {
+  QFETCH(QString, file);
+  QTextEdit first;
+  QCOMPARE(StreamHelpers::streamIn(first, TStreamFormat::RichText, StreamHelpers::readFile(kData + '/' + file)),
+           int(esOk));
+  const QByteArray written = StreamHelpers::streamOut(*first.document());
+  QTextEdit second;
+  QCOMPARE(StreamHelpers::streamIn(second, TStreamFormat::RichText, written), int(esOk));
+  QCOMPARE(StreamHelpers::describe(*second.document()), StreamHelpers::describe(*first.document()));
+  QCOMPARE(StreamHelpers::streamOut(*second.document()), written);
 }
 
 void RichEditStreamTest::rejectsInputThatIsNotRtf_data() {
