@@ -85,6 +85,11 @@ void PeerReadersTest::initTestCase() {
 QString PeerReadersTest::run(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.setWorkingDirectory(dir_.path());
+  // AbiWord keeps settings in the home folder: give it one of its own, wherever the test runs.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", dir_.path());
+  environment.remove("DISPLAY");
+  process.setProcessEnvironment(environment);
   process.start(program, arguments);
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     qWarning().noquote() << program << arguments << process.readAllStandardError();
