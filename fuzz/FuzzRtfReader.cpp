@@ -1,5 +1,6 @@
 // Feeds the reader arbitrary bytes, whole and in blocks cut where the input says, and checks that both
-// ways report the same text, and that what it reports is valid UTF-8 without CR or LF.
+// ways report the same text, that what it reports is valid UTF-8 without CR or LF, and that the writer's
+// text of it reads and writes back to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,11 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t pos = 0; pos < size; pos += step) reader.feed(input.substr(pos, step));
   if (reader.finish() != status || split.all != whole.all) std::abort();
 
-  // What the reader reports, the writer can write.
+  // What the reader reports, the writer writes; and what it wrote, read and written again, is the same bytes.
   if (status == rtf::Status::Ok && size < 4096) {
     rtf::Writer writer;
     rtf::read(input, writer);
-    if (rtf::writeAll(writer).rfind("{\\rtf1", 0) != 0) std::abort();
+    const std::string first = rtf::writeAll(writer);
+    rtf::Writer again;
+    if (rtf::read(first, again) != rtf::Status::Ok || rtf::writeAll(again) != first) std::abort();
   }
   return 0;
 }

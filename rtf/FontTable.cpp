@@ -12,6 +12,7 @@ constexpr std::size_t kMaxNameBytes = 256;
 
 void FontTable::beginEntry(int number) {
   entry_ = number;
+  highSurrogate_ = 0;
   fonts_[number] = Font{};
   ++version_;
 }
@@ -28,6 +29,21 @@ void FontTable::setCodePage(int codePage) {
 
 void FontTable::appendToName(char32_t c) {
   Font& font = fonts_[entry_];
+  if (c >= 0xDC00 && c <= 0xDFFF && highSurrogate_) {
+    c = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
+    highSurrogate_ = 0;
+  } else if (highSurrogate_) {
+    highSurrogate_ = 0;
+    append(font, 0xFFFD);
+  }
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    highSurrogate_ = c;
+    return;
+  }
+  append(font, c);
+}
+
+void FontTable::append(Font& font, char32_t c) {
   if (font.named || font.name.size() >= kMaxNameBytes) return;
   Utf8::append(font.name, c);
   ++version_;
@@ -35,6 +51,10 @@ void FontTable::appendToName(char32_t c) {
 
 void FontTable::endName() {
   Font& font = fonts_[entry_];
+  if (highSurrogate_) {
+    highSurrogate_ = 0;
+    append(font, 0xFFFD);
+  }
   if (font.named) return;
   const auto first = font.name.find_first_not_of(' ');
   font.name.erase(0, first == std::string::npos ? font.name.size() : first);

@@ -12,6 +12,7 @@ class FontTable {
   void beginEntry(int number);     // \fN
   void setCharset(int charset);    // \fcharsetN
   void setCodePage(int codePage);  // \cpgN
+  // A character of the name; UTF-16 surrogate pairs (from \uN) are joined, and a lone half is U+FFFD.
   void appendToName(char32_t c);
   void endName();  // ';'
 
@@ -30,8 +31,11 @@ class FontTable {
     bool named = false;  // the name has ended with ';'
   };
 
+  void append(Font& font, char32_t c);
+
   std::unordered_map<int, Font> fonts_;
   int entry_ = 0;
+  char32_t highSurrogate_ = 0;
   long long version_ = 0;
 };
 

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <functional>
 #include <random>
@@ -373,6 +375,25 @@ class WriterTest : public QObject {
     RecordingSink doc;
     samples()[static_cast<std::size_t>(sample)].build(doc);
     checkRoundTrip(doc);
+  }
+
+  // Whatever a file held, the writer's text of it reads and writes back to the same bytes.
+  void rewritingIsStable_data() {
+    QTest::addColumn<QString>("path");
+    const QDir data(QUILL_TEST_DATA);
+    for (const QString& name : data.entryList({"*.rtf"}, QDir::Files))
+      QTest::newRow(qPrintable(name)) << data.filePath(name);
+  }
+  void rewritingIsStable() {
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    RecordingSink document;
+    QCOMPARE(rtf::read(file.readAll().toStdString(), document), rtf::Status::Ok);
+    const std::string first = write(document);
+    const RecordingSink back = read(first);
+    if (back.events != document.events) QCOMPARE(back.describe(), document.describe());
+    QCOMPARE(write(back), first);
   }
 
   void randomRoundTrips() {
