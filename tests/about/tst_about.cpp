@@ -142,6 +142,21 @@ class AboutTest : public QObject {
     QCOMPARE(AboutBox->Panel1->Widget()->focusPolicy(), Qt::NoFocus);
   }
 
+  // A lowered outer bevel of width 1: shadow on the top and left edges, light on the bottom and right, and
+  // no inner bevel within.
+  void thePanelHasALoweredBevelOfWidthOne() {
+    QWidget* panel = AboutBox->Panel1->Widget();
+    const QImage face = panel->grab().toImage();
+    const QPalette& palette = panel->palette();
+    const int right = face.width() - 1, bottom = face.height() - 1, middle = face.height() / 2;
+    QCOMPARE(face.pixel(0, middle), palette.color(QPalette::Dark).rgb());
+    QCOMPARE(face.pixel(middle, 0), palette.color(QPalette::Dark).rgb());
+    QCOMPARE(face.pixel(right, middle), palette.color(QPalette::Light).rgb());
+    QCOMPARE(face.pixel(middle, bottom), palette.color(QPalette::Light).rgb());
+    QCOMPARE(face.pixel(1, middle), palette.color(QPalette::Window).rgb());
+    QCOMPARE(face.pixel(right - 1, middle), palette.color(QPalette::Window).rgb());
+  }
+
   void theIconIsDrawnAtItsOwnSize() {
     auto* label = qobject_cast<QLabel*>(AboutBox->ProgramIcon->Widget());
     QVERIFY(label);
