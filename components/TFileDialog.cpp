@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
 
 #include "components/ComponentStrings.h"
+#include "components/ExecModal.h"
 #include "components/Exception.h"
 #include "components/Format.h"
 #include "components/FormWindow.h"
@@ -43,6 +45,14 @@ void TFileDialog::Place(QFileDialog& dialog, const QWidget* owner) {
               monitor.top() + (monitor.height() - dialog.height()) / 3);
 }
 
+// The default extension goes onto a name without one that names no file: an existing file such as "README"
+// is taken as it is, whether clicked or typed. (Qt's own default suffix would turn it into "README.txt".)
+QString TFileDialog::WithDefaultExt(const QString& chosen) const {
+  const QFileInfo info(chosen);
+  if (defaultExt_.empty() || info.fileName().contains('.') || info.exists()) return chosen;
+  return chosen + '.' + QString::fromStdString(defaultExt_);
+}
+
 bool TFileDialog::Execute() {
   QWidget* owner = OwnerWindow();
   QFileDialog dialog(owner);
@@ -54,15 +64,11 @@ bool TFileDialog::Execute() {
   const QStringList filters = QtFilters(filter_);
   dialog.setNameFilters(filters);
   if (filterIndex_ >= 1 && filterIndex_ <= filters.size()) dialog.selectNameFilter(filters[filterIndex_ - 1]);
-  dialog.setDefaultSuffix(QString::fromStdString(defaultExt_));
   if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
   Place(dialog, owner);
-  // Returning from the dialog is no activation of the form underneath.
-  Application->PushFocusedForm(Application->FocusedForm());
-  const int answer = dialog.exec();
-  Application->PopFocusedForm();
+  const int answer = ExecModal(dialog);
   if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  fileName_ = dialog.selectedFiles().front().toStdString();
+  fileName_ = WithDefaultExt(dialog.selectedFiles().front()).toStdString();
   filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   if (filterIndex_ < 1) filterIndex_ = 1;
   return true;

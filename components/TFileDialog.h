@@ -5,6 +5,7 @@
 #include "components/TComponent.h"
 
 class QFileDialog;
+class QString;
 class QWidget;
 
 // What the open and save dialogs share: the filter list ("caption|pattern|caption|pattern..."), the remembered
@@ -30,6 +31,7 @@ class TFileDialog : public TComponent {
 
  private:
   static void Place(QFileDialog& dialog, const QWidget* owner);
+  QString WithDefaultExt(const QString& chosen) const;
 
   std::string fileName_;
   std::string filter_;

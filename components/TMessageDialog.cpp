@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "components/ComponentStrings.h"
+#include "components/ExecModal.h"
 #include "components/FormWindow.h"
 #include "components/TApplication.h"
 
@@ -105,8 +106,6 @@ int TMessageDialog::Execute(const std::string& text, TMsgDlgType, std::initializ
   if (screen) dialog.move(screen->geometry().center() - dialog.rect().center());
 
   // QDialog answers Esc and the close box with reject, that is Rejected (0).
-  Application->PushFocusedForm(Application->FocusedForm());
-  const int answer = dialog.exec();
-  Application->PopFocusedForm();
+  const int answer = ExecModal(dialog);
   return answer == QDialog::Rejected ? mrCancel : answer;
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+class QDialog;
+
+// Runs a dialog of Qt's modally within the focused-form record, as TForm::ShowModal runs a form: the form
+// underneath keeps its place in the record, so the focus coming back to it is no activation, and it gets the
+// focus back when the dialog leaves no window active. Returns the dialog's result.
+int ExecModal(QDialog& dialog);

@@ -1,0 +1,495 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "../forms/MainWindowFixture.h"
+#include "DialogDriver.h"
+#include "FileFixture.h"
+#include "components/TAction.h"
+#include "components/TOpenDialog.h"
+#include "components/TSaveDialog.h"
+
+namespace {
+QWidget* Editor() { return QuillAppForm->RichEdit1->Widget(); }
+QString Name() { return QString::fromStdString(QuillAppForm->FFileName); }
+QString Text() { return QString::fromStdString(QuillAppForm->RichEdit1->Text()); }
+QString OpenName() { return QString::fromStdString(QuillAppForm->OpenDialog->FileName()); }
+QString SaveName() { return QString::fromStdString(QuillAppForm->SaveDialog->FileName()); }
+
+// The commands as the user gives them: Ctrl+O, Ctrl+S, Ctrl+N from the editor; Save As from its command.
+void Open() { QTest::keyClick(Editor(), Qt::Key_O, Qt::ControlModifier); }
+void Save() { QTest::keyClick(Editor(), Qt::Key_S, Qt::ControlModifier); }
+void New() { QTest::keyClick(Editor(), Qt::Key_N, Qt::ControlModifier); }
+void SaveAs() { dynamic_cast<TAction*>(QuillAppForm->FindComponent("FileSaveAs1"))->Execute(); }
+
+// Lets the focus come back to the main window after a modal window, so that an activation would have run.
+// Without a window manager nothing hands the focus back after the error box (not one of ours): do as one would.
+void Settle() {
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  if (!QuillAppForm->Window().isActiveWindow()) QuillAppForm->Window().activateWindow();
+  QTRY_VERIFY(QuillAppForm->Window().isActiveWindow());
+  QTest::qWait(20);
+}
+
+bool IsRtf(const std::string& bytes) { return bytes.rfind("{\\rtf", 0) == 0; }
+
+const std::string kOld = "old bytes\n";
+}  // namespace
+
+class DocumentsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  std::string StdPath(const QString& name) const { return Path(name).toStdString(); }
+
+  void TypeText(const QString& text) {
+    QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
+    Type(Editor(), text);
+  }
+
+ private slots:
+  void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(StartMainWindow());
+    QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
+  }
+  void cleanup() { StopMainWindow(); }
+
+  void startsUntitledWithDialogsRememberingNothing() {
+    QCOMPARE(Name(), QString("Untitled"));
+    QCOMPARE(OpenName(), QString());
+    QCOMPARE(SaveName(), QString());
+    QCOMPARE(QuillAppForm->OpenDialog->FilterIndex(), 1);
+    QCOMPARE(QuillAppForm->SaveDialog->FilterIndex(), 1);
+  }
+
+  void openReadsAnRtfFileWithItsFormattingWhateverItsName() {
+    const QString path = Path("formatted.txt");
+    WriteAll(path.toStdString(), "{\\rtf1\\ansi{\\b Bold} words\\par}");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    Open();
+    Settle();
+    QCOMPARE(driver.seen, QStringList{"open dialog"});
+    QCOMPARE(Text().trimmed(), QString("Bold words"));
+    QTextCursor cursor(QuillAppForm->RichEdit1->Document().firstBlock());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+    QCOMPARE(Name(), path);
+    QCOMPARE(OpenName(), path);
+    QCOMPARE(SaveName(), QString());
+    QVERIFY(QuillAppForm->RichEdit1->Focused());
+  }
+
+  void openReadsOtherFilesAsTheirTextLineByLine_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("LF") << QByteArray("one\ntwo\nthree");
+    QTest::newRow("CR") << QByteArray("one\rtwo\rthree");
+    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\nthree");
+  }
+  void openReadsOtherFilesAsTheirTextLineByLine() {
+    QFETCH(QByteArray, bytes);
+    const QString path = Path("notes.rtf");
+    WriteAll(path.toStdString(), bytes.toStdString());
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    Open();
+    Settle();
+    QCOMPARE(Text(), QString("one\ntwo\nthree"));
+    QCOMPARE(Name(), path);
+  }
+
+  void openCancelledChangesNothing() {
+    const QString first = Path("first.txt");
+    WriteAll(first.toStdString(), "first");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(first)).Then(DialogDriver::CancelFileDialog(3));
+    Open();
+    Settle();
+    TypeText("edited ");
+    Open();
+    Settle();
+    QCOMPARE(driver.seen, (QStringList{"open dialog", "open dialog"}));
+    QCOMPARE(driver.fileDialogs[1].proposed, first);
+    QCOMPARE(Text(), QString("edited first"));
+    QCOMPARE(Name(), first);
+    QCOMPARE(OpenName(), first);
+    QCOMPARE(QuillAppForm->OpenDialog->FilterIndex(), 1);
+  }
+
+  void openFailingKeepsTheDocument_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("name that does not exist") << "missing";
+    QTest::newRow("file locked for writing by another program") << "locked";
+  }
+  void openFailingKeepsTheDocument() {
+    QFETCH(QString, kind);
+    const QString path = Path("doc file.txt");
+    int lockFd = -1;
+    if (kind == "locked") {
+      WriteAll(path.toStdString(), "text");
+      lockFd = ::open(path.toLocal8Bit().constData(), O_RDWR);
+      QCOMPARE(::flock(lockFd, LOCK_EX), 0);
+    }
+    TypeText("kept");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path)).Then(DialogDriver::AcknowledgeError()).Then(DialogDriver::CancelFileDialog());
+    Open();
+    Settle();
+    if (lockFd >= 0) ::close(lockFd);
+    QCOMPARE(driver.seen, (QStringList{"open dialog", "error: Cannot open file " + path + "."}));
+    QCOMPARE(Text(), QString("kept"));
+    QCOMPARE(Name(), QString("Untitled"));
+    QCOMPARE(OpenName(), path);
+    Open();
+    Settle();
+    QVERIFY(driver.Finished());
+    QCOMPARE(driver.fileDialogs.back().proposed, path);
+  }
+
+  void saveWhileUntitledAsksForANameThroughSaveAs() {
+    TypeText("hello");
+    DialogDriver driver;
+    driver.Then(DialogDriver::CancelFileDialog());
+    Save();
+    Settle();
+    QCOMPARE(driver.seen, QStringList{"save dialog"});
+    QCOMPARE(Name(), QString("Untitled"));
+    QCOMPARE(Entries(dir_->path()), QStringList());
+
+    const QString path = Path("hello.doc");
+    driver.Then(DialogDriver::Choose(path));
+    Save();
+    Settle();
+    QVERIFY(driver.Finished());
+    const std::string bytes = ReadAll(path.toStdString());
+    QVERIFY(IsRtf(bytes));
+    QVERIFY(bytes.find("hello") != std::string::npos);
+    QCOMPARE(Name(), path);
+    QCOMPARE(SaveName(), path);
+    QCOMPARE(OpenName(), QString());
+    QCOMPARE(Text(), QString("hello"));
+  }
+
+  void saveWithANameWritesWithoutAQuestion() {
+    const QString path = Path("doc.txt");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    TypeText("one");
+    SaveAs();
+    Settle();
+    TypeText(" two");
+    Save();
+    Settle();
+    QCOMPARE(driver.seen, QStringList{"save dialog"});
+    QVERIFY(ReadAll(path.toStdString()).find("one two") != std::string::npos);
+
+    // Deleted elsewhere: Save makes it again, still without a question.
+    QVERIFY(QFile::remove(path));
+    Save();
+    Settle();
+    QCOMPARE(driver.seen, QStringList{"save dialog"});
+    QVERIFY(IsRtf(ReadAll(path.toStdString())));
+  }
+
+  void saveAsOverAnExistingFileAsksFirst_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("Yes") << "&Yes" << true;
+    QTest::newRow("Enter") << "Enter" << true;
+    QTest::newRow("No") << "&No" << false;
+    QTest::newRow("Cancel") << "Cancel" << false;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("close box") << "close box" << false;
+  }
+  void saveAsOverAnExistingFileAsksFirst() {
+    QFETCH(QString, how);
+    QFETCH(bool, written);
+    const QString path = Path("existing.txt");
+    WriteAll(path.toStdString(), kOld);
+    TypeText("new text");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path)).Then(DialogDriver::Answer(how));
+    SaveAs();
+    Settle();
+    QCOMPARE(driver.seen, (QStringList{"save dialog", "question: OK to overwrite " + path}));
+    QCOMPARE(Text(), QString("new text"));
+    QCOMPARE(SaveName(), path);
+    if (written) {
+      QCOMPARE(Name(), path);
+      const std::string bytes = ReadAll(path.toStdString());
+      QVERIFY(IsRtf(bytes) && bytes.find("new text") != std::string::npos);
+    } else {
+      QCOMPARE(Name(), QString("Untitled"));
+      QCOMPARE(ReadAll(path.toStdString()), kOld);
+      // The next Save As proposes the name chosen this time.
+      driver.Then(DialogDriver::CancelFileDialog());
+      SaveAs();
+      Settle();
+      QCOMPARE(driver.fileDialogs.back().proposed, path);
+    }
+  }
+
+  void saveAsOfTheDocumentsOwnFileAsksToo() {
+    const QString path = Path("own.rtf");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path)).Then(DialogDriver::Choose(path)).Then(DialogDriver::Answer("&No"));
+    TypeText("a");
+    SaveAs();
+    Settle();
+    const std::string saved = ReadAll(path.toStdString());
+    TypeText("b");
+    SaveAs();
+    Settle();
+    QCOMPARE(driver.seen, (QStringList{"save dialog", "save dialog", "question: OK to overwrite " + path}));
+    QCOMPARE(ReadAll(path.toStdString()), saved);
+    QCOMPARE(Name(), path);
+  }
+
+  void savingFailsWithTheFileUntouched_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder vanished") << "vanished";
+    QTest::newRow("a folder in the way") << "folder";
+    QTest::newRow("held by another program") << "locked";
+  }
+  void savingFailsWithTheFileUntouched() {
+    QFETCH(QString, kind);
+    QDir(dir_->path()).mkdir("sub");
+    const QString path = Path("sub/doc.txt");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    TypeText("text");
+    SaveAs();
+    Settle();
+    QCOMPARE(Name(), path);
+    const std::string saved = ReadAll(path.toStdString());
+    int lockFd = -1;
+    if (kind == "vanished") QVERIFY(QDir(Path("sub")).removeRecursively());
+    if (kind == "folder") {
+      QVERIFY(QFile::remove(path));
+      QVERIFY(QDir().mkdir(path));
+    }
+    if (kind == "locked") {
+      lockFd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
+      QCOMPARE(::flock(lockFd, LOCK_SH), 0);
+    }
+    TypeText(" more");
+    // Save keeps failing the same way; nothing switches to Save As by itself.
+    driver.Then(DialogDriver::AcknowledgeError()).Then(DialogDriver::AcknowledgeError());
+    Save();
+    Settle();
+    Save();
+    Settle();
+    if (lockFd >= 0) ::close(lockFd);
+    const QString error = "error: Cannot create file " + path + ".";
+    QCOMPARE(driver.seen, (QStringList{"save dialog", error, error}));
+    QCOMPARE(Name(), path);
+    QCOMPARE(Text(), QString("text more"));
+    if (kind == "locked") QCOMPARE(ReadAll(path.toStdString()), saved);
+    if (kind == "vanished") QVERIFY(!QFileInfo::exists(Path("sub")));
+  }
+
+  void saveAsFailingKeepsTheNameButRemembersTheChoice() {
+    const QString path = Path("no folder/doc.txt");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path)).Then(DialogDriver::AcknowledgeError());
+    TypeText("x");
+    SaveAs();
+    Settle();
+    QCOMPARE(driver.seen, (QStringList{"save dialog", "error: Cannot create file " + path + "."}));
+    QCOMPARE(Name(), QString("Untitled"));
+    QCOMPARE(SaveName(), path);
+  }
+
+  void anExistingFileWithoutExtensionIsTakenAsItIs_data() {
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("open") << false;
+    QTest::newRow("save as") << true;
+  }
+  void anExistingFileWithoutExtensionIsTakenAsItIs() {
+    QFETCH(bool, saving);
+    const QString path = Path("README");
+    WriteAll(path.toStdString(), "read me");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    if (saving) driver.Then(DialogDriver::Answer("&Yes"));
+    saving ? SaveAs() : Open();
+    Settle();
+    QVERIFY(driver.Finished());
+    QCOMPARE(Name(), path);
+    QVERIFY(!QFileInfo::exists(Path("README.txt")));
+  }
+
+  void aNameWithoutExtensionGetsTxtAndStillHoldsRtf() {
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(Path("letter")));
+    TypeText("Dear");
+    SaveAs();
+    Settle();
+    const QString path = Path("letter.txt");
+    QCOMPARE(Name(), path);
+    QVERIFY(IsRtf(ReadAll(path.toStdString())));
+
+    New();
+    Settle();
+    driver.Then(DialogDriver::Choose(Path("letter")));
+    Open();
+    Settle();
+    QCOMPARE(Name(), path);
+    QCOMPARE(Text(), QString("Dear"));
+  }
+
+  void aPlainFileOpenedAndSavedBecomesRtf() {
+    const QString path = Path("plain.txt");
+    WriteAll(path.toStdString(), "line 1\nline 2\n");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    Open();
+    Settle();
+    const QString opened = Text();
+    QCOMPARE(opened.left(13), QString("line 1\nline 2"));
+    Save();
+    Settle();
+    QCOMPARE(driver.seen, QStringList{"open dialog"});
+    const std::string bytes = ReadAll(path.toStdString());
+    QVERIFY(IsRtf(bytes));
+    New();
+    Settle();
+    driver.Then(DialogDriver::Choose(path));
+    Open();
+    Settle();
+    QCOMPARE(Text(), opened);
+  }
+
+  void openingTheOwnFileAgainDropsTheEdits() {
+    const QString path = Path("doc.rtf");
+    WriteAll(path.toStdString(), "{\\rtf1 saved\\par}");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path)).Then(DialogDriver::Choose(path));
+    Open();
+    Settle();
+    TypeText("edit ");
+    Open();
+    Settle();
+    QCOMPARE(Text().trimmed(), QString("saved"));
+  }
+
+  void newMakesANamedDocumentUntitled() {
+    const QString path = Path("doc.txt");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    TypeText("x");
+    SaveAs();
+    Settle();
+    New();
+    Settle();
+    QCOMPARE(Name(), QString("Untitled"));
+    QCOMPARE(Text(), QString());
+    driver.Then(DialogDriver::CancelFileDialog());
+    Save();
+    Settle();
+    QCOMPARE(driver.seen, (QStringList{"save dialog", "save dialog"}));
+  }
+
+  void aFileNamedUntitledIsSavedDirectly() {
+    const QString path = Path("Untitled");
+    WriteAll(path.toStdString(), "a");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    Open();
+    Settle();
+    QCOMPARE(Name(), path);
+    QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
+    TypeText("b");
+    Save();
+    Settle();
+    QCOMPARE(driver.seen, QStringList{"open dialog"});
+    const std::string bytes = ReadAll(path.toStdString());
+    QVERIFY(IsRtf(bytes) && bytes.find("ab") != std::string::npos);
+  }
+
+  void anEmptyDocumentIsSavedAsRtfAndOpensEmpty() {
+    const QString path = Path("empty.doc");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(path));
+    SaveAs();
+    Settle();
+    QVERIFY(IsRtf(ReadAll(path.toStdString())));
+    TypeText("text");
+    driver.Then(DialogDriver::Choose(path));
+    Open();
+    Settle();
+    QCOMPARE(Text(), QString());
+  }
+
+  void theDialogsShareNothing() {
+    const QString opened = Path("opened.txt");
+    WriteAll(opened.toStdString(), "x");
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(opened))
+        .Then(DialogDriver::Choose(Path("saved.rtf")))
+        .Then(DialogDriver::CancelFileDialog())
+        .Then(DialogDriver::CancelFileDialog());
+    Open();
+    Settle();
+    SaveAs();
+    Settle();
+    Open();
+    Settle();
+    SaveAs();
+    Settle();
+    QCOMPARE(driver.fileDialogs.size(), std::size_t(4));
+    QCOMPARE(driver.fileDialogs[1].proposed, QString());
+    QCOMPARE(driver.fileDialogs[2].proposed, opened);
+    QCOMPARE(driver.fileDialogs[3].proposed, Path("saved.rtf"));
+  }
+
+  void eachDialogRemembersItsFilter() {
+    DialogDriver driver;
+    const QString path = Path("f.txt");
+    WriteAll(path.toStdString(), "x");
+    driver.Then(DialogDriver::Choose(path, 3)).Then(DialogDriver::CancelFileDialog(2)).Then(DialogDriver::CancelFileDialog());
+    Open();
+    Settle();
+    QCOMPARE(QuillAppForm->OpenDialog->FilterIndex(), 3);
+    Open();
+    Settle();
+    QCOMPARE(QuillAppForm->OpenDialog->FilterIndex(), 3);
+    SaveAs();
+    Settle();
+    const QStringList filters{"Все файлы (*.*)", "Документы (*.doc)", "Текстовые документы (*.txt)"};
+    QCOMPARE(driver.fileDialogs[0].filters, filters);
+    QCOMPARE(driver.fileDialogs[0].selectedFilter, filters[0]);
+    QCOMPARE(driver.fileDialogs[1].selectedFilter, filters[2]);
+    QCOMPARE(driver.fileDialogs[2].saving, true);
+    QCOMPARE(driver.fileDialogs[2].selectedFilter, filters[0]);
+    QCOMPARE(QuillAppForm->SaveDialog->FilterIndex(), 1);
+  }
+
+  void theFileDialogSitsOnTheMainWindowsMonitor() {
+    DialogDriver driver;
+    driver.Then(DialogDriver::CancelFileDialog());
+    Open();
+    Settle();
+    QCOMPARE(driver.fileDialogs.size(), std::size_t(1));
+    const FileDialogView& view = driver.fileDialogs[0];
+    const QRect monitor = QuillAppForm->Window().screen()->availableGeometry();
+    QCOMPARE(view.frame.left(), monitor.left() + (monitor.width() - view.size.width()) / 2);
+    QCOMPARE(view.frame.top(), monitor.top() + (monitor.height() - view.size.height()) / 3);
+  }
+};
+
+QTEST_MAIN(DocumentsTest)
+#include "tst_documents.moc"
