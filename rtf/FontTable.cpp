@@ -44,7 +44,7 @@ void FontTable::appendToName(char32_t c) {
 }
 
 void FontTable::append(Font& font, char32_t c) {
-  if (font.named || font.name.size() >= kMaxNameBytes) return;
+  if (font.named || font.name.size() >= kMaxNameBytes || c < 0x20) return;  // control characters name nothing
   Utf8::append(font.name, c);
   ++version_;
 }

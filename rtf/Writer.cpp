@@ -77,10 +77,9 @@ std::string paragraphPrefix(const ParagraphFormat& p) {
 void appendFontName(std::string& out, std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const char32_t c = Utf8::next(utf8, pos);
-    if (c == ';')
-      out += "\\u59?";  // a plain ';' would end the name
-    else
-      appendEscaped(out, c);
+    if (c < 0x20) continue;  // control characters name nothing, and the reader drops them
+    if (c == ';') out += "\\u59?";  // a plain ';' would end the name
+    else appendEscaped(out, c);
   }
 }
 

@@ -192,13 +192,13 @@ class ReaderTest : public QObject {
   void fontNamesDecodeLikeText() {
     const RecordingSink sink = readAll(
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 D;}{\\f1\\fcharset204 \\'d8\\'f0\\'e8\\'f4\\'f2;}{\\f2 "
-        "E\\u-10179?\\u-8704?;}{\\f3 F\\u-8704?;}{\\f4{\\*\\panose 02}  G {\\*\\falt H};}}"
-        "\\f1 a\\f2 b\\f3 c\\f4 d\\par}");
+        "E\\u-10179?\\u-8704?;}{\\f3 F\\u-8704?;}{\\f4{\\*\\panose 02}  G {\\*\\falt H};}{\\f5 I\\'0a\\tab J;}}"
+        "\\f1 a\\f2 b\\f3 c\\f4 d\\f5 e\\par}");
     QStringList fonts;
     for (const auto& e : sink.events)
       if (e.kind == Kind::Text) fonts << QString::fromStdString(e.chars.fontFamily);
     QCOMPARE(fonts,
-             QStringList({QString::fromUtf8("Шрифт"), QString::fromUtf8("E😀"), QString::fromUtf8("F\uFFFD"), "G"}));
+             QStringList({QString::fromUtf8("Шрифт"), QString::fromUtf8("E😀"), QString::fromUtf8("F\uFFFD"), "G", "IJ"}));
   }
 
   void emptyDocumentReportsNothing() { QVERIFY(readAll("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}}").events.empty()); }
