@@ -45,6 +45,12 @@ void FontTable::appendToName(char32_t c) {
 
 void FontTable::append(Font& font, char32_t c) {
   if (font.named || font.name.size() >= kMaxNameBytes || c < 0x20) return;  // control characters name nothing
+  if (c == ' ') {
+    if (!font.name.empty() && font.spaces < static_cast<int>(kMaxNameBytes)) ++font.spaces;
+    return;
+  }
+  font.name.append(static_cast<std::size_t>(font.spaces), ' ');
+  font.spaces = 0;
   Utf8::append(font.name, c);
   ++version_;
 }
@@ -56,9 +62,6 @@ void FontTable::endName() {
     append(font, 0xFFFD);
   }
   if (font.named) return;
-  const auto first = font.name.find_first_not_of(' ');
-  font.name.erase(0, first == std::string::npos ? font.name.size() : first);
-  while (!font.name.empty() && font.name.back() == ' ') font.name.pop_back();
   font.named = true;
   ++version_;
 }
