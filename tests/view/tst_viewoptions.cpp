@@ -8,6 +8,7 @@
 #include "../forms/MainWindowFixture.h"
 #include "components/TLabel.h"
 #include "components/TMenuItem.h"
+#include "components/TTimer.h"
 #include "components/TTimeFormat.h"
 #include "components/TToolBar.h"
 
@@ -46,6 +47,7 @@ class ViewOptionsTest : public QObject {
   void clicksKeepEveryMarkEqualToItsState_data();
   void clicksKeepEveryMarkEqualToItsState();
   void hiddenToolBarGivesItsRowsToTheEditor();
+  void clockIsBlankAndOneSpaceWideUntilTheFirstTick();
   void clockShowsTheTimeAndItsWidthFollowsTheText();
   void hiddenClockKeepsTicking();
   void clockTicksInsideAModalLoop();
@@ -128,6 +130,17 @@ void ViewOptionsTest::hiddenToolBarGivesItsRowsToTheEditor() {
   QCOMPARE(editor->geometry().height(), withBar.height() + bar);
   QuillAppForm->ToolsBar->QtAction()->trigger();
   QCOMPARE(editor->geometry(), withBar);
+}
+
+void ViewOptionsTest::clockIsBlankAndOneSpaceWideUntilTheFirstTick() {
+  StopMainWindow();
+  Application->CreateForm(QuillAppForm);
+  QCOMPARE(QuillAppForm->Timer1->Interval(), 1);
+  QVERIFY(QuillAppForm->Timer1->Enabled());
+  auto* label = static_cast<QLabel*>(QuillAppForm->TimeDisplay->Widget());
+  QVERIFY(Caption().isEmpty());
+  QCOMPARE(label->width(), QFontMetrics(label->font()).horizontalAdvance(' '));
+  QTRY_VERIFY(!Caption().isEmpty());
 }
 
 void ViewOptionsTest::clockShowsTheTimeAndItsWidthFollowsTheText() {
