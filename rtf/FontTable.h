@@ -29,7 +29,7 @@ class FontTable {
     std::string name;
     int codePage = 0;    // 0: the document's \ansicpg
     bool named = false;  // the name has ended with ';'
-    int spaces = 0;  // spaces held back: a name never begins or ends with one, ended by ';' or not
+    int spaces = 0;      // spaces held back: a name never begins or ends with one, ended by ';' or not
   };
 
   void append(Font& font, char32_t c);

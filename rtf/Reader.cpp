@@ -335,6 +335,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::Row:
         flushText();
         sink_.rowEnd();
+        ++sinkCalls_;
         break;
       case Action::Character:
         if (!chars.hidden) appendCodePoint(static_cast<char32_t>(value));
@@ -460,7 +461,7 @@ class Reader::Impl final : public TokenHandler {
     if (text_.empty()) return;
     sink_.text(text_, cachedFormat(textChars_));
     text_.clear();
-    ++flushes_;
+    ++sinkCalls_;
   }
 
   // --- lists
@@ -480,13 +481,15 @@ class Reader::Impl final : public TokenHandler {
   void beginListText(State& state) {
     flushText();
     state.listText = true;
-    flushesAtListText_ = flushes_;
+    sinkCallsAtListText_ = sinkCalls_;
     openBeforeListText_ = paragraphOpen_;
   }
 
-  // A \listtext of nothing but blanks, as some writers give numbered items, does not count as a label.
+  // A \listtext of nothing but blanks, as some writers give numbered items, does not count as a label;
+  // one that made the sink do anything does.
   void endListText() {
-    const bool blank = flushes_ == flushesAtListText_ && text_.find_first_not_of(" \t\xc2\xa0") == std::string::npos;
+    const bool blank =
+        sinkCalls_ == sinkCallsAtListText_ && text_.find_first_not_of(" \t\xc2\xa0") == std::string::npos;
     if (!blank) {
       listTextShown_ = true;
       return;
@@ -563,6 +566,7 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     const State& state = current();
     sink_.paragraphEnd(state.paragraph, format(state.chars));
+    ++sinkCalls_;
     paragraphOpen_ = false;
     listTextShown_ = false;
   }
@@ -571,6 +575,7 @@ class Reader::Impl final : public TokenHandler {
     dropHighSurrogate();
     flushText();
     sink_.cellEnd(current().paragraph);
+    ++sinkCalls_;
     paragraphOpen_ = false;
     listTextShown_ = false;
   }
@@ -580,6 +585,7 @@ class Reader::Impl final : public TokenHandler {
     if (!paragraphOpen_) openParagraph();
     flushText();
     sink_.lineBreak(format(current().chars));
+    ++sinkCalls_;
   }
 
   CharFormat format(const CharState& chars) const {
@@ -671,6 +677,7 @@ class Reader::Impl final : public TokenHandler {
     if (!paragraphOpen_) openParagraph();
     flushText();
     sink_.picture(picture.format(), picture.data(), picture.widthTwips(), picture.heightTwips());
+    ++sinkCalls_;
   }
 
   Sink& sink_;
@@ -696,8 +703,8 @@ class Reader::Impl final : public TokenHandler {
   ListTable lists_;
   bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
   bool openBeforeListText_ = false;
-  std::size_t flushes_ = 0;
-  std::size_t flushesAtListText_ = 0;
+  std::size_t sinkCalls_ = 0;
+  std::size_t sinkCallsAtListText_ = 0;
 
   int cachedFont_ = INT_MIN;
   int cachedAnsiCodePage_ = 0;

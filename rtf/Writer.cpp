@@ -78,8 +78,10 @@ void appendFontName(std::string& out, std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const char32_t c = Utf8::next(utf8, pos);
     if (c < 0x20) continue;  // control characters name nothing, and the reader drops them
-    if (c == ';') out += "\\u59?";  // a plain ';' would end the name
-    else appendEscaped(out, c);
+    if (c == ';')
+      out += "\\u59?";  // a plain ';' would end the name
+    else
+      appendEscaped(out, c);
   }
 }
 
@@ -140,6 +142,14 @@ class Writer::Impl {
   void rowEnd() {
     if (done_) return;
     openRow();
+    if (!paragraph_.empty()) {
+      // Content after the row's last cell stays before \row, in a paragraph the next paragraph end closes.
+      row_ += "\r\n\\pard ";
+      row_ += paragraph_;
+      paragraph_.clear();
+      lineStart_ = 0;
+      firstLineLength_ = std::string::npos;
+    }
     closeRow();
     body_ += "\\row";
   }

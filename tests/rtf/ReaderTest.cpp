@@ -168,6 +168,8 @@ class ReaderTest : public QObject {
         << doc(kLists + "{\\listtext\\pard  \t}\\pard\\ls1 one\\par") << QString("1.\tone\n");
     QTest::newRow("visible \\listtext wins over the table")
         << doc(kLists + "{\\listtext\\pard 7)\\tab}\\pard\\ls1 one\\par") << QString("7)\tone\n");
+    QTest::newRow("line break in a blank \\listtext keeps the paragraph open")
+        << doc("\\trowd\\cellx100\\pard\\intbl a\\cell\\row{\\listtext\\line}") << QString("a|#^\n");
     QTest::newRow("unknown list has no label") << doc(kLists + "\\pard\\ls9 x\\par") << QString("x\n");
     // Tables
     QTest::newRow("cells and rows")
@@ -197,8 +199,8 @@ class ReaderTest : public QObject {
     QStringList fonts;
     for (const auto& e : sink.events)
       if (e.kind == Kind::Text) fonts << QString::fromStdString(e.chars.fontFamily);
-    QCOMPARE(fonts,
-             QStringList({QString::fromUtf8("Шрифт"), QString::fromUtf8("E😀"), QString::fromUtf8("F\uFFFD"), "G", "IJ"}));
+    QCOMPARE(fonts, QStringList({QString::fromUtf8("Шрифт"), QString::fromUtf8("E😀"), QString::fromUtf8("F\uFFFD"), "G",
+                                 "IJ"}));
   }
 
   void emptyDocumentReportsNothing() { QVERIFY(readAll("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}}").events.empty()); }

@@ -126,6 +126,17 @@ const std::vector<Sample>& samples() {
          s.text("after", {});
          s.paragraphEnd({}, {});
        }},
+      {"text after a row's last cell",
+       [](rtf::Sink& s) {
+         ParagraphFormat cell;
+         cell.inTable = true;
+         s.text("a", {});
+         s.cellEnd(cell);
+         s.text("stray", {});
+         s.rowEnd();
+         s.text("after", bold());
+         s.paragraphEnd({}, {});
+       }},
       {"pictures",
        [](rtf::Sink& s) {
          s.text("a", {});
@@ -269,7 +280,8 @@ class WriterTest : public QObject {
   void outputIsAsciiInModerateLines() {
     RecordingSink doc;
     for (unsigned seed = 1; seed < 40; ++seed) randomDocument(seed).replay(doc);
-    samples()[9].build(doc);
+    for (const Sample& sample : samples())
+      if (std::string_view(sample.name) == "long paragraph") sample.build(doc);
     const std::string out = write(doc);
     std::size_t lineStart = 0, longest = 0, lines = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
