@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QScreen>
+#include <QWindow>
 
 #include "components/Colors.h"
 #include "components/ComponentStrings.h"
@@ -235,6 +236,9 @@ int TForm::ShowModal() {
   Application->PushFocusedForm(this);
   modalResult_ = mrNone;
   Window().setWindowModality(Qt::ApplicationModal);
+  // Owned by the window it returns to, as a dialog is: the window manager frames it as that window's dialog
+  // (openbox gives an ownerless dialog frame no caption bar at all) and keeps it above that window.
+  Window().windowHandle()->setTransientParent(returnTo ? returnTo->Window().windowHandle() : nullptr);
   Show();
   DoActivate();
   QEventLoop loop;

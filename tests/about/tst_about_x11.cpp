@@ -1,0 +1,137 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
+#include <QtTest>
+#include <memory>
+
+#include "AboutFixture.h"
+
+namespace {
+QString Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(5000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString WindowProperty(const QWidget& window, const char* property) {
+  return Run("xprop", {"-id", QString::number(window.windowHandle()->winId()), property});
+}
+
+// Keys as the X server delivers them to the focused window.
+void XKey(const char* keys) { Run("xdotool", {"key", keys}); }
+
+// An X server with a window manager (openbox) of the test's own, ended with it.
+class XSession {
+ public:
+  bool Start() {
+    int number = 250 + QCoreApplication::applicationPid() % 100;
+    while (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
+    const QString display = QString(":%1").arg(number);
+    server_.start("Xvfb", {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!server_.waitForStarted(5000)) return false;
+    const QString socket = QString("/tmp/.X11-unix/X%1").arg(number);
+    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) QThread::msleep(50);
+    qputenv("DISPLAY", display.toLocal8Bit());
+    manager_.start("openbox", {});
+    if (!manager_.waitForStarted(5000)) return false;
+    for (int i = 0; i < 100; ++i) {
+      if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+  ~XSession() {
+    for (QProcess* p : {&manager_, &server_}) {
+      p->terminate();
+      p->waitForFinished(3000);
+    }
+  }
+
+ private:
+  QProcess server_;
+  QProcess manager_;
+};
+}  // namespace
+
+// The About box under a real X server and window manager: what the frame allows, and keys as a user types them.
+class AboutX11Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QVERIFY(StartWindows()); }
+  void cleanup() { StopWindows(); }
+
+  // The program asks for a frame with a title and a close button, moving and closing only, at a fixed size;
+  // the window manager then offers no resizing or maximising. (openbox still lists minimising, full screen and
+  // shading in its own window menu whatever the window asks.)
+  void theFrameAsksForMovingAndClosingOnly() {
+    QString actions, motif;
+    RunAbout([&] {
+      QTest::qWait(200);
+      actions = WindowProperty(*Box(), "_NET_WM_ALLOWED_ACTIONS");
+      motif = WindowProperty(*Box(), "_MOTIF_WM_HINTS");
+      AboutBox->Close();
+    });
+    const QStringList hints = motif.section('=', 1).split(',');
+    QVERIFY2(hints.size() >= 3, qPrintable(motif));
+    const uint functions = hints.at(1).trimmed().toUInt(nullptr, 16);
+    const uint decorations = hints.at(2).trimmed().toUInt(nullptr, 16);
+    constexpr uint kMove = 0x4, kMinimize = 0x8, kMaximize = 0x10, kClose = 0x20;
+    constexpr uint kMinimizeButton = 0x20, kMaximizeButton = 0x40;
+    QCOMPARE(functions & (kMove | kMinimize | kMaximize | kClose), kMove | kClose);
+    QCOMPARE(decorations & (kMinimizeButton | kMaximizeButton), 0u);
+    for (const char* absent : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+      QVERIFY2(!actions.contains(absent), absent);
+    }
+    QVERIFY2(actions.contains("_NET_WM_ACTION_MOVE") && actions.contains("_NET_WM_ACTION_CLOSE"), qPrintable(actions));
+  }
+
+  void keysTypedByTheUser_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Alt+F4") << "alt+F4" << mrCancel;
+    QTest::newRow("Enter") << "Return" << mrOk;
+    QTest::newRow("space") << "space" << mrOk;
+    QTest::newRow("Esc, then Enter") << "Escape Return" << mrOk;
+    QTest::newRow("Tab, then space") << "Tab space" << mrOk;
+  }
+  void keysTypedByTheUser() {
+    QFETCH(QString, keys);
+    QFETCH(int, result);
+    const int got = RunAbout([&] {
+      for (const QString& key : keys.split(' ')) {
+        QVERIFY(BoxIsUp());
+        XKey(qPrintable(key));
+        QTest::qWait(100);
+      }
+    });
+    QCOMPARE(got, result);
+    QVERIFY(!Application->Terminated());
+    QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
+  }
+
+};
+
+int main(int argc, char** argv) {
+  std::unique_ptr<XSession> session;
+  {
+    // QProcess needs an application object; the GUI one can only come once DISPLAY is set.
+    int noArgs = 0;
+    QCoreApplication starter(noArgs, nullptr);
+    session = std::make_unique<XSession>();
+    if (!session->Start()) {
+      qCritical("cannot start Xvfb with openbox (tools/deps.sh test)");
+      return 1;
+    }
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  AboutX11Test test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_about_x11.moc"
