@@ -39,6 +39,10 @@ const QTextImageFormat* firstImage(const QTextDocument& document, QTextImageForm
   return nullptr;
 }
 
+QSize imageSize(const QTextDocument& document, const QTextImageFormat& image) {
+  return document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>().size();
+}
+
 // One check of a fixture: "kind|needle|value"; a '^' in the needle marks the character whose format counts.
 void check(const QTextDocument& document, const QString& spec) {
   const QStringList parts = spec.split('|');
@@ -114,6 +118,7 @@ class RichEditStreamTest : public QObject {
   void streamOutReportsRefusal_data();
   void streamOutReportsRefusal();
   void emptyDocumentIsValidRtf();
+  void keepsJpegBytes();
   void skipsPicturesQtCannotLoad();
   void structuralCharactersStayText();
   void newDocumentKeepsEditorSettings();
@@ -321,6 +326,25 @@ void RichEditStreamTest::emptyDocumentIsValidRtf() {
   edit.setPlainText("something");
   QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
   QVERIFY(edit.document()->isEmpty());
+}
+
+// A JPEG is written back as the same JPEG, not re-encoded.
+void RichEditStreamTest::keepsJpegBytes() {
+  const QByteArray jpeg = StreamHelpers::readFile(kData + "/tiny.jpg");
+  QVERIFY(!jpeg.isEmpty());
+  const QByteArray rtf = "{\\rtf1 x{\\pict\\jpegblip\\picwgoal150\\pichgoal90 " + jpeg.toHex() + "}\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  QTextImageFormat image;
+  QVERIFY(firstImage(*edit.document(), image));
+  QCOMPARE(image.width(), 10.0);
+  QCOMPARE(image.height(), 6.0);
+  QCOMPARE(imageSize(*edit.document(), image), QSize(8, 6));
+  QByteArray written = StreamHelpers::streamOut(*edit.document());
+  QVERIFY(written.contains("{\\pict\\jpegblip"));
+  QVERIFY(written.contains("\\picwgoal150\\pichgoal90"));
+  written.replace("\r\n", "");
+  QVERIFY(written.contains(jpeg.toHex()));
 }
 
 void RichEditStreamTest::skipsPicturesQtCannotLoad() {
