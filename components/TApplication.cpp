@@ -219,11 +219,13 @@ ToolTipController& TApplication::ToolTips() {
   return *toolTips_;
 }
 
-std::string TApplication::HintAt(const QPoint& globalPos) {
-  const TControl* under = TControl::FromWidget(QApplication::widgetAt(globalPos));
+namespace {
+std::string HintOf(const QWidget* widget) {
+  const TControl* under = TControl::FromWidget(widget);
   while (under && under->Hint().empty()) under = under->Parent();
   return under ? Hint::LongPart(under->Hint()) : std::string();
 }
+}  // namespace
 
 namespace {
 // A menu is open, or the menu bar is being worked from the keyboard: its entries own the hint.
@@ -236,9 +238,9 @@ bool MenuActive() {
 
 void TApplication::Idle() {
   if (MenuActive()) return;
-  const QPoint pointer = QCursor::pos();
-  if (!QApplication::widgetAt(pointer)) ToolTips().PointerLeft();
-  SetHint(HintAt(pointer));
+  const QWidget* under = QApplication::widgetAt(QCursor::pos());
+  if (!under) ToolTips().PointerLeft();
+  SetHint(HintOf(under));
   if (events_ && events_->LastMessageQuiet()) return;
   for (TForm* f : Forms()) f->UpdateActions();
 }

@@ -10,7 +10,6 @@
 
 class QWidget;
 class QKeyEvent;
-class QPoint;
 class QObject;
 class TApplicationEvents;
 class TControl;
@@ -73,13 +72,11 @@ class TApplication {
   // The hint text of the moment; status bars that show hints by themselves follow it.
   const std::string& CurrentHint() const { return hint_; }
   void SetHint(std::string hint);
-  // What the loop does each time it is about to wait: the hint of the control under the pointer, and the
+  // What the loop does each time it is about to wait: the long part of the hint of the control under the
+  // pointer or of its nearest container with a hint (empty outside the program's windows), and the
   // commands of the shown tool buttons refreshed unless the last message changed nothing they depend on.
   // Nothing happens while a menu is open.
   void Idle();
-  // The hint for the pointer's place: the long part of the hint of the control under it or of its nearest
-  // container with a hint; empty outside the program's windows.
-  static std::string HintAt(const QPoint& globalPos);
   ToolTipController& ToolTips();
 
   // Offers a key to the menus and commands of the focused form before the focused control sees it.
