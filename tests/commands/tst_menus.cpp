@@ -215,10 +215,6 @@ class MenusTest : public QObject {
     QMenu* view = SubmenuOf("View1");
     OpenMenu(view);
     const QImage viewPicture = Picture(view);
-    if (qEnvironmentVariableIsSet("QUILL_SHOTS")) {
-      viewPicture.save("/tmp/view-menu.png");
-      picture.save("/tmp/file-menu.png");
-    }
     const QRect ticked = view->actionGeometry(Find<TMenuItem>("ShowTime")->QtAction());
     const QRect unticked = view->actionGeometry(Find<TMenuItem>("OnTOP")->QtAction());
     const QRect tickedColumn(ticked.left(), ticked.top(), style->ColumnWidth(), ticked.height());
@@ -235,7 +231,6 @@ class MenusTest : public QObject {
     QMenu* edit = SubmenuOf("Edit1");
     OpenMenu(edit);  // nothing selected: Cut and Copy grayed, Paste not
     const QImage picture = Picture(edit);
-    if (qEnvironmentVariableIsSet("QUILL_SHOTS")) picture.save("/tmp/edit-menu.png");
     const QPalette palette = edit->palette();
     auto face = [&](const char* item) { return edit->actionGeometry(Find<TMenuItem>(item)->QtAction()); };
     const Ink cut = InkIn(picture, face("CutItem"), palette.color(QPalette::Light));
