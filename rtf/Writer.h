@@ -14,7 +14,9 @@ namespace rtf {
 //
 // Feed the whole document first, then take the text with read(). Reading it back gives the same calls (text
 // possibly split differently); writing those again gives the same bytes. Content after the last paragraph end
-// is written as an open paragraph, which the Reader ends when it reads it back.
+// is written as an open paragraph, which the Reader ends when it reads it back. What RTF cannot carry changes:
+// font sizes are clamped to 1..32767 half-points, control characters are dropped from font names (and the
+// Reader drops a name's edge spaces), and table cells get equal widths (\cellx over 6.5 inches).
 class Writer final : public Sink {
  public:
   Writer();
