@@ -1,5 +1,7 @@
 #include "components/TMessageDialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
