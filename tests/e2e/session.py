@@ -1,0 +1,208 @@
+"""A desktop of its own for one end-to-end test: Xvfb on a free display, openbox, a US and a Russian keyboard
+layout, and the built quillapp driven only through the X server (xdotool, xclip, xprop, import)."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Скрипта"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def wait_for(probe, what, timeout=10.0, interval=0.05):
+    """Polls probe() until it returns something true; returns that value or fails naming what was awaited."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Desktop:
+    def __init__(self, quillapp):
+        self.quillapp = quillapp
+        self.work = tempfile.mkdtemp(prefix="quill-e2e-")
+        self.processes = []
+        self.app = None
+        self.env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+            self.env.pop(name, None)
+        self.env["HOME"] = self.work
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.work, ".config")
+        self.env["LANG"] = "ru_RU.UTF-8" if self._has_locale("ru_RU.utf8") else "C.UTF-8"
+
+    @staticmethod
+    def _has_locale(name):
+        out = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        return name in out
+
+    # --- the X session -------------------------------------------------------------------------------------
+    def start(self):
+        number = 200 + os.getpid() % 300
+        while os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+            number += 1
+        self.env["DISPLAY"] = ":%d" % number
+        self._spawn(["Xvfb", self.env["DISPLAY"], "-screen", "0", "1280x1024x24", "-nolisten", "tcp"])
+        wait_for(lambda: os.path.exists("/tmp/.X11-unix/X%d" % number), "the X server")
+        wait_for(lambda: self.run(["xprop", "-root"], check_rc=False).returncode == 0, "the X server to answer")
+        self._spawn(["openbox"])
+        wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                  check_rc=False).stdout, "openbox")
+        self.run(["setxkbmap", "-layout", "us,ru", "-option", ""])
+        return self
+
+    def stop(self):
+        if self.app and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(3)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+    def _spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        self.processes.append(p)
+        return p
+
+    def run(self, argv, check_rc=True, input=None):
+        r = subprocess.run(argv, env=self.env, capture_output=True, text=True, input=input, timeout=30)
+        if check_rc and r.returncode != 0:
+            raise Failure("%s failed (%d): %s" % (" ".join(argv), r.returncode, r.stderr.strip()))
+        return r
+
+    # --- the program -----------------------------------------------------------------------------------------
+    def launch(self):
+        self.app = subprocess.Popen([self.quillapp], env=self.env, cwd=self.work, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE)
+        self.main = wait_for(lambda: self.window_named("^" + TITLE + "$"), "the main window")
+        wait_for(lambda: self.active() == self.main, "the main window to become active")
+        return self.main
+
+    def exit_code(self, timeout=10):
+        try:
+            return self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def window_named(self, pattern):
+        """The visible window of our program whose title matches the regular expression, or None."""
+        r = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), "--name", pattern],
+                     check_rc=False)
+        ids = [int(w) for w in r.stdout.split()]
+        return ids[-1] if ids else None
+
+    def active(self):
+        r = self.run(["xdotool", "getactivewindow"], check_rc=False)
+        return int(r.stdout) if r.returncode == 0 and r.stdout.strip() else None
+
+    def title(self, window):
+        return self.run(["xdotool", "getwindowname", str(window)]).stdout.rstrip("\n")
+
+    def wait_active_titled(self, title, what=None):
+        """Waits until the active window is titled exactly `title`; returns its id."""
+        def probe():
+            w = self.active()
+            return w if w and w != self.main and self._title_or_none(w) == title else None
+        return wait_for(probe, what or ("a window titled " + title))
+
+    def _title_or_none(self, window):
+        r = self.run(["xdotool", "getwindowname", str(window)], check_rc=False)
+        return r.stdout.rstrip("\n") if r.returncode == 0 else None
+
+    def wait_main_active(self):
+        wait_for(lambda: self.active() == self.main, "the main window to become active again")
+
+    def wm_state(self, window):
+        return self.run(["xprop", "-id", str(window), "_NET_WM_STATE"]).stdout
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's client area on the screen."""
+        out = self.run(["xdotool", "getwindowgeometry", "--shell", str(window)]).stdout
+        v = dict(line.split("=", 1) for line in out.split())
+        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+
+    # --- a person's hands ------------------------------------------------------------------------------------
+    def key(self, *keys):
+        for k in keys:
+            self.run(["xdotool", "key", "--clearmodifiers", k])
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.run(["xdotool", "type", "--delay", "50", text])
+        time.sleep(0.2)
+
+    def menu(self, *keys):
+        """Opens a menu of the menu bar with its Alt accelerator and picks items by their letters."""
+        self.key(*keys)
+
+    # --- what a person sees -------------------------------------------------------------------------------
+    def clipboard(self):
+        r = self.run(["xclip", "-o", "-selection", "clipboard"], check_rc=False)
+        return r.stdout if r.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        # xclip stays in the background serving the selection until another program takes it over
+        p = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=self.env, stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(p)
+        p.stdin.write(text.encode("utf-8"))
+        p.stdin.close()
+        wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard")
+
+    def screenshot(self, path, window="root"):
+        self.run(["import", "-window", str(window), path])
+        return path
+
+    def document_text(self):
+        """The editor's whole text as a person would get it out: select all, copy, read the clipboard. An empty
+        editor copies nothing, so a marker put on the clipboard beforehand stays there."""
+        marker = "\u2400 nothing copied"
+        self.set_clipboard(marker)
+        self.key("ctrl+a", "ctrl+c")
+        text = wait_for(lambda: self.clipboard(), "the clipboard to answer")
+        return "" if text == marker else text
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+
+def main(test, argv=sys.argv):
+    """Runs test(desktop) on a fresh desktop; prints the outcome and exits with 0 only when it passed."""
+    quillapp = argv[1]
+    desktop = Desktop(quillapp)
+    try:
+        desktop.start()
+        test(desktop)
+    except Failure as failure:
+        print("FAIL:", failure)
+        if desktop.app and desktop.app.poll() is not None:
+            print("program output:", desktop.app.stderr.read().decode(errors="replace"))
+        shot = os.path.join(tempfile.gettempdir(), "quill-e2e-failure-%d.png" % os.getpid())
+        try:
+            desktop.screenshot(shot)
+            print("screen at the failure:", shot)
+        except Exception:
+            pass
+        desktop.stop()
+        sys.exit(1)
+    desktop.stop()
+    print("PASS")
+    sys.exit(0)

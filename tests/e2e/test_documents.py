@@ -1,0 +1,84 @@
+"""Documents as a person handles them: typing Cyrillic and Latin text, Ctrl+S on a new document and a path typed
+into the Save dialog, the File menu's items by their accelerators (Alt+Ф, then a letter), opening our own RTF, a
+UTF-8 and a Windows-1251 plain-text file, and Alt+F4 with the exit code."""
+
+import os
+
+from session import TITLE, check, main, wait_for
+
+TEXT = "Привет, мир! Hello, world 123"
+
+
+def file_dialog(desktop, path, title):
+    """Types a full path into the file dialog that is open now and accepts it."""
+    desktop.wait_active_titled(title)
+    desktop.type(path)
+    desktop.key("Return")
+
+
+def save_new_document_with_ctrl_s(desktop):
+    desktop.type(TEXT)
+    check(desktop.document_text() == TEXT, "the typed text is in the editor")
+    target = desktop.path("letter.rtf")
+    desktop.key("ctrl+s")
+    file_dialog(desktop, target, "Save As — " + TITLE)
+    desktop.wait_main_active()
+    data = wait_for(lambda: os.path.exists(target) and open(target, "rb").read(), "the saved file")
+    check(data.startswith(b"{\\rtf1"), "the saved file holds RTF: %r" % data[:40])
+    # Cyrillic goes out as code-page escapes or \uN; the Latin part stays readable
+    check(b"Hello, world 123" in data, "the Latin text is in the file")
+    check(b"\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2" in data or b"\\u1055" in data, "the Cyrillic text is in the file")
+    check(desktop.title(desktop.main) == TITLE, "the caption stays the product name after Save")
+    return target, data
+
+
+def save_again_writes_without_asking(desktop, target):
+    desktop.key("End")
+    desktop.type(" ещё")
+    desktop.key("ctrl+s")
+    wait_for(lambda: "ещё".encode("cp1251") not in open(target, "rb").read()
+             and b"\\'e5\\'f9\\'b8" in open(target, "rb").read(), "Save to rewrite the named file")
+    check(desktop.active() == desktop.main, "Save of a named document asks nothing")
+
+
+def new_then_open_by_accelerators(desktop, target):
+    desktop.menu("alt+Cyrillic_ef", "Cyrillic_a")  # Файл > Созд&ать
+    wait_for(lambda: desktop.document_text() == "", "File > New to empty the editor")
+    desktop.menu("alt+Cyrillic_ef", "Cyrillic_o")  # Файл > &Открыть
+    file_dialog(desktop, target, "Open — " + TITLE)
+    desktop.wait_main_active()
+    wait_for(lambda: desktop.document_text() == TEXT + " ещё", "the saved document to open again")
+
+
+def open_plain_text(desktop, name, data, expected):
+    path = desktop.path(name)
+    with open(path, "wb") as f:
+        f.write(data)
+    desktop.key("ctrl+o")
+    file_dialog(desktop, path, "Open — " + TITLE)
+    desktop.wait_main_active()
+    wait_for(lambda: desktop.document_text() == expected, "%s to open as its text" % name)
+
+
+def exit_with_alt_f4(desktop):
+    desktop.key("alt+F4")
+    check(desktop.exit_code() == 0, "Alt+F4 ends the program with exit code 0")
+
+
+def test(desktop):
+    desktop.launch()
+    check(desktop.title(desktop.main) == TITLE, "the caption is " + TITLE)
+    target, _ = save_new_document_with_ctrl_s(desktop)
+    save_again_writes_without_asking(desktop, target)
+    new_then_open_by_accelerators(desktop, target)
+    lines = "Строка первая\nline two\r\nтретья"
+    # what the editor hands the clipboard: one line break per line, whatever the file used
+    expected = "Строка первая\nline two\nтретья"
+    open_plain_text(desktop, "utf8.txt", lines.encode("utf-8"), expected)
+    open_plain_text(desktop, "cp1251.txt", lines.encode("cp1251"), expected)
+    check(desktop.title(desktop.main) == TITLE, "the caption stays the product name after Open")
+    exit_with_alt_f4(desktop)
+
+
+if __name__ == "__main__":
+    main(test)
