@@ -1,14 +1,14 @@
 #!/bin/sh
 # Open and save of a 10 MB plain text and a 10 MB RTF: the engine alone beside the file layer, then the same
 # RTF converted to text by unrtf and by LibreOffice as peers, all in this run. Medians of the runs.
-# Usage: tests/documents/bench/run-documents-bench.sh <build folder> [runs, default 5]
+# Usage: bench/documents/run-documents-bench.sh <build folder> [runs, default 5]
 set -eu
 build=$1
 runs=${2:-5}
 cmake --build "$build" --target bench_documents >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-QT_QPA_PLATFORM=offscreen "$build/tests/documents/bench_documents" "$work" "$runs"
+QT_QPA_PLATFORM=offscreen "$build/bench/documents/bench_documents" "$work" "$runs"
 cp "$work/saved.rtf" "$work/doc.rtf"
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }

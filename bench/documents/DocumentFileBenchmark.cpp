@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../FileFixture.h"
+#include "tests/documents/FileFixture.h"
 #include "richedit/TRichEdit.h"
 
 namespace {
