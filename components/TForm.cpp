@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
 #include "components/Colors.h"
 #include "components/ComponentStrings.h"
 #include "components/Format.h"
+#include "components/FrameArrival.h"
 #include "components/FormWindow.h"
 #include "components/TAction.h"
 #include "components/TActionList.h"
@@ -47,6 +49,17 @@ TForm* FormToReturnTo(const TForm* modal) {
 QPoint CentredIn(const QRect& area, const QSize& frame) {
   return area.topLeft() + QPoint(std::max(0, (area.width() - frame.width()) / 2),
                                  std::max(0, (area.height() - frame.height()) / 2));
+}
+
+// Centres the form by its outer size on the primary screen, or on `wanted` when it would land elsewhere.
+void PlaceCentred(TForm& form, const QScreen* wanted) {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return;
+  const QSize frame = form.Window().frameGeometry().size();
+  QPoint place = CentredIn(primary->geometry(), frame);
+  const QScreen* landed = QGuiApplication::screenAt(QRect(place, frame).center());
+  if (wanted && wanted != (landed ? landed : primary)) place = CentredIn(wanted->geometry(), frame);
+  form.SetBounds(place.x(), place.y(), form.Width(), form.Height());
 }
 }  // namespace
 
@@ -192,17 +205,15 @@ void TForm::SetVisible(bool visible) {
 }
 
 void TForm::CenterOnScreen() {
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  if (!primary) return;
-  const QSize frame = Window().frameGeometry().size();
-  QPoint place = CentredIn(primary->geometry(), frame);
   // With several monitors the window joins the active window's monitor when it would land on another.
   const QWidget* active = QApplication::activeWindow();
-  const QScreen* wanted = active ? QGuiApplication::screenAt(active->frameGeometry().center()) : nullptr;
-  const QScreen* landed = QGuiApplication::screenAt(QRect(place, frame).center());
-  if (wanted && wanted != (landed ? landed : primary)) place = CentredIn(wanted->geometry(), frame);
-  SetBounds(place.x(), place.y(), Width(), Height());
+  const QPointer<QScreen> wanted = active ? QGuiApplication::screenAt(active->frameGeometry().center()) : nullptr;
+  PlaceCentred(*this, wanted);
   position_ = TPosition::poDesigned;
+  // Under X11 the outer size is known only once the window manager has framed the window: centre again then.
+  if (Window().frameGeometry().size() == Window().size()) {
+    new FrameArrival(Window(), [this, wanted] { PlaceCentred(*this, wanted); });
+  }
 }
 
 void TForm::Show() {

@@ -114,6 +114,19 @@ class AboutX11Test : public QObject {
     QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
   }
 
+
+  // The outer size is known only once the window manager has framed the box; the centre is by that size.
+  void theFirstShowingIsCentredOnThePrimaryScreenByItsOuterSize() {
+    QRect frame;
+    RunAbout([&] {
+      QTest::qWait(200);
+      frame = Box()->frameGeometry();
+      AboutBox->Close();
+    });
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY(frame.size() != AboutBox->Window().size());
+    QCOMPARE(frame.topLeft(), QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
+  }
 };
 
 int main(int argc, char** argv) {
