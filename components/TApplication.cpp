@@ -86,8 +86,8 @@ void TApplication::Initialize() {
 }
 
 void TApplication::SetTitle(std::string title) {
+  // Not Qt's application display name: Qt would append it to every other window's title ("About — Скрипта").
   title_ = std::move(title);
-  QApplication::setApplicationDisplayName(QString::fromStdString(title_));
 }
 
 void TApplication::SetIcon(const std::string& imageName) {

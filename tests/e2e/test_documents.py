@@ -12,6 +12,7 @@ TEXT = "Привет, мир! Hello, world 123"
 def file_dialog(desktop, path, title):
     """Types a full path into the file dialog that is open now and accepts it."""
     desktop.wait_active_titled(title)
+    desktop.key("ctrl+a")  # the dialog may propose the name chosen last time
     desktop.type(path)
     desktop.key("Return")
 
@@ -21,7 +22,7 @@ def save_new_document_with_ctrl_s(desktop):
     check(desktop.document_text() == TEXT, "the typed text is in the editor")
     target = desktop.path("letter.rtf")
     desktop.key("ctrl+s")
-    file_dialog(desktop, target, "Save As — " + TITLE)
+    file_dialog(desktop, target, "Save As")
     desktop.wait_main_active()
     data = wait_for(lambda: os.path.exists(target) and open(target, "rb").read(), "the saved file")
     check(data.startswith(b"{\\rtf1"), "the saved file holds RTF: %r" % data[:40])
@@ -45,7 +46,7 @@ def new_then_open_by_accelerators(desktop, target):
     desktop.menu("alt+Cyrillic_ef", "Cyrillic_a")  # Файл > Созд&ать
     wait_for(lambda: desktop.document_text() == "", "File > New to empty the editor")
     desktop.menu("alt+Cyrillic_ef", "Cyrillic_o")  # Файл > &Открыть
-    file_dialog(desktop, target, "Open — " + TITLE)
+    file_dialog(desktop, target, "Open")
     desktop.wait_main_active()
     wait_for(lambda: desktop.document_text() == TEXT + " ещё", "the saved document to open again")
 
@@ -55,7 +56,7 @@ def open_plain_text(desktop, name, data, expected):
     with open(path, "wb") as f:
         f.write(data)
     desktop.key("ctrl+o")
-    file_dialog(desktop, path, "Open — " + TITLE)
+    file_dialog(desktop, path, "Open")
     desktop.wait_main_active()
     wait_for(lambda: desktop.document_text() == expected, "%s to open as its text" % name)
 
