@@ -20,7 +20,14 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 void TLabel::AdjustSize() {
-  if (!autoSize_ || wordWrap_) return;
+  // Until the layout is read the font and word wrap may still change; Loaded measures once they are final.
+  if (!loaded_ || !autoSize_) return;
+  if (wordWrap_) {
+    // A wrapping label keeps its width and grows or shrinks to the lines its text takes.
+    const int height = Label().heightForWidth(Width());
+    if (height > 0 && height != Height()) SetBounds(Left(), Top(), Width(), height);
+    return;
+  }
   const QFontMetrics metrics(Label().font());
   const QString text = caption_.empty() ? QStringLiteral(" ") : QString::fromStdString(caption_);
   const int width = metrics.horizontalAdvance(text);
@@ -63,6 +70,7 @@ void TLabel::ReadProperty(const std::string& name, const TLayoutValue& value, TL
 }
 
 void TLabel::Loaded() {
+  loaded_ = true;
   if (ownFont_) {
     Label().setFont(font_.Font());
     if (font_.HasColor()) {

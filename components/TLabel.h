@@ -31,5 +31,6 @@ class TLabel : public TControl {
   bool autoSize_ = true;
   bool wordWrap_ = false;
   bool ownFont_ = false;
+  bool loaded_ = false;
   TTextLayout layout_ = TTextLayout::tlTop;
 };
