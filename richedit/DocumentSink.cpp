@@ -52,7 +52,7 @@ void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf
 }
 
 void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
-  placeInCell(RichTextFormat::toQt(paragraph), lastValid_ ? lastQtFormat_ : qtFormat(rtf::CharFormat{}));
+  placeInCell(RichTextFormat::toQt(paragraph), currentQtFormat());
   ++column_;
   cellUsed_ = false;
 }
@@ -79,7 +79,7 @@ void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int
 }
 
 void DocumentSink::finish() {
-  if (!runs_.empty()) placeParagraph(QTextBlockFormat(), lastQtFormat_);
+  if (!runs_.empty()) placeParagraph(QTextBlockFormat(), currentQtFormat());
 }
 
 void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
@@ -96,12 +96,17 @@ void DocumentSink::appendRun(const QString& text, const QTextCharFormat& format)
 }
 
 const QTextCharFormat& DocumentSink::qtFormat(const rtf::CharFormat& format) {
-  if (!lastValid_ || !(format == lastFormat_)) {
-    lastFormat_ = format;
-    lastQtFormat_ = RichTextFormat::toQt(format);
-    lastValid_ = true;
-  }
-  return lastQtFormat_;
+  if (current_ < formats_.size() && formats_[current_].first == format) return formats_[current_].second;
+  for (current_ = 0; current_ < formats_.size(); ++current_)
+    if (formats_[current_].first == format) return formats_[current_].second;
+  if (formats_.size() >= kMaxCachedFormats) formats_.clear();
+  formats_.emplace_back(format, RichTextFormat::toQt(format));
+  current_ = formats_.size() - 1;
+  return formats_.back().second;
+}
+
+QTextCharFormat DocumentSink::currentQtFormat() {
+  return current_ < formats_.size() ? formats_[current_].second : qtFormat(rtf::CharFormat{});
 }
 
 void DocumentSink::placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <utility>
 #include <vector>
 
 #include "rtf/Sink.h"
@@ -39,7 +40,10 @@ class DocumentSink final : public rtf::Sink {
 
   void append(const QString& text, const rtf::CharFormat& format);
   void appendRun(const QString& text, const QTextCharFormat& format);
+  // The Qt format of `format`, converted once: documents use few formats, and the same Qt format object
+  // makes Qt's own lookups and comparisons cheap. Valid until the next call.
   const QTextCharFormat& qtFormat(const rtf::CharFormat& format);
+  QTextCharFormat currentQtFormat();
   void placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
   void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark);
   void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark);
@@ -52,9 +56,9 @@ class DocumentSink final : public rtf::Sink {
 
   QString paragraph_;
   std::vector<Run> runs_;
-  rtf::CharFormat lastFormat_;
-  QTextCharFormat lastQtFormat_;
-  bool lastValid_ = false;
+  static constexpr std::size_t kMaxCachedFormats = 64;
+  std::vector<std::pair<rtf::CharFormat, QTextCharFormat>> formats_;
+  std::size_t current_ = 0;  // the format of the latest call of qtFormat
 
   QTextTable* table_ = nullptr;
   int row_ = 0, column_ = 0;
