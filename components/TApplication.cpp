@@ -257,8 +257,12 @@ bool TApplication::RouteKey(QObject* receiver, QKeyEvent& event) {
   TForm* form = TForm::FromWindow(focus->window());
   if (!form || !form->AcceptsKeys()) return false;
   const TShortCut shortCut = ShortCut::FromKeyEvent(event);
-  if (shortCut == ShortCut::None) return false;
   bool taken = false;
+  if (shortCut == ShortCut::None) {
+    // A key with no shortcut code ("?" of the Help menu) can still be a menu bar's accelerator.
+    if (event.type() == QEvent::KeyPress) Guard([&] { taken = OpenMenuByCharacter(*form, event); });
+    return taken;
+  }
   if (event.type() == QEvent::ShortcutOverride) {
     Guard([&] { taken = form->HasShortCut(shortCut); });
     if (taken) event.accept();
@@ -275,5 +279,6 @@ bool TApplication::OpenMenuByCharacter(TForm& form, const QKeyEvent& event) {
   }
   const QString text = event.text();
   const QChar ch = text.size() == 1 && text[0].isPrint() ? text[0] : QChar(event.key());
-  return ch.isLetterOrNumber() && form.Menu()->OpenByCharacter(ch);
+  // Punctuation counts too: the Help menu's accelerator is "?", typed with Shift held.
+  return ch.isPrint() && !ch.isSpace() && form.Menu()->OpenByCharacter(ch);
 }

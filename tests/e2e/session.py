@@ -176,7 +176,7 @@ class Desktop:
         editor copies nothing, so a marker put on the clipboard beforehand stays there."""
         marker = "\u2400 nothing copied"
         self.set_clipboard(marker)
-        self.key("ctrl+a", "ctrl+c")
+        self.key("ctrl+a", "ctrl+c", "ctrl+End")
         text = wait_for(lambda: self.clipboard(), "the clipboard to answer")
         return "" if text == marker else text
 
@@ -206,3 +206,49 @@ def main(test, argv=sys.argv):
     desktop.stop()
     print("PASS")
     sys.exit(0)
+
+
+class Picture:
+    """The pixels of a screenshot, read through ImageMagick as binary PPM."""
+
+    def __init__(self, desktop, window):
+        data = desktop_capture(desktop, window)
+        header, rest = _ppm_header(data)
+        self.width, self.height = header
+        self.pixels = rest
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def colours(self, left, top, right, bottom):
+        """The set of colours inside the rectangle (right and bottom excluded)."""
+        return {self.at(x, y) for y in range(top, bottom) for x in range(left, right)}
+
+    def dark(self, left, top, right, bottom, below=100):
+        return sum(1 for c in self.colours(left, top, right, bottom) if max(c) < below)
+
+
+def desktop_capture(desktop, window):
+    r = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env=desktop.env, capture_output=True, timeout=30)
+    if r.returncode != 0:
+        raise Failure("import failed: " + r.stderr.decode(errors="replace"))
+    return r.stdout
+
+
+def _ppm_header(data):
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure("unexpected picture format")
+    return (int(fields[1]), int(fields[2])), data[pos + 1:]
