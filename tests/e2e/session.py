@@ -37,6 +37,7 @@ class Desktop:
         self.work = tempfile.mkdtemp(prefix="quill-e2e-")
         self.processes = []
         self.app = None
+        self.main = None
         self.env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
