@@ -17,6 +17,8 @@ void TAction::Change(const TActionState& next) {
 }
 
 void TAction::SetEnabled(bool enabled) {
+  // Refreshed at every idle moment; nearly always nothing changes, and then nothing is copied.
+  if (enabled == state_.enabled) return;
   TActionState next = state_;
   next.enabled = enabled;
   Change(next);

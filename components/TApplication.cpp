@@ -238,7 +238,10 @@ bool MenuActive() {
 
 void TApplication::Idle() {
   if (MenuActive()) return;
-  const QWidget* under = QApplication::widgetAt(QCursor::pos());
+  // Where the pointer is costs a round trip to the display server: after nothing but timer ticks (the clock's,
+  // a hundred a second) it cannot have moved, and the last answer stands.
+  if (!events_ || events_->TakeAnythingButTicks()) underPointer_ = QApplication::widgetAt(QCursor::pos());
+  const QWidget* under = underPointer_;
   if (!under) ToolTips().PointerLeft();
   SetHint(HintOf(under));
   if (events_ && events_->LastMessageQuiet()) return;

@@ -8,7 +8,6 @@
 
 #include "components/ToolTipController.h"
 
-class QWidget;
 class QKeyEvent;
 class QObject;
 class TApplicationEvents;
@@ -90,7 +89,8 @@ class TApplication {
 
   std::string title_;
   std::vector<std::unique_ptr<TForm>> forms_;
-  TApplicationEvents* events_ = nullptr;  // a child of the Qt application, which deletes it
+  TApplicationEvents* events_ = nullptr;
+  QPointer<QWidget> underPointer_;  // a child of the Qt application, which deletes it
   TForm* focused_ = nullptr;
   std::vector<TForm*> savedFocused_;
   std::string hint_;

@@ -45,7 +45,14 @@ void TApplicationEvents::PointerEntered() {
   Application->Guard([&] { Application->ToolTips().PointerAt(TControl::FromWidget(QApplication::widgetAt(at)), at); });
 }
 
+bool TApplicationEvents::TakeAnythingButTicks() {
+  const bool taken = anythingButTicks_;
+  anythingButTicks_ = false;
+  return taken;
+}
+
 bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Timer) anythingButTicks_ = true;
   switch (event->type()) {
     case QEvent::FocusIn:
       if (watched->isWidgetType()) Application->FocusIn(static_cast<QWidget*>(watched));

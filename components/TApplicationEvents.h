@@ -16,6 +16,9 @@ class TApplicationEvents : public QObject {
 
   // True when the last message was a pointer move that did not move the pointer, or the editor's caret blink.
   bool LastMessageQuiet() const { return lastQuiet_; }
+  // True, once, when a message other than a timer tick came since the last call: only then can the widget under
+  // the pointer have changed.
+  bool TakeAnythingButTicks();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,6 +28,7 @@ class TApplicationEvents : public QObject {
   void PointerEntered();
 
   bool lastQuiet_ = false;
+  bool anythingButTicks_ = true;
   bool hasPointer_ = false;
   QPoint lastPointer_;
   quint64 lastMoveTime_ = 0;

@@ -1,6 +1,6 @@
 #include "components/TControl.h"
 
-#include <QVariant>
+#include <unordered_map>
 
 #include "components/ComponentStrings.h"
 #include "components/Format.h"
@@ -9,7 +9,12 @@
 #include "components/TPopupMenu.h"
 
 namespace {
-constexpr const char* kControlProperty = "quillControl";
+// Which control holds which widget. Looked up on every key, focus change and idle moment, so a hash rather
+// than a dynamic property (whose lookup compares names along the widget's class chain first).
+std::unordered_map<const QWidget*, TControl*>& Holders() {
+  static std::unordered_map<const QWidget*, TControl*> holders;
+  return holders;
+}
 
 TAlign ReadAlign(const TLayoutValue& value, const std::string& where) {
   static const std::unordered_map<std::string_view, TAlign> names{
@@ -24,21 +29,22 @@ int Scale(int v, int m, int d) { return static_cast<int>((static_cast<long long>
 }  // namespace
 
 TControl::TControl(TComponent* owner, QWidget* widget)
-    : TComponent(owner), widget_(widget), events_(std::make_unique<TControlEvents>(*this)) {
-  widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    : TComponent(owner), widget_(widget), heldWidget_(widget), events_(std::make_unique<TControlEvents>(*this)) {
+  Holders()[heldWidget_] = this;
   widget_->setFocusPolicy(Qt::NoFocus);
 }
 
 TControl::~TControl() {
   if (parent_) std::erase(parent_->controls_, this);
   for (TControl* c : controls_) c->parent_ = nullptr;
+  Holders().erase(heldWidget_);
   delete widget_.data();
 }
 
 TControl* TControl::FromWidget(const QWidget* widget) {
+  const auto& holders = Holders();
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    const QVariant v = w->property(kControlProperty);
-    if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
+    if (const auto found = holders.find(w); found != holders.end()) return found->second;
   }
   return nullptr;
 }

@@ -76,6 +76,7 @@ class TControl : public TComponent {
  private:
   friend class TControlEvents;
   QPointer<QWidget> widget_;
+  const QWidget* heldWidget_;  // the key of this control in the widget-to-control table, even once Qt deleted it
   std::unique_ptr<TControlEvents> events_;
   TControl* parent_ = nullptr;
   std::vector<TControl*> controls_;

@@ -164,6 +164,10 @@ void TForm::InsertChild(TComponent& child, TLayoutReader& reader) {
 }
 
 void TForm::Loaded() {
+  // Found once: this runs at every idle moment, a hundred times a second while the clock ticks.
+  for (TComponent* c : Components()) {
+    if (auto* button = dynamic_cast<TToolButton*>(c); button && button->Action()) commandButtons_.push_back(button);
+  }
   ApplyBorder();
   const int actual = font_.TextHeight();
   // Laid out for one text height; a font that sets text taller or shorter scales the whole window.
@@ -331,9 +335,8 @@ void TForm::HintChanged() {
 
 void TForm::UpdateActions() {
   if (!Window().isVisible() || !AcceptsKeys()) return;
-  for (TComponent* c : Components()) {
-    auto* button = dynamic_cast<TToolButton*>(c);
-    if (button && button->Action() && button->ShownOnScreen()) button->Action()->Update();
+  for (TToolButton* button : commandButtons_) {
+    if (button->Action() && button->ShownOnScreen()) button->Action()->Update();
   }
 }
 

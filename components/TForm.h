@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "components/ShortCut.h"
 #include "components/TFont.h"
@@ -10,6 +11,7 @@
 class FormWindow;
 class QEventLoop;
 class TMainMenu;
+class TToolButton;
 
 enum class TBorderStyle { bsSizeable, bsDialog };
 enum class TPosition { poDesigned, poScreenCenter };
@@ -95,6 +97,7 @@ class TForm : public TControl {
   TFont font_;
   int designTextHeight_ = 0;
   TMainMenu* menu_ = nullptr;
+  std::vector<TToolButton*> commandButtons_;  // tool buttons bound to a command, refreshed at idle
   TControl* activeControl_ = nullptr;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   TPosition position_ = TPosition::poDesigned;

@@ -72,6 +72,17 @@ std::string TTimeFormat::Render(int hour, int minute, int second) const {
   return out;
 }
 
+const std::string& TTimeFormat::RenderNow() const {
+  const std::time_t now = std::time(nullptr);
+  if (now != renderedSecond_) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    rendered_ = Render(local.tm_hour, local.tm_min, local.tm_sec);
+    renderedSecond_ = now;
+  }
+  return rendered_;
+}
+
 const TTimeFormat& TTimeFormat::LongTime() {
   LocaleWatcher::Watch();
   std::unique_ptr<TTimeFormat>& current = Current();

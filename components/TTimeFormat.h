@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "components/TLocaleTimeItems.h"
@@ -14,6 +15,9 @@ class TTimeFormat {
   const std::string& Pattern() const { return pattern_; }
   // The time of day (hour 0-23) in this format: ":" becomes the separator, "AMPM" the day-half marker.
   std::string Render(int hour, int minute, int second) const;
+  // The local time of day now, in this format. The local time is read only when the second has changed since the
+  // last call: a clock asks a hundred times a second, and each reading of the local time looks at the time zone.
+  const std::string& RenderNow() const;
 
   // The program's long time format, built from the user's locale on first use and again after Invalidate.
   static const TTimeFormat& LongTime();
@@ -25,4 +29,6 @@ class TTimeFormat {
   std::string separator_;
   std::string morning_;
   std::string evening_;
+  mutable std::time_t renderedSecond_ = -1;
+  mutable std::string rendered_;
 };

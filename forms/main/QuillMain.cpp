@@ -1,7 +1,5 @@
 #include "forms/main/QuillMain.h"
 
-#include <QTime>
-
 #include "components/Exception.h"
 #include "components/FileExists.h"
 #include "components/Format.h"
@@ -114,6 +112,5 @@ void TQuillAppForm::ShowTimeClick(TObject* Sender) {
 }
 
 void TQuillAppForm::Timer1Timer(TObject*) {
-  const QTime now = QTime::currentTime();
-  TimeDisplay->SetCaption(TTimeFormat::LongTime().Render(now.hour(), now.minute(), now.second()));
+  TimeDisplay->SetCaption(TTimeFormat::LongTime().RenderNow());
 }
