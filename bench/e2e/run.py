@@ -290,7 +290,11 @@ def main():
             our_open_and_save(desktop, quillapp, plain, "plain text", results)
             our_open_and_save(desktop, quillapp, rtf, "RTF", results)
             for program in [p for p in peers(desktop) if p.name != "abiword"]:
-                peer_open_and_save(desktop, program, plain, results)
+                try:
+                    peer_open_and_save(desktop, program, plain, results)
+                except Exception as error:  # a peer that did not save (a question, lost focus) gives no sample
+                    print("left out:", error, file=sys.stderr)
+                    program.stop()
             converter_open_and_save(desktop, rtf, results)
             for program in [ours(desktop, quillapp)] + [p for p in peers(desktop) if p.name != "abiword"]:
                 key_press_cost(desktop, program, small, results)
