@@ -281,7 +281,11 @@ bool TApplication::OpenMenuByCharacter(TForm& form, const QKeyEvent& event) {
     return false;
   }
   const QString text = event.text();
-  const QChar ch = text.size() == 1 && text[0].isPrint() ? text[0] : QChar(event.key());
+  // Alt turns the text off on some systems; then the key itself stands for the character, where it is one.
+  const bool keyIsCharacter = event.key() > 0 && event.key() <= 0xFFFF;
+  const QChar ch = text.size() == 1 && text[0].isPrint() ? text[0]
+                   : keyIsCharacter                         ? QChar(static_cast<char16_t>(event.key()))
+                                                            : QChar();
   // Punctuation counts too: the Help menu's accelerator is "?", typed with Shift held.
   return ch.isPrint() && !ch.isSpace() && form.Menu()->OpenByCharacter(ch);
 }
