@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AboutFixture.h"
+#include "tests/support/XSession.h"
 
 namespace {
 QString Run(const QString& program, const QStringList& arguments) {
@@ -24,37 +25,6 @@ QString WindowProperty(const QWidget& window, const char* property) {
 // Keys as the X server delivers them to the focused window.
 void XKey(const char* keys) { Run("xdotool", {"key", keys}); }
 
-// An X server with a window manager (openbox) of the test's own, ended with it.
-class XSession {
- public:
-  bool Start() {
-    int number = 250 + QCoreApplication::applicationPid() % 100;
-    while (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
-    const QString display = QString(":%1").arg(number);
-    server_.start("Xvfb", {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(5000)) return false;
-    const QString socket = QString("/tmp/.X11-unix/X%1").arg(number);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) QThread::msleep(50);
-    qputenv("DISPLAY", display.toLocal8Bit());
-    manager_.start("openbox", {});
-    if (!manager_.waitForStarted(5000)) return false;
-    for (int i = 0; i < 100; ++i) {
-      if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
-      QThread::msleep(50);
-    }
-    return false;
-  }
-  ~XSession() {
-    for (QProcess* p : {&manager_, &server_}) {
-      p->terminate();
-      p->waitForFinished(3000);
-    }
-  }
-
- private:
-  QProcess server_;
-  QProcess manager_;
-};
 }  // namespace
 
 // The About box under a real X server and window manager: what the frame allows, and keys as a user types them.
@@ -130,21 +100,7 @@ class AboutX11Test : public QObject {
 };
 
 int main(int argc, char** argv) {
-  std::unique_ptr<XSession> session;
-  {
-    // QProcess needs an application object; the GUI one can only come once DISPLAY is set.
-    int noArgs = 0;
-    QCoreApplication starter(noArgs, nullptr);
-    session = std::make_unique<XSession>();
-    if (!session->Start()) {
-      qCritical("cannot start Xvfb with openbox (tools/deps.sh test)");
-      return 1;
-    }
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  AboutX11Test test;
-  return QTest::qExec(&test, argc, argv);
+  return RunWithXSession<AboutX11Test>(argc, argv);
 }
 
 #include "tst_about_x11.moc"

@@ -10,6 +10,7 @@
 #include "../forms/MainWindowFixture.h"
 #include "components/TMenuItem.h"
 #include "forms/about/About.h"
+#include "tests/support/XSession.h"
 
 namespace {
 // The window manager's view of a window: its _NET_WM_STATE atoms, and its place in the stacking order.
@@ -157,56 +158,10 @@ void StayOnTopTest::modalWindowShowsAboveIt() {
   QTRY_VERIFY(Above(QuillAppForm->Window()));
 }
 
-// The test brings its own X server and window manager, and ends them when it ends.
-class XSession {
- public:
-  bool Start() {
-    int number = 150 + QCoreApplication::applicationPid() % 100;
-    while (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
-    display_ = QString(":%1").arg(number);
-    server_.start("Xvfb", {display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(5000)) return false;
-    const QString socket = QString("/tmp/.X11-unix/X%1").arg(number);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) QThread::msleep(50);
-    qputenv("DISPLAY", display_.toLocal8Bit());
-    manager_.start("openbox", {});
-    if (!manager_.waitForStarted(5000)) return false;
-    for (int i = 0; i < 100; ++i) {
-      if (Xprop({"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
-      QThread::msleep(50);
-    }
-    return false;
-  }
-  ~XSession() {
-    for (QProcess* p : {&manager_, &server_}) {
-      p->terminate();
-      p->waitForFinished(3000);
-    }
-  }
-
- private:
-  QString display_;
-  QProcess server_;
-  QProcess manager_;
-};
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  std::unique_ptr<XSession> session;
-  {
-    // QProcess needs an application object; the GUI one can only come once DISPLAY is set.
-    int noArgs = 0;
-    QCoreApplication starter(noArgs, nullptr);
-    session = std::make_unique<XSession>();
-    if (!session->Start()) {
-      qCritical("cannot start Xvfb with openbox (tools/deps.sh test)");
-      return 1;
-    }
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  StayOnTopTest test;
-  return QTest::qExec(&test, argc, argv);
+  return RunWithXSession<StayOnTopTest>(argc, argv);
 }
 
 #include "tst_stayontop.moc"
