@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QtTest>
 
@@ -59,4 +60,20 @@ inline void OpenMenu(QMenu* menu) {
   menu->popup(QPoint(10, 10));
   QTRY_VERIFY(menu->isVisible());
 }
+
+// Counts the presses of one key (not of the modifiers held with it) that reach a widget itself.
+class KeyCounter : public QObject {
+ public:
+  explicit KeyCounter(int key) : key_(key) {}
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) ++presses;
+    return false;
+  }
+
+ private:
+  int key_;
+};
 }  // namespace commands

@@ -95,22 +95,6 @@ QString FirstTaker(TShortCut shortCut) {
   if (QuillAppForm->ActionList1->IsShortCut(shortCut, false)) return "command list";
   return "none";
 }
-
-// Counts the presses of one key (not of the modifiers held with it) that reach a widget itself.
-class KeyCounter : public QObject {
- public:
-  explicit KeyCounter(int key) : key_(key) {}
-  int presses = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) ++presses;
-    return false;
-  }
-
- private:
-  int key_;
-};
 }  // namespace
 
 class CommandStateTest : public QObject {

@@ -152,22 +152,6 @@ class TRouteForm : public TForm {
             {"ActionExecute", record("ActionExecute")}};
   }
 };
-
-// Counts the presses of one key (not of the modifiers held with it) that reach a widget itself.
-class KeyCounter : public QObject {
- public:
-  explicit KeyCounter(int key) : key_(key) {}
-  int presses = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) ++presses;
-    return false;
-  }
-
- private:
-  int key_;
-};
 }  // namespace
 
 class RoutingTest : public QObject {

@@ -1,6 +1,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include "MainWindowFixture.h"
 #include "app/QuillApp.h"
 #include "components/TAction.h"
 #include "components/FormWindow.h"
@@ -19,22 +20,6 @@ void WhenRunning(std::function<void()> step) {
     } else {
       QTimer::singleShot(10, *poll);
     }
-  };
-  QTimer::singleShot(0, *poll);
-}
-
-// Closes the first message box that opens and keeps its caption and text.
-void CatchBox(QString& title, QString& text) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&title, &text, poll] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      QTimer::singleShot(10, *poll);
-      return;
-    }
-    title = box->windowTitle();
-    text = box->text();
-    box->accept();
   };
   QTimer::singleShot(0, *poll);
 }
