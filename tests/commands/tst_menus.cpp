@@ -20,9 +20,9 @@ Q_DECLARE_METATYPE(MenuAccelerator::Pick)
 
 namespace {
 // "a&Bc,-x,!d" : items separated by commas, "!" marks a disabled item, "-" a separator.
-std::vector<MenuAccelerator::Entry> Entries(const QString& spec) {
+std::vector<MenuAccelerator::Entry> Entries(const QString& captions) {
   std::vector<MenuAccelerator::Entry> entries;
-  for (QString caption : spec.split(u',')) {
+  for (QString caption : captions.split(u',')) {
     MenuAccelerator::Entry e;
     if (caption.startsWith(u'!')) {
       e.enabled = false;

@@ -44,8 +44,8 @@ QSize imageSize(const QTextDocument& document, const QTextImageFormat& image) {
 }
 
 // One check of a fixture: "kind|needle|value"; a '^' in the needle marks the character whose format counts.
-void check(const QTextDocument& document, const QString& spec) {
-  const QStringList parts = spec.split('|');
+void check(const QTextDocument& document, const QString& expectation) {
+  const QStringList parts = expectation.split('|');
   const QString kind = parts.value(0);
   QString needle = parts.value(1);
   const QString value = parts.value(2);
@@ -53,11 +53,11 @@ void check(const QTextDocument& document, const QString& spec) {
   needle.remove('^');
   const QString text = document.toPlainText();
   if (kind == "text") {
-    QVERIFY2(text.contains(needle), qPrintable(spec + " in:\n" + text));
+    QVERIFY2(text.contains(needle), qPrintable(expectation + " in:\n" + text));
     return;
   }
   if (kind == "absent") {
-    QVERIFY2(!text.contains(needle), qPrintable(spec));
+    QVERIFY2(!text.contains(needle), qPrintable(expectation));
     return;
   }
   if (kind == "image") {
@@ -68,14 +68,14 @@ void check(const QTextDocument& document, const QString& spec) {
     return;
   }
   const QTextCursor found = document.find(needle);
-  QVERIFY2(!found.isNull(), qPrintable(spec + ": text not found"));
+  QVERIFY2(!found.isNull(), qPrintable(expectation + ": text not found"));
   const QTextCharFormat f = formatAt(document, needle, offset);
   const QTextBlock block = found.block();
-  if (kind == "bold") QVERIFY2(f.fontWeight() >= QFont::Bold, qPrintable(spec));
-  else if (kind == "plain") QVERIFY2(f.fontWeight() < QFont::DemiBold && !f.fontItalic(), qPrintable(spec));
-  else if (kind == "italic") QVERIFY2(f.fontItalic(), qPrintable(spec));
-  else if (kind == "underline") QVERIFY2(f.fontUnderline(), qPrintable(spec));
-  else if (kind == "strike") QVERIFY2(f.fontStrikeOut(), qPrintable(spec));
+  if (kind == "bold") QVERIFY2(f.fontWeight() >= QFont::Bold, qPrintable(expectation));
+  else if (kind == "plain") QVERIFY2(f.fontWeight() < QFont::DemiBold && !f.fontItalic(), qPrintable(expectation));
+  else if (kind == "italic") QVERIFY2(f.fontItalic(), qPrintable(expectation));
+  else if (kind == "underline") QVERIFY2(f.fontUnderline(), qPrintable(expectation));
+  else if (kind == "strike") QVERIFY2(f.fontStrikeOut(), qPrintable(expectation));
   else if (kind == "color") QCOMPARE(f.foreground().color().name(), value);
   else if (kind == "size") QCOMPARE(f.fontPointSize(), value.toDouble());
   else if (kind == "super") QCOMPARE(f.verticalAlignment(), QTextCharFormat::AlignSuperScript);
@@ -86,12 +86,12 @@ void check(const QTextDocument& document, const QString& spec) {
              value);
   else if (kind == "cell") {
     const auto* table = qobject_cast<QTextTable*>(found.currentFrame());
-    QVERIFY2(table, qPrintable(spec + ": not in a table"));
+    QVERIFY2(table, qPrintable(expectation + ": not in a table"));
     const QTextTableCell cell = table->cellAt(found);
     QCOMPARE(QStringLiteral("%1,%2 of %3x%4").arg(cell.row()).arg(cell.column()).arg(table->rows()).arg(
                  table->columns()),
              value);
-  } else QFAIL(qPrintable("unknown check " + spec));
+  } else QFAIL(qPrintable("unknown check " + expectation));
 }
 
 // A document to stream over, so that a test can see that a failure leaves it alone.
@@ -165,8 +165,8 @@ void RichEditStreamTest::readsFixtures() {
   QVERIFY(!bytes.isEmpty());
   QTextEdit edit;
   QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, bytes), int(esOk));
-  for (const QString& spec : checks) {
-    check(*edit.document(), spec);
+  for (const QString& expectation : checks) {
+    check(*edit.document(), expectation);
     if (QTest::currentTestFailed()) return;
   }
 }
