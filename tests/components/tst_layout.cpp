@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "components/Exception.h"
+#include "components/FormWindow.h"
 #include "components/TApplication.h"
 #include "components/TForm.h"
 #include "components/TLabel.h"
@@ -84,6 +85,44 @@ class LayoutTest : public QObject {
     QVERIFY(label->Width() > 0);
     form.DoActivate();
     QCOMPARE(activated, 1);
+  }
+
+  void aFontOfAnotherTextHeightScalesTheWholeLayout_data() {
+    QTest::addColumn<int>("designHeight");
+    QTest::newRow("laid out for shorter text") << 7;
+    QTest::newRow("laid out for the same text") << 0;
+    QTest::newRow("laid out for taller text") << 40;
+  }
+  void aFontOfAnotherTextHeightScalesTheWholeLayout() {
+    QFETCH(int, designHeight);
+    QFont font;
+    font.setPixelSize(11);
+    const int actual = QFontMetrics(font).height();
+    const int design = designHeight ? designHeight : actual;
+    TResources::OverrideLayout("TestForm", QString(R"(object TestForm: TTestForm
+  Left = 50
+  Top = 60
+  ClientWidth = 200
+  ClientHeight = 100
+  Font.Height = -11
+  TextHeight = %1
+  object Label1: TLabel
+    Left = 20
+    Top = 10
+    Height = 30
+    AutoSize = False
+    Width = 40
+  end
+end
+)").arg(design).toStdString());
+    TTestForm form({});
+    auto scaled = [&](int v) { return (v * actual + design / 2) / design; };
+    QCOMPARE(form.Window().Client()->size(), QSize(scaled(200), scaled(100)));
+    QCOMPARE(form.FindComponent("Label1") ? dynamic_cast<TLabel*>(form.FindComponent("Label1"))->Widget()->geometry()
+                                          : QRect(),
+             QRect(scaled(20), scaled(10), scaled(40), scaled(30)));
+    // The window stays where it was laid out: only sizes and places inside it follow the font.
+    QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(50, 60));
   }
 
   void badLayoutsFailNamingTheCulprit_data() {
