@@ -1,11 +1,12 @@
 #!/bin/sh
 # Launch to first shown main window, and memory after start, under Xvfb with openbox: Скрипта beside a
-# minimal Qt 6 window with a text area, the same way in the same run. Medians of RUNS runs (default 7).
+# minimal Qt 6 window with a text area, the same way in the same run. Medians of RUNS runs (default 21:
+# single runs scatter by several milliseconds).
 # The moment counted is when the window is mapped and viewable (polled with xdotool), which both programs reach
 # right after their first paint is queued; RSS is read from /proc 1 s after that.
 set -eu
 cd "$(dirname "$0")/../.."
-runs=${RUNS:-7}
+runs=${RUNS:-21}
 build=${BUILD:-build-bench}
 sh tools/deps.sh test >/dev/null
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_TESTS=OFF >/dev/null
