@@ -48,19 +48,10 @@ void TAction::AddClient(TActionClient* client) { clients_.push_back(client); }
 void TAction::RemoveClient(TActionClient* client) { std::erase(clients_, client); }
 
 void TAction::ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) {
-  static const PropertyTable<TAction> table{
-      {"Caption", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.caption = v.AsString(r.Where("Caption")); }},
-      {"Hint", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.hint = v.AsString(r.Where("Hint")); }},
-      {"ShortCut", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) {
-         a.state_.shortCut = static_cast<TShortCut>(v.AsInt(r.Where("ShortCut")));
-       }},
-      {"ImageIndex", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) {
-         a.state_.imageIndex = v.AsInt(r.Where("ImageIndex"));
-       }},
-      {"Enabled", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.enabled = v.AsBool(r.Where("Enabled")); }},
-      {"Visible", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.visible = v.AsBool(r.Where("Visible")); }},
-      {"Checked", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.state_.checked = v.AsBool(r.Where("Checked")); }},
-      {"OnExecute", [](TAction& a, const TLayoutValue& v, TLayoutReader& r) { a.onExecute_ = r.Handler(v, "OnExecute"); }},
-  };
-  if (!Apply(table, *this, name, value, reader)) TComponent::ReadProperty(name, value, reader);
+  if (ReadActionStateProperty(state_, name, value, reader)) return;
+  if (name == "OnExecute") {
+    onExecute_ = reader.Handler(value, name);
+    return;
+  }
+  TComponent::ReadProperty(name, value, reader);
 }

@@ -16,6 +16,14 @@ struct TActionState {
   bool operator==(const TActionState&) const = default;
 };
 
+class TLayoutReader;
+class TLayoutValue;
+
+// Reads one of the state's properties from a layout (Caption, Hint, ShortCut, ImageIndex, Enabled, Visible,
+// Checked); false when `name` is none of them. Commands and menu items read them alike.
+bool ReadActionStateProperty(TActionState& state, const std::string& name, const TLayoutValue& value,
+                             TLayoutReader& reader);
+
 // An item or button bound to a command. A change of the command's state reaches it for each property whose
 // value in the item still equals the command's value from before the change.
 class TActionClient {

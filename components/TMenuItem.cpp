@@ -88,17 +88,6 @@ void TMenuItem::InsertChild(TComponent& child, TLayoutReader& reader) {
 
 void TMenuItem::ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) {
   static const PropertyTable<TMenuItem> table{
-      {"Caption", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.state_.caption = v.AsString(r.Where("Caption")); }},
-      {"Hint", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.state_.hint = v.AsString(r.Where("Hint")); }},
-      {"ShortCut", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) {
-         m.state_.shortCut = static_cast<TShortCut>(v.AsInt(r.Where("ShortCut")));
-       }},
-      {"ImageIndex", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) {
-         m.state_.imageIndex = v.AsInt(r.Where("ImageIndex"));
-       }},
-      {"Enabled", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.state_.enabled = v.AsBool(r.Where("Enabled")); }},
-      {"Visible", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.state_.visible = v.AsBool(r.Where("Visible")); }},
-      {"Checked", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.state_.checked = v.AsBool(r.Where("Checked")); }},
       {"OnClick", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) { m.onClick_ = r.Handler(v, "OnClick"); }},
       {"Action", [](TMenuItem& m, const TLayoutValue& v, TLayoutReader& r) {
          r.Reference<TAction>(v, "Action", [&m](TAction* a) {
@@ -107,7 +96,8 @@ void TMenuItem::ReadProperty(const std::string& name, const TLayoutValue& value,
          });
        }},
   };
-  if (!Apply(table, *this, name, value, reader)) TComponent::ReadProperty(name, value, reader);
+  if (ReadActionStateProperty(state_, name, value, reader) || Apply(table, *this, name, value, reader)) return;
+  TComponent::ReadProperty(name, value, reader);
 }
 
 void TMenuItem::Loaded() {
