@@ -1,9 +1,12 @@
 #include "components/TFileDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
+
+#include <vector>
 
 #include "components/ComponentStrings.h"
 #include "components/ExecModal.h"
@@ -21,16 +24,43 @@ QWidget* OwnerWindow() {
   return QApplication::activeWindow();
 }
 
-// "a|*.a|b|*.b" -> Qt's "a (*.a)" entries; captions here already name their patterns.
-QStringList QtFilters(const std::string& filter) {
+struct DialogFilter {
+  QString caption;   // what the dialog shows
+  QString qtFilter;  // what Qt matches: the caption's text before its brackets, then the patterns in brackets
+};
+
+// On Linux a file name need not have a dot: the pattern that means "every file" is "*", not "*.*".
+QString LinuxPattern(const QString& pattern) { return pattern.trimmed() == "*.*" ? QString("*") : pattern.trimmed(); }
+
+// "a|*.a|b|*.b" -> entries of caption and pattern; a caption that names no pattern gets its patterns in brackets.
+std::vector<DialogFilter> DialogFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList filters;
+  std::vector<DialogFilter> filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString caption = parts[i];
-    if (!caption.contains('(')) caption += " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    filters << caption;
+    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) pattern = LinuxPattern(pattern);
+    const QString shown = patterns.join(' ');
+    const QString caption = parts[i].contains('(') ? parts[i] : parts[i] + " (" + shown + ")";
+    const QString stem = caption.left(caption.indexOf('(')).trimmed();
+    filters.push_back({caption, stem + " (" + shown + ")"});
   }
   return filters;
+}
+
+// Qt's own dialog shows the text that it matches; its list gets the captions back.
+void ShowCaptions(QFileDialog& dialog, const std::vector<DialogFilter>& filters) {
+  auto* list = dialog.findChild<QComboBox*>("fileTypeCombo");
+  if (!list || list->count() != static_cast<int>(filters.size())) return;
+  for (int i = 0; i < list->count(); ++i) list->setItemText(i, filters[i].caption);
+}
+
+// The filter index from 1 of what the dialog reports as chosen: a caption from Qt's own dialog, the matched
+// text from the desktop's.
+int ChosenIndex(const QString& chosen, const std::vector<DialogFilter>& filters) {
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    if (chosen == filters[i].caption || chosen == filters[i].qtFilter) return static_cast<int>(i) + 1;
+  }
+  return 1;
 }
 }  // namespace
 
@@ -61,16 +91,18 @@ bool TFileDialog::Execute() {
   dialog.setFileMode(QFileDialog::AnyFile);
   // Neither dialog asks anything about an existing file; the program asks its own question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  const QStringList filters = QtFilters(filter_);
-  dialog.setNameFilters(filters);
-  if (filterIndex_ >= 1 && filterIndex_ <= filters.size()) dialog.selectNameFilter(filters[filterIndex_ - 1]);
+  const std::vector<DialogFilter> filters = DialogFilters(filter_);
+  QStringList qtFilters;
+  for (const DialogFilter& f : filters) qtFilters << f.qtFilter;
+  dialog.setNameFilters(qtFilters);
+  if (filterIndex_ >= 1 && filterIndex_ <= qtFilters.size()) dialog.selectNameFilter(qtFilters[filterIndex_ - 1]);
+  ShowCaptions(dialog, filters);
   if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
   Place(dialog, owner);
   const int answer = ExecModal(dialog);
   if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName_ = WithDefaultExt(dialog.selectedFiles().front()).toStdString();
-  filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (filterIndex_ < 1) filterIndex_ = 1;
+  filterIndex_ = ChosenIndex(dialog.selectedNameFilter(), filters);
   return true;
 }
 

@@ -6,7 +6,8 @@
 
 // Serves the bytes of a source with every line break (CR LF, a lone LF, a lone CR) as one CR LF pair, also
 // where a pair falls across two blocks of the source or of the reader's own output. Every other byte passes
-// unchanged.
+// unchanged. A text that starts with the byte-order mark of UTF-16 or UTF-32 passes whole and unchanged: its line
+// breaks are no single bytes, and its decoder normalises them.
 class LineBreakReader {
  public:
   // Fills `buffer` with up to `size` bytes and sets `read`; false on a read error.
@@ -20,6 +21,7 @@ class LineBreakReader {
 
  private:
   bool Refill();
+  bool ReadHead();
 
   Source source_;
   std::vector<char> block_;
@@ -28,4 +30,6 @@ class LineBreakReader {
   bool afterCr_ = false;    // the last byte taken was a CR, so an LF right after it belongs to the same break
   bool pendingLf_ = false;  // a CR went out and its LF has not found room yet
   bool ended_ = false;
+  bool started_ = false;
+  bool passThrough_ = false;
 };

@@ -1,6 +1,12 @@
 #include "richedit/PlainTextDecoder.h"
 
+#include <QByteArray>
+#include <QStringDecoder>
+
 #include "rtf/CodePage.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -44,12 +50,44 @@ bool PlainTextDecoder::isUtf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+// Qt reads the mark of every Unicode form; a file with none is not taken for UTF-16 on a guess.
+std::optional<QStringConverter::Encoding> markedEncoding(std::string_view bytes) {
+  const auto head = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), 4)));
+  const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForData(head);
+  if (!found || (*found == QStringConverter::Utf8 && !head.startsWith("\xEF\xBB\xBF"))) return std::nullopt;
+  return found;
+}
+}  // namespace
+
+bool PlainTextDecoder::startsWithWideBom(std::string_view head) {
+  const std::optional<QStringConverter::Encoding> found = markedEncoding(head);
+  return found && *found != QStringConverter::Utf8;
+}
+
 QString PlainTextDecoder::decode(std::string_view bytes) {
+  if (const std::optional<QStringConverter::Encoding> marked = markedEncoding(bytes)) {
+    return normalizeBreaks(decodeMarked(*marked, bytes));
+  }
   return normalizeBreaks(isUtf8(bytes) ? decodeUtf8(bytes) : decode1251(bytes));
 }
 
+// The mark is dropped. Without kept state a last character cut short is a broken one as well. Qt lets a lone
+// UTF-16 surrogate through; it is a broken character too, and no other form of text could hold it.
+QString PlainTextDecoder::decodeMarked(QStringConverter::Encoding encoding, std::string_view bytes) {
+  QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+  QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      text[i] = QChar::ReplacementCharacter;
+    }
+  }
+  return text;
+}
+
 QString PlainTextDecoder::decodeUtf8(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,8 +21,9 @@
 struct FileDialogView {
   bool saving = false;
   QString proposed;  // folder and proposed name, or empty when the dialog proposed no name
-  QStringList filters;
+  QStringList filters;  // the captions of the filter list, as shown
   QString selectedFilter;
+  QStringList listed;   // the names listed in the dialog's folder, when the step asked for them
   QRect frame;
   QSize size;
 };
@@ -52,7 +57,7 @@ class DialogDriver {
       auto* dialog = qobject_cast<QFileDialog*>(&w);
       if (!dialog) return d.Unexpected(w);
       d.RecordFileDialog(*dialog);
-      if (filterIndex > 0) dialog->selectNameFilter(dialog->nameFilters().value(filterIndex - 1));
+      PickFilter(*dialog, filterIndex);
       dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
       static_cast<QDialog*>(dialog)->accept();
     };
@@ -62,7 +67,30 @@ class DialogDriver {
       auto* dialog = qobject_cast<QFileDialog*>(&w);
       if (!dialog) return d.Unexpected(w);
       d.RecordFileDialog(*dialog);
-      if (filterIndex > 0) dialog->selectNameFilter(dialog->nameFilters().value(filterIndex - 1));
+      PickFilter(*dialog, filterIndex);
+      dialog->reject();
+    };
+  }
+  // Step for a file dialog: go to `folder`, pick the filter of that index from 1, record the names listed once
+  // the folder is read, and cancel.
+  static Step ListFolder(const QString& folder, int filterIndex) {
+    return [folder, filterIndex](QWidget& w, DialogDriver& d) {
+      auto* dialog = qobject_cast<QFileDialog*>(&w);
+      if (!dialog) return d.Unexpected(w);
+      d.RecordFileDialog(*dialog);
+      PickFilter(*dialog, filterIndex);
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      bool loaded = false;
+      QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [&](const QString& dir) {
+        loaded = loaded || QDir(dir) == QDir(folder);
+      });
+      dialog->setDirectory(folder);
+      if (!QTest::qWaitFor([&] { return loaded; }, 5000)) d.seen << "folder not read: " + folder;
+      auto* view = dialog->findChild<QListView*>("listView");
+      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+        d.fileDialogs.back().listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+      }
+      d.fileDialogs.back().listed.sort();
       dialog->reject();
     };
   }
@@ -96,6 +124,14 @@ class DialogDriver {
   }
 
  private:
+  // As the user picks it: from the dialog's list of filters.
+  static void PickFilter(QFileDialog& dialog, int filterIndex) {
+    if (filterIndex <= 0) return;
+    auto* list = dialog.findChild<QComboBox*>("fileTypeCombo");
+    list->setCurrentIndex(filterIndex - 1);
+    emit list->activated(filterIndex - 1);
+  }
+
   void Poll() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || w == handled_ || !QApplication::focusWidget()) return;
@@ -116,7 +152,8 @@ class DialogDriver {
     view.saving = dialog.acceptMode() == QFileDialog::AcceptSave;
     const QString name = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
     if (!name.isEmpty()) view.proposed = dialog.directory().absoluteFilePath(name);
-    view.filters = dialog.nameFilters();
+    auto* list = dialog.findChild<QComboBox*>("fileTypeCombo");
+    for (int i = 0; i < list->count(); ++i) view.filters << list->itemText(i);
     view.selectedFilter = dialog.selectedNameFilter();
     view.frame = dialog.frameGeometry();
     view.size = dialog.size();

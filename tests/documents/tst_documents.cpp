@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QScreen>
+#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -33,6 +34,10 @@ void SaveAs() { dynamic_cast<TAction*>(QuillAppForm->FindComponent("FileSaveAs1"
 
 // Lets the focus come back to the main window after a modal window, so that an activation would have run.
 // Without a window manager nothing hands the focus back after the error box (not one of ours): do as one would.
+QByteArray Utf16(const char* text, QStringConverter::Encoding encoding) {
+  return QStringEncoder(encoding)(QString::fromUtf8(text));
+}
+
 void Settle() {
   QTRY_VERIFY(!QApplication::activeModalWidget());
   if (!QuillAppForm->Window().isActiveWindow()) QuillAppForm->Window().activateWindow();
@@ -98,6 +103,9 @@ class DocumentsTest : public QObject {
     QTest::newRow("LF") << QByteArray("one\ntwo\nthree");
     QTest::newRow("CR") << QByteArray("one\rtwo\rthree");
     QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\nthree");
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFone\ntwo\nthree");
+    QTest::newRow("UTF-16 LE, CR LF") << (QByteArray("\xFF\xFE") + Utf16("one\r\ntwo\r\nthree", QStringConverter::Utf16LE));
+    QTest::newRow("UTF-16 BE, lone CR") << (QByteArray("\xFE\xFF") + Utf16("one\rtwo\rthree", QStringConverter::Utf16BE));
   }
   void openReadsOtherFilesAsTheirTextLineByLine() {
     QFETCH(QByteArray, bytes);
@@ -476,6 +484,31 @@ class DocumentsTest : public QObject {
     QCOMPARE(driver.fileDialogs[2].saving, true);
     QCOMPARE(driver.fileDialogs[2].selectedFilter, filters[0]);
     QCOMPARE(QuillAppForm->SaveDialog->FilterIndex(), 1);
+  }
+
+  // Every file means every file here, names without a dot too; the other filters keep to their extension.
+  void eachFilterListsItsFiles_data() {
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("all files") << 1 << QStringList{"Makefile", "README", "letter.doc", "notes.txt"};
+    QTest::newRow("documents") << 2 << QStringList{"letter.doc"};
+    QTest::newRow("text documents") << 3 << QStringList{"notes.txt"};
+  }
+  void eachFilterListsItsFiles() {
+    QFETCH(int, filterIndex);
+    QFETCH(QStringList, listed);
+    const QString folder = Path("listing");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"Makefile", "README", "letter.doc", "notes.txt"}) {
+      WriteAll((folder + '/' + name).toStdString(), "x");
+    }
+    DialogDriver driver;
+    driver.Then(DialogDriver::ListFolder(folder, filterIndex));
+    Open();
+    Settle();
+    QCOMPARE(driver.fileDialogs.size(), std::size_t(1));
+    QCOMPARE(driver.fileDialogs[0].listed, listed);
+    QCOMPARE(driver.fileDialogs[0].filters[0], QString("Все файлы (*.*)"));
   }
 
   void theFileDialogSitsOnTheMainWindowsMonitor() {

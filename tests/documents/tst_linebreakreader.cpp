@@ -51,6 +51,18 @@ class LineBreakReaderTest : public QObject {
     QTest::newRow("empty") << QByteArray() << QByteArray();
     QTest::newRow("NUL and high bytes pass unchanged")
         << QByteArray("\0\xff\xcf\n\x80", 5) << QByteArray("\0\xff\xcf\r\n\x80", 6);
+    // Their breaks are two or four bytes with NULs among them; the decoder normalises them after decoding.
+    const QByteArray utf16le("\xff\xfe" "a\0\r\0\n\0b\0\n\0", 12);
+    const QByteArray utf16be("\xfe\xff" "\0a\0\r\0b", 8);
+    const QByteArray utf32le("\xff\xfe\0\0" "\r\0\0\0", 8);
+    const QByteArray utf32be("\0\0\xfe\xff" "\0\0\0\n", 8);
+    QTest::newRow("UTF-16 LE passes unchanged") << utf16le << utf16le;
+    QTest::newRow("UTF-16 BE passes unchanged") << utf16be << utf16be;
+    QTest::newRow("UTF-32 LE passes unchanged") << utf32le << utf32le;
+    QTest::newRow("UTF-32 BE passes unchanged") << utf32be << utf32be;
+    QTest::newRow("UTF-8 mark is normalised as usual")
+        << QByteArray("\xef\xbb\xbf" "a\rb") << QByteArray("\xef\xbb\xbf" "a\r\nb");
+    QTest::newRow("a mark's bytes later on are no mark") << QByteArray("a\xff\xfe\r") << QByteArray("a\xff\xfe\r\n");
   }
   void everyBreakBecomesOneCrLfAtEveryBlockBoundary() {
     QFETCH(QByteArray, input);

@@ -52,6 +52,20 @@ void PlainTextTest::decodes_data() {
   QTest::newRow("NUL kept visible, rest kept") << QByteArray("a\0b\0\0c", 6) << QString::fromUtf8("a\uFFFDb\uFFFD\uFFFDc");
   QTest::newRow("NUL in 1251 text") << QByteArray("\xCF\0\xF0", 3) << QString::fromUtf8("П\uFFFDр");
   QTest::newRow("tab") << QByteArray("a\tb") << QString("a\tb");
+  // A byte-order mark decides the form and is no character of the text.
+  QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE\x1F\x04\x40\x04\r\0\n\0!\0", 12) << QString::fromUtf8("Пр\n!");
+  QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\x04\x1F\0\r\0\n", 8) << QString::fromUtf8("П\n");
+  QTest::newRow("utf-16 beyond the BMP") << QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6) << QString::fromUtf8("😀");
+  QTest::newRow("utf-16 lone surrogates") << QByteArray("\xFF\xFE\x3D\xD8" "a\0\x00\xDE\x3D\xD8", 10)
+                                          << QString::fromUtf8("\uFFFDa\uFFFD\uFFFD");
+  QTest::newRow("utf-16 odd last byte") << QByteArray("\xFF\xFE" "a\0b", 5) << QString::fromUtf8("a\uFFFD");
+  QTest::newRow("utf-16 NUL kept visible") << QByteArray("\xFF\xFE" "a\0\0\0b\0", 8) << QString::fromUtf8("a\uFFFDb");
+  QTest::newRow("utf-16 mark only") << QByteArray("\xFF\xFE") << QString();
+  QTest::newRow("utf-32 le") << QByteArray("\xFF\xFE\0\0\x00\xF6\x01\0\r\0\0\0", 12) << QString::fromUtf8("😀\n");
+  QTest::newRow("utf-32 be") << QByteArray("\0\0\xFE\xFF\0\0\x04\x01", 8) << QString::fromUtf8("Ё");
+  QTest::newRow("utf-8 mark, broken byte") << QByteArray("\xEF\xBB\xBF\xCF!") << QString::fromUtf8("\uFFFD!");
+  QTest::newRow("no mark: bytes of utf-16 are 1251")
+      << QByteArray("\x1F\x04", 2) << QString::fromUtf8("\u001F\u0004");
 }
 
 void PlainTextTest::decodes() {
@@ -66,7 +80,12 @@ void PlainTextTest::decodes() {
 void PlainTextTest::readsFiles_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<QString>("text");
-  QTest::newRow("utf-8") << "plain-utf8.txt" << QString::fromUtf8("Привет, мир!\nВторая строка — с тире.\nHello 😀\n");
+  const QString unicode = QString::fromUtf8("Привет, мир!\nВторая строка — с тире.\nHello 😀\n");
+  QTest::newRow("utf-8") << "plain-utf8.txt" << unicode;
+  QTest::newRow("utf-8 with mark") << "plain-utf8-bom.txt" << unicode;
+  QTest::newRow("utf-16 le") << "plain-utf16le.txt" << unicode;
+  QTest::newRow("utf-16 be") << "plain-utf16be.txt" << unicode;
+  QTest::newRow("utf-32 le") << "plain-utf32le.txt" << unicode;
   QTest::newRow("windows-1251") << "plain-cp1251.txt"
                                 << QString::fromUtf8("Привет, мир!\nВторая строка — с тире.\nЁлка №1\n");
 }
