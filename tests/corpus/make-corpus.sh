@@ -1,0 +1,20 @@
+#!/bin/sh
+# Remakes the generated files of data/ from sources/ with the peers installed here (tools/deps.sh peers):
+# data/libreoffice by LibreOffice, data/abiword by AbiWord and data/pandoc by pandoc (both from an .odt that
+# LibreOffice makes of each source), data/handmade by make-handmade.py. The test run never calls this: the
+# files are committed, so that a change of a peer's version does not change the corpus under the tests.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+soffice="soffice -env:UserInstallation=file://$work/profile --headless --norestore"
+
+mkdir -p "$here/data/libreoffice" "$here/data/abiword" "$here/data/pandoc"
+$soffice --convert-to rtf --outdir "$here/data/libreoffice" "$here"/sources/*.fodt >/dev/null
+$soffice --convert-to odt --outdir "$work/odt" "$here"/sources/*.fodt >/dev/null
+for odt in "$work"/odt/*.odt; do
+  name=$(basename "$odt" .odt)
+  abiword --to=rtf -o "$here/data/abiword/$name.rtf" "$odt"
+  pandoc -s -f odt -t rtf "$odt" -o "$here/data/pandoc/$name.rtf"
+done
+python3 "$here/make-handmade.py" "$here/data/handmade"
