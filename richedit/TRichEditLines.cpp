@@ -1,8 +1,11 @@
 #include "richedit/TRichEditLines.h"
 
+#include <new>
+
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
 #include "components/TAtomicFileWriter.h"
+#include "components/Format.h"
 #include "components/TFileReader.h"
 #include "richedit/LineBreakReader.h"
 #include "richedit/TRichEdit.h"
@@ -16,6 +19,15 @@ TRichEditLines::TRichEditLines(StreamInFunction streamIn, StreamOutFunction stre
 
 void TRichEditLines::LoadFromFile(const std::string& path) {
   TFileReader file(path);
+  try {
+    Load(file);
+  } catch (const std::bad_alloc&) {
+    // The control builds its new content beside the old one, which an allocation failure leaves in place.
+    throw EFOpenError(Format(ComponentStrings::SFOpenNoMemory, {path}));
+  }
+}
+
+void TRichEditLines::Load(TFileReader& file) {
   TEditStream rich;
   rich.Callback = [&file](char* buffer, std::size_t size, std::size_t& read) { return file.Read(buffer, size, read); };
   streamIn_(TStreamFormat::RichText, rich);

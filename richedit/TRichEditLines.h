@@ -5,6 +5,7 @@
 
 #include "richedit/TEditStream.h"
 
+class TFileReader;
 class TRichEdit;
 
 // The document file operations of a rich-text control: its whole content read from a file or written to one,
@@ -21,7 +22,9 @@ class TRichEditLines {
   // Offers the file's bytes unchanged as rich text; when the control refuses them, reads the file again from
   // its first byte as plain text with every line break made one CR LF pair. Raises EFOpenError when the file
   // cannot be opened (the content is untouched) and EOutOfResources ("Failed to Load Stream") when both
-  // readings fail. RTF needs no line-break mending, and inside \binN data it would corrupt the bytes.
+  // readings fail. RTF needs no line-break mending, and inside \binN data it would corrupt the bytes. A file that
+  // TFileReader refuses (a device, a pipe, a file too large to hold) never reaches the control; running out of
+  // memory while reading raises EFOpenError (SFOpenNoMemory) with the content as it was.
   void LoadFromFile(const std::string& path);
   // Writes the control's RTF, byte for byte, in place of the file (see TAtomicFileWriter). Raises
   // EFCreateError when the file cannot be replaced and EOutOfResources ("Failed to Save Stream") when the
@@ -29,6 +32,8 @@ class TRichEditLines {
   void SaveToFile(const std::string& path);
 
  private:
+  void Load(TFileReader& file);
+
   StreamInFunction streamIn_;
   StreamOutFunction streamOut_;
 };

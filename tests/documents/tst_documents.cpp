@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "DialogDriver.h"
 #include "FileFixture.h"
 #include "components/TAction.h"
+#include "components/TFileReader.h"
 #include "components/TOpenDialog.h"
 #include "components/TSaveDialog.h"
 
@@ -139,17 +141,31 @@ class DocumentsTest : public QObject {
 
   void openFailingKeepsTheDocument_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("name that does not exist") << "missing";
-    QTest::newRow("file locked for writing by another program") << "locked";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("name that does not exist") << "missing" << "";
+    QTest::newRow("file locked for writing by another program") << "locked" << "";
+    QTest::newRow("pipe without a writer") << "fifo" << ": it is a device, a pipe or a socket, not a file";
+    QTest::newRow("symbolic link to /dev/zero") << "zero" << ": it is a device, a pipe or a socket, not a file";
+    QTest::newRow("larger than the program can hold") << "huge"
+        << QString(": it is larger than %1 MB, the most this computer can hold").arg(TFileReader::SizeLimit() >> 20);
   }
   void openFailingKeepsTheDocument() {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     const QString path = Path("doc file.txt");
+    const QByteArray local = path.toLocal8Bit();
     int lockFd = -1;
     if (kind == "locked") {
       WriteAll(path.toStdString(), "text");
-      lockFd = ::open(path.toLocal8Bit().constData(), O_RDWR);
+      lockFd = ::open(local.constData(), O_RDWR);
       QCOMPARE(::flock(lockFd, LOCK_EX), 0);
+    } else if (kind == "fifo") {
+      QCOMPARE(::mkfifo(local.constData(), 0600), 0);
+    } else if (kind == "zero") {
+      QCOMPARE(::symlink("/dev/zero", local.constData()), 0);
+    } else if (kind == "huge") {
+      WriteAll(path.toStdString(), "");
+      QCOMPARE(::truncate(local.constData(), static_cast<off_t>(TFileReader::SizeLimit() + 1)), 0);
     }
     TypeText("kept");
     DialogDriver driver;
@@ -157,7 +173,7 @@ class DocumentsTest : public QObject {
     Open();
     Settle();
     if (lockFd >= 0) ::close(lockFd);
-    QCOMPARE(driver.seen, (QStringList{"open dialog", "error: Cannot open file " + path + "."}));
+    QCOMPARE(driver.seen, (QStringList{"open dialog", "error: Cannot open file " + path + reason + "."}));
     QCOMPARE(Text(), QString("kept"));
     QCOMPARE(Name(), QString("Untitled"));
     QCOMPARE(OpenName(), path);

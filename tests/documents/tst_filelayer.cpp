@@ -2,6 +2,9 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +14,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <limits>
 
 #include "FileFixture.h"
 #include "components/Exception.h"
@@ -271,6 +276,103 @@ class FileLayerTest : public QObject {
     QDir(dir_.path()).mkdir("folder");
     const std::string path = name.isEmpty() ? std::string() : Path(qPrintable(name));
     QCOMPARE(Open(path), "Cannot open file " + path);
+  }
+
+  // Whatever is not a regular file is refused at once, before it is opened, by the look of what the path leads
+  // to: nothing blocks (a pipe without a writer, or whose writer sends nothing) and nothing streams without end.
+  void onlyRegularFilesAreOpened_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe without a writer") << "fifo";
+    QTest::newRow("pipe whose writer sends nothing") << "fifo with writer";
+    QTest::newRow("symbolic link to /dev/zero") << "link to zero";
+    QTest::newRow("/dev/null") << "null";
+    QTest::newRow("socket") << "socket";
+  }
+  void onlyRegularFilesAreOpened() {
+    QFETCH(QString, kind);
+    std::string path = Path("thing");
+    int held = -1;
+    if (kind.startsWith("fifo")) {
+      QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+      if (kind == "fifo with writer") held = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    } else if (kind == "link to zero") {
+      QCOMPARE(::symlink("/dev/zero", path.c_str()), 0);
+    } else if (kind == "null") {
+      path = "/dev/null";
+    } else {
+      held = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      QVERIFY(path.size() < sizeof address.sun_path);
+      std::strcpy(address.sun_path, path.c_str());
+      QCOMPARE(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    const std::string message = Open(path);
+    if (held >= 0) ::close(held);
+    QCOMPARE(message, "Cannot open file " + path + ": it is a device, a pipe or a socket, not a file");
+  }
+
+  void aFileLargerThanTheLimitIsRefusedBeforeReading_data() {
+    QTest::addColumn<qint64>("excess");
+    QTest::newRow("at the limit") << qint64(0);
+    QTest::newRow("one byte more") << qint64(1);
+  }
+  void aFileLargerThanTheLimitIsRefusedBeforeReading() {
+    QFETCH(qint64, excess);
+    const std::string path = Path("huge.txt");
+    WriteAll(path, "");
+    const std::uint64_t limit = TFileReader::SizeLimit();
+    // Sparse: no byte of it is written, and it is never read.
+    QCOMPARE(::truncate(path.c_str(), static_cast<off_t>(limit + excess)), 0);
+    if (excess == 0) {
+      TFileReader reader(path);
+      QCOMPARE(reader.Size(), limit);
+      return;
+    }
+    QCOMPARE(Open(path), "Cannot open file " + path + ": it is larger than " + std::to_string(limit >> 20) +
+                             " MB, the most this computer can hold");
+  }
+
+  void theLimitIsAnEighthOfTheUsableMemoryUpToTheCeiling_data() {
+    QTest::addColumn<quint64>("memory");
+    QTest::addColumn<quint64>("limit");
+    const quint64 gib = quint64(1) << 30;
+    QTest::newRow("no memory") << quint64(0) << quint64(0);
+    QTest::newRow("2 GiB") << 2 * gib << gib / 4;
+    QTest::newRow("6 GiB (a cap on the process)") << 6 * gib << 6 * gib / 8;
+    QTest::newRow("8 GiB reaches the ceiling") << 8 * gib << gib;
+    QTest::newRow("64 GiB stays at the ceiling") << 64 * gib << gib;
+    QTest::newRow("unlimited") << std::numeric_limits<quint64>::max() << gib;
+  }
+  void theLimitIsAnEighthOfTheUsableMemoryUpToTheCeiling() {
+    QFETCH(quint64, memory);
+    QFETCH(quint64, limit);
+    QCOMPARE(quint64(TFileReader::SizeLimitFor(memory)), limit);
+  }
+
+  void theLimitFollowsAnAddressSpaceCap() {
+    // In a child, so that the cap does not stay on the test.
+    const int code = RunAsUser([] {
+      const rlimit cap{std::uint64_t(1) << 32, std::uint64_t(1) << 32};
+      if (::setrlimit(RLIMIT_AS, &cap) != 0) return 2;
+      return TFileReader::SizeLimit() <= (std::uint64_t(1) << 32) / 8 ? 0 : 1;
+    });
+    QCOMPARE(code, 0);
+  }
+
+  void aFileThatGrowsWhileReadIsReadToTheSizeItHad() {
+    const std::string path = Path("log.txt");
+    WriteAll(path, "first part|");
+    TFileReader reader(path);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "appended later";
+    std::string got;
+    char buffer[4];
+    std::size_t read = 0;
+    while (reader.Read(buffer, sizeof buffer, read) && read > 0) got.append(buffer, read);
+    QCOMPARE(got, std::string("first part|"));
+    QVERIFY(reader.Rewind());
+    QVERIFY(reader.Read(buffer, sizeof buffer, read));
+    QCOMPARE(std::string(buffer, read), std::string("firs"));
   }
 
   void aFileLockedForWritingCannotBeOpened() {

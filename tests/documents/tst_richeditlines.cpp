@@ -6,6 +6,8 @@
 
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "FileFixture.h"
 #include "components/Exception.h"
@@ -24,9 +26,11 @@ struct RecordingControl {
   bool ignoreCallbackFailure = false;
   std::vector<std::string> outBlocks;
   bool failOut = false;
+  std::optional<TStreamFormat> outOfMemoryIn;
 
   void In(TStreamFormat format, TEditStream& stream) {
     order.push_back(format);
+    if (outOfMemoryIn == format) throw std::bad_alloc();
     std::string& got = received[format];
     char block[7];
     std::size_t read = 0;
@@ -130,6 +134,23 @@ class RichEditLinesTest : public QObject {
     RecordingControl control;
     control.refusePlain = true;
     QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }), std::string("EOutOfResources: Failed to Load Stream"));
+  }
+
+  void runningOutOfMemoryWhileReadingIsAnOpenError_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("failingFormat");
+    QTest::newRow("rich text") << QByteArray("{\\rtf1 x}") << int(TStreamFormat::RichText);
+    QTest::newRow("plain text") << QByteArray("plain") << int(TStreamFormat::PlainText);
+  }
+  void runningOutOfMemoryWhileReadingIsAnOpenError() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, failingFormat);
+    const std::string path = Path("doc.txt");
+    WriteAll(path, file.toStdString());
+    RecordingControl control;
+    control.outOfMemoryIn = static_cast<TStreamFormat>(failingFormat);
+    QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }),
+             "EFOpenError: Cannot open file " + path + ": not enough memory");
   }
 
   void aFileThatCannotBeOpenedNeverReachesTheControl() {
