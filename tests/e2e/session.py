@@ -7,6 +7,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from xsession import StartFailure, XSession  # noqa: E402
+
 TITLE = "Скрипта"
 
 
@@ -35,12 +38,10 @@ class Desktop:
     def __init__(self, quillapp):
         self.quillapp = quillapp
         self.work = tempfile.mkdtemp(prefix="quill-e2e-")
-        self.processes = []
         self.app = None
         self.main = None
-        self.env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
-            self.env.pop(name, None)
+        self.session = XSession()
+        self.env = self.session.env
         self.env["HOME"] = self.work
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.work, ".config")
         self.env["LANG"] = "ru_RU.UTF-8" if self._has_locale("ru_RU.utf8") else "C.UTF-8"
@@ -52,36 +53,15 @@ class Desktop:
 
     # --- the X session -------------------------------------------------------------------------------------
     def start(self):
-        number = 200 + os.getpid() % 300
-        while os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-            number += 1
-        self.env["DISPLAY"] = ":%d" % number
-        self._spawn(["Xvfb", self.env["DISPLAY"], "-screen", "0", "1280x1024x24", "-nolisten", "tcp"])
-        wait_for(lambda: os.path.exists("/tmp/.X11-unix/X%d" % number), "the X server")
-        wait_for(lambda: self.run(["xprop", "-root"], check_rc=False).returncode == 0, "the X server to answer")
-        self._spawn(["openbox"])
-        wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                  check_rc=False).stdout, "openbox")
+        try:
+            self.session.start()
+        except StartFailure as failure:
+            raise Failure("the private display: %s" % failure)
         self.run(["setxkbmap", "-layout", "us,ru", "-option", ""])
         return self
 
     def stop(self):
-        if self.app and self.app.poll() is None:
-            self.app.kill()
-            self.app.wait()
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(3)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-
-    def _spawn(self, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
-        self.processes.append(p)
-        return p
+        self.session.stop()
 
     def run(self, argv, check_rc=True, input=None):
         r = subprocess.run(argv, env=self.env, capture_output=True, text=True, input=input, timeout=30)
@@ -91,8 +71,8 @@ class Desktop:
 
     # --- the program -----------------------------------------------------------------------------------------
     def launch(self):
-        self.app = subprocess.Popen([self.quillapp], env=self.env, cwd=self.work, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE)
+        self.app = self.session.spawn([self.quillapp], cwd=self.work, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE)
         self.main = wait_for(lambda: self.window_named("^" + TITLE + "$"), "the main window")
         wait_for(lambda: self.active() == self.main, "the main window to become active")
         return self.main
@@ -161,9 +141,7 @@ class Desktop:
 
     def set_clipboard(self, text):
         # xclip stays in the background serving the selection until another program takes it over
-        p = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=self.env, stdin=subprocess.PIPE,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(p)
+        p = self.session.spawn(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE)
         p.stdin.write(text.encode("utf-8"))
         p.stdin.close()
         wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard")

@@ -1,16 +1,16 @@
 """Usage: check-accessibility.py <program>
 
-Starts the program on the current X display with Qt's AT-SPI bridge on, and reads its main window the way a
+Starts the program on a private X display with Qt's AT-SPI bridge on, and reads its main window the way a
 screen reader does: every tool button has a name, and the menu bar and its menus read as the program's menus.
 """
-import subprocess
+import os
 import sys
 import time
 
-import gi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from xsession import StartFailure, XSession  # noqa: E402
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+Atspi = None  # imported once the display is up: the accessibility bus is looked up through it
 
 MENUS = [
     ("Файл", ["Создать", "Открыть", "Сохранить", "Сохранить как...", "Выход"]),
@@ -98,13 +98,25 @@ def read_window(pid):
 
 
 def main():
-    Atspi.get_desktop(0)  # starts the accessibility bus before the program looks for it
-    program = subprocess.Popen([sys.argv[1]])
+    global Atspi
+    session = XSession(screen="1024x768x24")
     try:
+        session.start()
+    except StartFailure as failure:
+        print("FAIL: the private display:", failure)
+        return 1
+    try:
+        os.environ.update({name: session.env[name] for name in ("DISPLAY", "XAUTHORITY")})
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi as atspi
+        Atspi = atspi
+        Atspi.get_desktop(0)  # starts the accessibility bus before the program looks for it
+        env = dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program = session.spawn([sys.argv[1]], env=env, stderr=None)
         failures = read_window(program.pid)
     finally:
-        program.terminate()
-        program.wait(10)
+        session.stop()
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

@@ -1,69 +1,77 @@
 #pragma once
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QProcess>
-#include <QThread>
-#include <QtTest>
-#include <memory>
+#include <sys/types.h>
 
-// An X server (Xvfb) with a window manager (openbox) of the test's own, on a display number nobody uses,
-// ended with the test.
+#include <QApplication>
+#include <QtTest>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A private desktop for a test: Xvfb on a display it picks itself (-displayfd), an authority file of its own, and
+// openbox, counted as ready once it has put up its _NET_SUPPORTING_WM_CHECK window. Everything it starts shares
+// one process group, which the destructor ends by process id; a watchdog process ends the group when the test
+// process goes away without running it (a crash, a kill, a timeout).
 class XSession {
  public:
-  bool Start() {
-    int number = 150 + QCoreApplication::applicationPid() % 200;
-    while (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
-    const QString display = QString(":%1").arg(number);
-    server_.start("Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(5000)) return false;
-    const QString socket = QString("/tmp/.X11-unix/X%1").arg(number);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) QThread::msleep(50);
-    qputenv("DISPLAY", display.toLocal8Bit());
-    manager_.start("openbox", {});
-    if (!manager_.waitForStarted(5000)) return false;
-    for (int i = 0; i < 100; ++i) {
-      if (ManagerRuns()) return true;
-      QThread::msleep(50);
-    }
-    return false;
-  }
+  struct Options {
+    std::string screen = "1280x1024x24";
+    std::chrono::milliseconds deadline{20000};  // for each of: the server's display number, the manager's window
+  };
 
-  ~XSession() {
-    for (QProcess* p : {&manager_, &server_}) {
-      p->terminate();
-      p->waitForFinished(3000);
-    }
-  }
+  XSession() = default;
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+  ~XSession();
+
+  // Starts the server and the window manager and sets DISPLAY and XAUTHORITY for this process and its children.
+  // On failure returns false and Error() names the step and what it saw.
+  bool Start(const Options& options);
+  bool Start() { return Start(Options()); }
+  const std::string& Error() const { return error_; }
+  const std::string& Display() const { return display_; }
+
+  // Starts a program inside the session's process group (so it ends with the session); -1 on failure.
+  pid_t Spawn(const std::vector<std::string>& argv, const std::string& logName);
+
+  // Ends everything the session started: first the programs, then the window manager, then the server.
+  void Stop();
 
  private:
-  static bool ManagerRuns() {
-    QProcess xprop;
-    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-    xprop.waitForFinished(5000);
-    return xprop.readAllStandardOutput().contains("window id");
-  }
+  bool MakeWorkFolder();
+  bool WriteAuthority();
+  bool StartServer(const Options& options);
+  bool StartWatchdog();
+  bool StartManager(const Options& options);
+  bool Fail(const std::string& step, const std::string& saw);
+  std::string Log(const std::string& name) const;
 
-  QProcess server_;
-  QProcess manager_;
+  std::string work_;
+  std::string authority_;
+  std::string display_;
+  std::string error_;
+  pid_t server_ = -1;
+  pid_t watchdog_ = -1;
+  int watchdogPipe_ = -1;  // the write end; its closing (also by the kernel at exit) wakes the watchdog
+  std::vector<pid_t> children_;  // Spawn order; the manager first
 };
 
 // The main of a QtTest that needs a real display: starts the session, then runs the test on the xcb platform.
 template <class Test>
-int RunWithXSession(int argc, char** argv) {
-  std::unique_ptr<XSession> session;
-  {
-    // QProcess needs an application object; the GUI one can only come once DISPLAY is set.
-    int noArgs = 0;
-    QCoreApplication starter(noArgs, nullptr);
-    session = std::make_unique<XSession>();
-    if (!session->Start()) {
-      qCritical("cannot start Xvfb with openbox (tools/deps.sh test)");
-      return 1;
-    }
+int RunWithXSession(int argc, char** argv, const XSession::Options& options = {}) {
+  XSession session;
+  if (!session.Start(options)) {
+    std::fprintf(stderr, "FAIL: private display: %s\n", session.Error().c_str());
+    return 1;
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  Test test;
-  return QTest::qExec(&test, argc, argv);
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    Test test;
+    result = QTest::qExec(&test, argc, argv);
+  }
+  return result;
 }
