@@ -203,7 +203,19 @@ void TApplication::FormDestroyed(TForm* form) {
   std::erase(savedFocused_, form);
 }
 
-TControl* TApplication::FocusedControl() const { return TControl::FromWidget(QApplication::focusWidget()); }
+namespace {
+// The menu bar takes the keyboard focus while it is worked from the keyboard (a tap of Alt, the arrow keys),
+// and an open menu may take it too; the focus goes back to the control that had it when the menu closes.
+bool HoldsKeysForAMenu(const QWidget* widget) { return widget->inherits("QMenuBar") || widget->inherits("QMenu"); }
+}  // namespace
+
+TControl* TApplication::FocusedControl() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && HoldsKeysForAMenu(focus)) {
+    focus = focusBeforeMenu_ && focusBeforeMenu_->window() == focus->window() ? focusBeforeMenu_.data() : nullptr;
+  }
+  return TControl::FromWidget(focus);
+}
 
 void TApplication::SetHint(std::string hint) {
   if (hint == hint_) return;
@@ -249,6 +261,7 @@ void TApplication::Idle() {
 }
 
 void TApplication::FocusIn(QWidget* widget) {
+  if (!HoldsKeysForAMenu(widget)) focusBeforeMenu_ = widget;
   TForm* form = TForm::FromWindow(widget->window());
   if (form) Guard([&] { FocusArrived(form); });
 }

@@ -65,7 +65,8 @@ class TApplication {
   void PushFocusedForm(TForm* modal);
   void PopFocusedForm();
   void FormDestroyed(TForm* form);
-  // The control that holds the keyboard focus, when it is one of ours.
+  // The control that holds the keyboard focus, when it is one of ours. While a menu bar or menu holds the keys,
+  // the control they go back to when it closes.
   TControl* FocusedControl() const;
 
   // The hint text of the moment; status bars that show hints by themselves follow it.
@@ -90,7 +91,8 @@ class TApplication {
   std::string title_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TApplicationEvents* events_ = nullptr;
-  QPointer<QWidget> underPointer_;  // a child of the Qt application, which deletes it
+  QPointer<QWidget> underPointer_;
+  QPointer<QWidget> focusBeforeMenu_;  // the last widget other than a menu bar or menu to take the focus  // a child of the Qt application, which deletes it
   TForm* focused_ = nullptr;
   std::vector<TForm*> savedFocused_;
   std::string hint_;
