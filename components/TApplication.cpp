@@ -73,6 +73,13 @@ std::string HexAddress(std::uintptr_t value) {
 
 TApplication* const Application = &theApplication;
 
+TApplication::~TApplication() {
+  // Forms still here mean that the process is ending by exit() from inside the run, which is how Qt ends it when
+  // the connection to the display is lost (the X server ended, or cut us off). Their windows cannot be taken
+  // down without that connection, and trying crashes; the system takes the memory back anyway.
+  for (auto& form : forms_) static_cast<void>(form.release());
+}
+
 void TApplication::Initialize() {
   if (!QApplication::instance()) new QApplication(fakeArgc, fakeArgv);
   QApplication::setQuitOnLastWindowClosed(false);

@@ -18,6 +18,12 @@ class TForm;
 // moment, the record of which form last took the keyboard focus, and the error display.
 class TApplication {
  public:
+  TApplication() = default;
+  // Takes down no window that is still there: see the definition.
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
   // Makes the Qt application when none exists yet (a test may have made one) and hooks the event loop.
   void Initialize();
   const std::string& Title() const { return title_; }
