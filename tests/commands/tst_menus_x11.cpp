@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "../support/XSession.h"
+#include "tests/support/XSession.h"
 #include "CommandsFixture.h"
 #include "components/TMainMenu.h"
 #include "components/TPopupMenu.h"
@@ -108,11 +108,8 @@ class MenusX11Test : public QObject {
   }
   void cleanup() {
     // Close whatever the route left open, as a person would, and wait until the editor has the keys again.
-    for (int i = 0; i < 4 && (QApplication::activePopupWidget() || QApplication::focusWidget() != Editor()); ++i) {
-      Keys("Escape");
-      QTest::qWait(0);
-    }
-    QTRY_VERIFY(MenusClosed());
+    for (int i = 0; i < 4 && !MenusClosed(); ++i) Keys("Escape");
+    QTRY_VERIFY2_WITH_TIMEOUT(MenusClosed(), "the menus closed and the editor holding the keys again", 5000);
   }
 
   void editItemsAreEnabledHoweverTheMenuOpens_data() {

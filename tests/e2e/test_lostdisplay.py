@@ -15,7 +15,7 @@ LOST_MESSAGE = "The X11 connection broke"
 
 
 def end_the_server(desktop):
-    desktop.processes[0].send_signal(signal.SIGTERM)  # the first process of a desktop is its X server
+    desktop.session.server.send_signal(signal.SIGTERM)
 
 
 def kill_the_window(desktop):
@@ -24,8 +24,7 @@ def kill_the_window(desktop):
 
 def lost_display_status(desktop, program, cut):
     """Starts `program` on the desktop, cuts its display with `cut`, returns (exit status, standard error)."""
-    desktop.app = subprocess.Popen([program], env=desktop.env, cwd=desktop.work, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE)
+    desktop.app = desktop.session.spawn([program], cwd=desktop.work, stderr=subprocess.PIPE)
     desktop.main = wait_for(lambda: desktop.window_named("."), "the plain window")
     cut(desktop)
     try:
