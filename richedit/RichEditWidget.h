@@ -3,7 +3,8 @@
 #include <QTextEdit>
 
 // The Qt text widget under the rich-text control. Tab and Shift+Tab never type: they move the focus on, and
-// where there is no other control to take it, it stays here.
+// where there is no other control to take it, it stays here. Copies offer RTF beside HTML and plain text;
+// pastes take RTF first, then HTML, then plain text.
 class RichEditWidget : public QTextEdit {
   Q_OBJECT
 
@@ -12,4 +13,7 @@ class RichEditWidget : public QTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
 };

@@ -2,7 +2,9 @@
 #include <QClipboard>
 #include <QProcess>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "CommandsFixture.h"
 #include "tests/support/XSession.h"
@@ -10,6 +12,33 @@
 using namespace commands;
 
 namespace {
+// What another program gets when it asks the clipboard for `target`.
+QByteArray AskClipboard(const QString& target) {
+  QProcess xclip;
+  xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", target});
+  // xclip asks this program, so the loop must run while it waits.
+  if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000)) return "<no answer>";
+  return xclip.readAllStandardOutput();
+}
+
+void LoadRtf(const QByteArray& rtf) {
+  TEditStream stream;
+  qsizetype at = 0;
+  stream.Callback = [&](char* buffer, std::size_t size, std::size_t& read) {
+    read = std::min<std::size_t>(size, static_cast<std::size_t>(rtf.size() - at));
+    std::copy_n(rtf.constData() + at, read, buffer);
+    at += static_cast<qsizetype>(read);
+    return true;
+  };
+  QuillAppForm->RichEdit1->StreamIn(TStreamFormat::RichText, stream);
+}
+
+bool BoldAt(int position) {
+  QTextCursor cursor(const_cast<QTextDocument*>(&QuillAppForm->RichEdit1->Document()));
+  cursor.setPosition(position);
+  return cursor.charFormat().fontWeight() >= QFont::Bold;
+}
+
 void SelectAll() {
   auto* edit = static_cast<QTextEdit*>(Editor());
   QTextCursor cursor = edit->textCursor();
@@ -53,6 +82,38 @@ class ClipboardX11Test : public QObject {
     // xclip asks this program for the text, so the loop must run while it waits.
     QTRY_VERIFY_WITH_TIMEOUT(xclip.state() == QProcess::NotRunning, 10000);
     QCOMPARE(QString::fromUtf8(xclip.readAllStandardOutput()), QString("вырезано здесь"));
+  }
+
+  void formattedTextCopiedHereReachesOtherProgramsAsRtf() {
+    LoadRtf("{\\rtf1\\ansi\\ansicpg1251 {\\b \\'e6\\'e8\\'f0\\'ed\\'fb\\'e9} text\\par}");
+    SelectAll();
+    QTest::keyClick(Editor(), Qt::Key_C, Qt::ControlModifier);
+    const QByteArray targets = AskClipboard("TARGETS");
+    for (const char* target : {"text/rtf", "application/rtf", "text/html", "UTF8_STRING"}) {
+      QVERIFY2(targets.contains(target), targets.constData());
+    }
+    const QByteArray rtf = AskClipboard("text/rtf");
+    QVERIFY2(rtf.startsWith("{\\rtf1") && rtf.contains("\\b"), rtf.constData());
+    QCOMPARE(AskClipboard("application/rtf"), rtf);
+    QCOMPARE(QString::fromUtf8(AskClipboard("UTF8_STRING")), QString::fromUtf8("жирный text"));
+  }
+
+  // The Paste command looks for plain text only; the control's own paste takes the RTF.
+  void rtfFromAnotherProgramPastesWithItsFormatting() {
+    QProcess xclip;
+    xclip.start("xclip", {"-quiet", "-selection", "clipboard", "-i", "-t", "text/rtf"});
+    QVERIFY(xclip.waitForStarted());
+    xclip.write("{\\rtf1\\ansi\\ansicpg1251 plain {\\b \\'e6\\'e8\\'f0\\'ed\\'fb\\'e9}}");
+    xclip.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->ownsClipboard() &&
+                                 QApplication::clipboard()->mimeData()->hasFormat("text/rtf"),
+                             10000);
+    QuillAppForm->RichEdit1->PasteFromClipboard();
+    QCOMPARE(QString::fromStdString(QuillAppForm->RichEdit1->Text()), QString::fromUtf8("plain жирный"));
+    QVERIFY(!BoldAt(3));
+    QVERIFY(BoldAt(8));
+    xclip.kill();
+    xclip.waitForFinished();
   }
 };
 

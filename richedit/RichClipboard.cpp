@@ -1,0 +1,124 @@
+#include "richedit/RichClipboard.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "richedit/DocumentSink.h"
+#include "richedit/RichEditStream.h"
+#include "rtf/Reader.h"
+
+namespace {
+// The image formats of a document with the place of each.
+struct PictureAt {
+  int position = 0;
+  QTextImageFormat format;
+};
+
+std::vector<PictureAt> picturesOf(const QTextDocument& document) {
+  std::vector<PictureAt> pictures;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      for (int i = 0; i < fragment.length(); ++i) {
+        pictures.push_back({fragment.position() + i, fragment.charFormat().toImageFormat()});
+      }
+    }
+  }
+  return pictures;
+}
+
+// A document laid out like `model`, so that what the writer leaves as default is the same default.
+std::unique_ptr<QTextDocument> documentLike(const QTextDocument& model) {
+  auto document = std::make_unique<QTextDocument>();
+  document->setUndoRedoEnabled(false);
+  document->setDefaultFont(model.defaultFont());
+  return document;
+}
+}  // namespace
+
+const QStringList& RichClipboard::rtfFormats() {
+  static const QStringList formats{"text/rtf", "application/rtf"};
+  return formats;
+}
+
+// A fragment refers to its pictures by the names of resources of the document that it came from; a document
+// made of it needs the resources under the same names, or, pasted, under names of its own.
+void RichClipboard::copyPictures(QTextDocument& to, const QTextDocument& from, bool renamed) {
+  static int pasted = 0;
+  for (const PictureAt& picture : picturesOf(to)) {
+    const QVariant image = from.resource(QTextDocument::ImageResource, QUrl(picture.format.name()));
+    if (!image.isValid()) continue;
+    QTextImageFormat format = picture.format;
+    if (renamed) format.setName(QStringLiteral("pasted-picture:%1").arg(++pasted));
+    to.addResource(QTextDocument::ImageResource, QUrl(format.name()), image);
+    QTextCursor at(&to);
+    at.setPosition(picture.position);
+    at.setPosition(picture.position + 1, QTextCursor::KeepAnchor);
+    at.setCharFormat(format);
+  }
+}
+
+QByteArray RichClipboard::writeRtf(const QTextDocument& document) {
+  QByteArray out;
+  TEditStream stream;
+  stream.Callback = [&out](char* buffer, std::size_t size, std::size_t& written) {
+    out.append(buffer, static_cast<qsizetype>(size));
+    written = size;
+    return true;
+  };
+  RichEditStream::StreamOut(document, stream);
+  return stream.Error == esOk ? out : QByteArray();
+}
+
+QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const QTextDocument& document) {
+  auto* data = new QMimeData;
+  data->setText(selection.toPlainText());
+  data->setHtml(selection.toHtml());
+  std::unique_ptr<QTextDocument> copy = documentLike(document);
+  QTextCursor(copy.get()).insertFragment(selection);
+  copyPictures(*copy, document, false);
+  const QByteArray rtf = writeRtf(*copy);
+  if (!rtf.isEmpty()) {
+    for (const QString& format : rtfFormats()) data->setData(format, rtf);
+  }
+  return data;
+}
+
+QByteArray RichClipboard::rtf(const QMimeData& source) {
+  for (const QString& format : rtfFormats()) {
+    if (source.hasFormat(format)) return source.data(format);
+  }
+  return {};
+}
+
+bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
+  QTextDocument& target = *cursor.document();
+  std::unique_ptr<QTextDocument> read = documentLike(target);
+  {
+    DocumentSink sink(*read);
+    rtf::Reader reader(sink);
+    if (reader.feed(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size()))) == rtf::Status::NotRtf ||
+        reader.finish() == rtf::Status::NotRtf) {
+      return false;
+    }
+    sink.finish();
+  }
+  copyPictures(*read, *read, true);
+  const std::vector<PictureAt> pictures = picturesOf(*read);
+  cursor.beginEditBlock();
+  for (const PictureAt& picture : pictures) {
+    target.addResource(QTextDocument::ImageResource, QUrl(picture.format.name()),
+                       read->resource(QTextDocument::ImageResource, QUrl(picture.format.name())));
+  }
+  cursor.insertFragment(QTextDocumentFragment(read.get()));
+  cursor.endEditBlock();
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+class QMimeData;
+class QTextCursor;
+class QTextDocumentFragment;
+class QTextDocument;
+
+// What the rich-text control puts on the clipboard and takes from it. A copy offers the selection as RTF from
+// our own writer (under both of its usual names), as HTML and as plain text; a paste takes RTF first, read by
+// our own reader.
+class RichClipboard {
+ public:
+  // The names under which other programs offer and look for RTF.
+  static const QStringList& rtfFormats();
+
+  // The selection of `document` in every form, its pictures included.
+  static QMimeData* mimeData(const QTextDocumentFragment& selection, const QTextDocument& document);
+  // The RTF that `source` offers, or an empty array.
+  static QByteArray rtf(const QMimeData& source);
+  // Reads `rtf` and puts its content at the cursor, replacing the selection, as one step to undo. False, with
+  // the document untouched, when it is no RTF.
+  static bool insertRtf(QTextCursor& cursor, const QByteArray& rtf);
+
+ private:
+  static QByteArray writeRtf(const QTextDocument& document);
+  static void copyPictures(QTextDocument& to, const QTextDocument& from, bool renamed);
+};

@@ -1,0 +1,158 @@
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "StreamHelpers.h"
+#include "richedit/RichEditWidget.h"
+
+namespace {
+const QString kData = QStringLiteral(QUILL_TEST_DATA);
+
+void select(QTextEdit& edit, int from, int to) {
+  QTextCursor cursor = edit.textCursor();
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  edit.setTextCursor(cursor);
+}
+
+// What the clipboard holds after the editor copied its selection.
+const QMimeData& copied(QTextEdit& edit) {
+  edit.copy();
+  return *QApplication::clipboard()->mimeData();
+}
+
+void offer(const QMap<QString, QByteArray>& forms) {
+  auto* data = new QMimeData;
+  for (auto it = forms.begin(); it != forms.end(); ++it) data->setData(it.key(), it.value());
+  QApplication::clipboard()->setMimeData(data);
+}
+
+// The characters with a mark after each bold one: "R*tf".
+QString textWithBold(const QTextDocument& document) {
+  QString out;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block != document.begin()) out += '\n';
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      out += fragment.text();
+      if (fragment.charFormat().fontWeight() >= QFont::Bold) out += '*';
+    }
+  }
+  return out;
+}
+}  // namespace
+
+class RichClipboardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void copyOffersRtfHtmlAndText() {
+    RichEditWidget edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
+                                     "{\\rtf1\\ansi\\ansicpg1251 plain {\\b \\'e6\\'e8\\'f0\\'ed\\'fb\\'e9} {\\i tail}\\par}"),
+             int(esOk));
+    select(edit, 6, 15);  // "жирный" and the space and "ta"
+    const QMimeData& data = copied(edit);
+    QCOMPARE(data.text(), QString::fromUtf8("жирный ta"));
+    QVERIFY(data.hasHtml());
+    QCOMPARE(data.data("application/rtf"), data.data("text/rtf"));
+    const QByteArray rtf = data.data("text/rtf");
+    QVERIFY2(rtf.startsWith("{\\rtf1"), rtf.constData());
+    // Read back by our own reader: the same characters with the same formatting.
+    QTextEdit back;
+    QCOMPARE(StreamHelpers::streamIn(back, TStreamFormat::RichText, rtf), int(esOk));
+    QCOMPARE(textWithBold(*back.document()), QString::fromUtf8("жирный* ta"));
+    QTextCursor at(back.document());
+    at.setPosition(9);
+    QVERIFY(at.charFormat().fontItalic());
+  }
+
+  // RTF first, from whichever program; then HTML; then plain text. RTF that our reader rejects counts as none.
+  void pasteTakesTheRichestForm_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<QByteArray>>("forms");
+    QTest::addColumn<QString>("pasted");
+    const QByteArray rtf = "{\\rtf1\\ansi {\\b R}tf}";
+    const QByteArray html = "<b>H</b>tml";
+    QTest::newRow("rtf, html and text") << QStringList{"text/rtf", "text/html", "text/plain"}
+                                        << QList<QByteArray>{rtf, html, "plain"} << "xR*tfy";
+    QTest::newRow("application/rtf") << QStringList{"application/rtf", "text/plain"}
+                                     << QList<QByteArray>{rtf, "plain"} << "xR*tfy";
+    QTest::newRow("html and text") << QStringList{"text/html", "text/plain"} << QList<QByteArray>{html, "plain"}
+                                   << "xH*tmly";
+    QTest::newRow("text only") << QStringList{"text/plain"} << QList<QByteArray>{"plain"} << "xplainy";
+    QTest::newRow("broken rtf, then html") << QStringList{"text/rtf", "text/html"}
+                                           << QList<QByteArray>{"not rtf", html} << "xH*tmly";
+    // Every RTF text ends its last paragraph; that end is the end of the pasted text, not a break.
+    QTest::newRow("rtf of paragraphs") << QStringList{"text/rtf"}
+                                       << QList<QByteArray>{"{\\rtf1 one\\par {\\b two}\\par}"} << "xone\ntwo*y";
+  }
+  void pasteTakesTheRichestForm() {
+    QFETCH(QStringList, names);
+    QFETCH(QList<QByteArray>, forms);
+    QFETCH(QString, pasted);
+    QMap<QString, QByteArray> offered;
+    for (qsizetype i = 0; i < names.size(); ++i) offered[names[i]] = forms[i];
+    offer(offered);
+    RichEditWidget edit;
+    edit.setPlainText("x-y");
+    select(edit, 1, 2);
+    edit.paste();
+    QCOMPARE(textWithBold(*edit.document()), pasted);
+  }
+
+  void aPasteIsOneStepToUndo() {
+    offer({{"text/rtf", "{\\rtf1 one\\par two\\par three}"}});
+    RichEditWidget edit;
+    edit.setPlainText("kept");
+    select(edit, 0, 4);
+    edit.paste();
+    QCOMPARE(edit.toPlainText(), QString("one\ntwo\nthree"));
+    edit.undo();
+    QCOMPARE(edit.toPlainText(), QString("kept"));
+  }
+
+  // Between two editors, as between two windows of this program: formatting and pictures arrive whole.
+  void aCopyPastedElsewhereKeepsFormattingAndPictures() {
+    RichEditWidget from;
+    const QByteArray file = StreamHelpers::readFile(kData + "/libreoffice.rtf");
+    QCOMPARE(StreamHelpers::streamIn(from, TStreamFormat::RichText, file), int(esOk));
+    from.selectAll();
+    const QMimeData& data = copied(from);
+    QVERIFY(data.data("text/rtf").contains("\\pict"));
+    RichEditWidget to;
+    to.paste();
+    QCOMPARE(StreamHelpers::describe(*to.document()), StreamHelpers::describe(*from.document()));
+  }
+
+  void pastedPicturesKeepTheirOwnImages() {
+    RichEditWidget from;
+    QCOMPARE(StreamHelpers::streamIn(from, TStreamFormat::RichText, StreamHelpers::readFile(kData + "/libreoffice.rtf")),
+             int(esOk));
+    from.selectAll();
+    copied(from);
+    RichEditWidget to;
+    to.paste();
+    to.paste();
+    // Each pasted picture names an image of the editor's own document, and no two share one.
+    QStringList names;
+    for (QTextBlock block = to.document()->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (!it.fragment().charFormat().isImageFormat()) continue;
+        const QString name = it.fragment().charFormat().toImageFormat().name();
+        QVERIFY(to.document()->resource(QTextDocument::ImageResource, QUrl(name)).isValid());
+        names << name;
+      }
+    }
+    QCOMPARE(names.size(), 2);
+    QVERIFY(names[0] != names[1]);
+  }
+};
+
+QTEST_MAIN(RichClipboardTest)
+#include "tst_richclipboard.moc"
