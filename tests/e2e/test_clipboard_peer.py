@@ -25,7 +25,7 @@ def copied_rtf(desktop):
 
 
 def start_abiword(desktop, path):
-    p = desktop._spawn(["abiword"] + ([path] if path else []))
+    p = desktop.session.spawn(["abiword"] + ([path] if path else []), log="abiword.log")
     name = os.path.basename(path) if path else "Untitled"
     def window():
         r = desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(p.pid), "--name", name], check_rc=False)
