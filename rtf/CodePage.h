@@ -2,16 +2,24 @@
 
 namespace rtf {
 
-// The single-byte Windows and DOS code pages the reader decodes, and the one the writer encodes.
+class CodePageTable;
+
+// The code pages the reader decodes (every page the system's converter knows, by Windows' numbers), and the one
+// the writer encodes.
 class CodePage {
  public:
-  static constexpr int kSymbol = 42;  // Windows' number for symbol fonts
+  static constexpr int kSymbol = 42;    // Windows' number for symbol fonts
+  static constexpr int kUtf8 = 65001;  // decoded by the reader itself, not through a table
 
   // The code page a font of `charset` (\fcharsetN) uses; `ansiCodePage` for the default charset and the
   // charsets we do not decode.
   static int forCharset(int charset, int ansiCodePage);
-  // The characters of bytes 0x80..0xFF of `codePage`, or nullptr for a page we do not decode.
+  // The characters of bytes 0x80..0xFF of a single-byte `codePage`, or nullptr for a double-byte page, UTF-8
+  // or a page we do not decode.
   static const char16_t* upperHalf(int codePage);
+  // The tables of `codePage`, single- or double-byte; nullptr for symbol fonts, UTF-8 and pages the system
+  // cannot convert. Read on first use and kept; safe to call from several threads.
+  static const CodePageTable* table(int codePage);
   // The character of `byte` under `upperHalf` (which may be nullptr); U+FFFD for an undefined byte.
   static char32_t decode(const char16_t* upperHalf, unsigned char byte) {
     if (byte < 0x80) return byte;

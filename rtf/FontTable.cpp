@@ -18,12 +18,16 @@ void FontTable::beginEntry(int number) {
 }
 
 void FontTable::setCharset(int charset) {
-  fonts_[entry_].codePage = CodePage::forCharset(charset, 0);
+  Font& font = fonts_[entry_];
+  if (font.codePageNamed) return;  // \cpg names the page itself, which a charset only implies
+  font.codePage = CodePage::forCharset(charset, 0);
   ++version_;
 }
 
 void FontTable::setCodePage(int codePage) {
-  fonts_[entry_].codePage = codePage;
+  Font& font = fonts_[entry_];
+  font.codePage = codePage;
+  font.codePageNamed = true;
   ++version_;
 }
 

@@ -28,6 +28,7 @@ class FontTable {
   struct Font {
     std::string name;
     int codePage = 0;    // 0: the document's \ansicpg
+    bool codePageNamed = false;  // by \cpg, which outweighs \fcharset in either order
     bool named = false;  // the name has ended with ';'
     int spaces = 0;      // spaces held back: a name never begins or ends with one, ended by ';' or not
   };

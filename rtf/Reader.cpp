@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rtf/CodePage.h"
+#include "rtf/CodePageDecoder.h"
 #include "rtf/ColorTable.h"
 #include "rtf/ControlWord.h"
 #include "rtf/FontTable.h"
@@ -98,6 +99,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void groupOpen() override {
+    endMultiByte();
     skipLeft_ = 0;
     starPending_ = false;
     if (stack_.empty()) {
@@ -110,6 +112,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void groupClose() override {
+    endMultiByte();
     skipLeft_ = 0;
     starPending_ = false;
     if (overflow_ > 0) {
@@ -131,6 +134,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void controlWord(std::string_view name, bool hasParameter, int parameter) override {
+    endMultiByte();
     skipLeft_ = 0;
     const bool star = starPending_;
     starPending_ = false;
@@ -164,6 +168,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void controlSymbol(char symbol) override {
+    endMultiByte();
     skipLeft_ = 0;
     if (symbol == '*') {
       starPending_ = true;
@@ -196,10 +201,14 @@ class Reader::Impl final : public TokenHandler {
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     if (state.destination == Destination::Normal) {
-      if (!state.chars.hidden) appendDecoded(currentUpperHalf(state), bytes);
+      if (state.chars.hidden) return;
+      const char16_t* half = currentUpperHalf(state);
+      if (textDecoder_.singleByte())
+        appendDecoded(half, bytes);
+      else
+        appendMultiByte(bytes);
     } else if (state.destination == Destination::FontTable) {
-      const char16_t* half = CodePage::upperHalf(fonts_.entryCodePage(ansiCodePage_));
-      for (char byte : bytes) fonts_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
+      fontTableText(bytes, NameEnd::Literal);
     } else if (state.destination == Destination::LevelText) {
       levelText(state, bytes);
     }
@@ -214,7 +223,7 @@ class Reader::Impl final : public TokenHandler {
       case Destination::Normal:
         if (!state.chars.hidden) appendBytes(state, bytes);
         break;
-      case Destination::FontTable: fontTableText(bytes); break;
+      case Destination::FontTable: fontTableText(bytes, NameEnd::Semicolon); break;
       case Destination::ColorTable:
         for (char byte : bytes)
           if (byte == ';') colors_.endEntry();
@@ -439,7 +448,20 @@ class Reader::Impl final : public TokenHandler {
     skipLeft_ = skip;
   }
 
+  // Bytes of a double-byte page or UTF-8, whose characters may span calls.
+  void appendMultiByte(std::string_view bytes) {
+    textDecoder_.decode(bytes, [this](char32_t c) { appendCodePoint(c); });
+  }
+
+  // A control word or a group's edge ends a character whose bytes are not all there.
+  void endMultiByte() {
+    if (textDecoder_.pending()) textDecoder_.end([this](char32_t c) { appendCodePoint(c); });
+    if (nameDecoder_.pending()) nameDecoder_.end([this](char32_t c) { fonts_.appendToName(c); });
+  }
+
   void appendBytes(const State& state, std::string_view bytes) {
+    const char16_t* half = currentUpperHalf(state);
+    if (!textDecoder_.singleByte()) return appendMultiByte(bytes);
     dropHighSurrogate();
     if (!paragraphOpen_) openParagraph();
     beginText();
@@ -449,7 +471,7 @@ class Reader::Impl final : public TokenHandler {
       while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
       text_.append(bytes.substr(pos, end - pos));
       if (end < bytes.size()) {
-        Utf8::append(text_, CodePage::decode(currentUpperHalf(state), static_cast<unsigned char>(bytes[end])));
+        Utf8::append(text_, CodePage::decode(half, static_cast<unsigned char>(bytes[end])));
         ++end;
       }
       pos = end;
@@ -612,7 +634,8 @@ class Reader::Impl final : public TokenHandler {
       cachedFont_ = font;
       cachedAnsiCodePage_ = ansiCodePage_;
       cachedFontsVersion_ = version;
-      cachedUpperHalf_ = CodePage::upperHalf(fonts_.codePage(font, ansiCodePage_));
+      textDecoder_.select(fonts_.codePage(font, ansiCodePage_));
+      cachedUpperHalf_ = textDecoder_.upperHalf();
     }
     return cachedUpperHalf_;
   }
@@ -634,14 +657,21 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
-  void fontTableText(std::string_view bytes) {
-    const char16_t* half = CodePage::upperHalf(fonts_.entryCodePage(ansiCodePage_));
-    for (char byte : bytes) {
-      if (byte == ';')
+  enum class NameEnd { Semicolon, Literal };  // a raw ';' ends a font's name, an escaped one (\'3b) does not
+
+  // A name's bytes are in its font's own code page; ';' trails no lead byte of any page.
+  void fontTableText(std::string_view bytes, NameEnd semicolon) {
+    const int codePage = fonts_.entryCodePage(ansiCodePage_);
+    if (codePage != nameDecoder_.codePage()) {
+      endMultiByte();
+      nameDecoder_.select(codePage);
+    }
+    nameDecoder_.decode(bytes, [this, semicolon](char32_t c) {
+      if (c == ';' && semicolon == NameEnd::Semicolon)
         fonts_.endName();
       else
-        fonts_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
-    }
+        fonts_.appendToName(c);
+    });
   }
 
   void colorTableWord(Action action, int value) {
@@ -710,6 +740,8 @@ class Reader::Impl final : public TokenHandler {
   int cachedAnsiCodePage_ = 0;
   long long cachedFontsVersion_ = -1;
   const char16_t* cachedUpperHalf_ = nullptr;
+  CodePageDecoder textDecoder_;  // the page of the current font, for the body's text
+  CodePageDecoder nameDecoder_;  // the page of the font table's entry being read
 
   struct CachedFormat {
     CharState chars;

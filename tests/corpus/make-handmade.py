@@ -105,8 +105,8 @@ FILES["word-charsets.rtf"] = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\
 # \cpg names a font's code page directly, beside (and before) its \fcharset.
 FILES["word-cpg.rtf"] = (
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\cpg866 Terminal;}{\\f2\\cpg1251\\fcharset0 Arial Cyr;}"
-    "{\\f3\\cpg10007 Mac Cyr;}}\n\\pard\\f1 %s\\par\\f2 %s\\par\\f3 %s\\par}\n"
-    % (all_hexes("Досовский текст", "cp866"), all_hexes("Текст 1251", "cp1251"), all_hexes("Мак текст", "mac_cyrillic")))
+    "}\n\\pard\\f1 %s\\par\\f2 %s\\par}\n"
+    % (all_hexes("Досовский текст", "cp866"), all_hexes("Текст 1251", "cp1251")))
 
 FILES["utf8-65001.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg65001\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\n\\pard\\f0 %s\\par\n%s\\par\n}\n"

@@ -31,7 +31,9 @@ class CodePageTest : public QObject {
     QTest::newRow("850 e acute") << 850 << 0x82 << 0x00E9u;
     QTest::newRow("mac roman e acute") << 10000 << 0x8E << 0x00E9u;
     QTest::newRow("symbol bullet") << CodePage::kSymbol << 0xB7 << 0x2022u;
-    QTest::newRow("unknown page") << 932 << 0x82 << 0xFFFDu;
+    QTest::newRow("mac cyrillic") << 10007 << 0x80 << 0x0410u;
+    QTest::newRow("double-byte page has no single-byte half") << 932 << 0xB1 << 0xFFFDu;
+    QTest::newRow("unknown page") << 12345 << 0x82 << 0xFFFDu;
   }
   void decodes() {
     QFETCH(int, codePage);
@@ -57,7 +59,13 @@ class CodePageTest : public QObject {
     QTest::newRow("arabic") << 178 << 1256;
     QTest::newRow("thai") << 222 << 874;
     QTest::newRow("mac") << 77 << 10000;
-    QTest::newRow("shift-jis, not decoded") << 128 << 932;
+    QTest::newRow("shift-jis") << 128 << 932;
+    QTest::newRow("korean") << 129 << 949;
+    QTest::newRow("johab") << 130 << 1361;
+    QTest::newRow("simplified chinese") << 134 << 936;
+    QTest::newRow("traditional chinese") << 136 << 950;
+    QTest::newRow("mac japanese") << 78 << 10001;
+    QTest::newRow("mac cyrillic") << 89 << 10007;
   }
   void charsets() {
     QFETCH(int, charset);

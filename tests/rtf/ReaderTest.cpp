@@ -84,8 +84,8 @@ class ReaderTest : public QObject {
     QTest::newRow("raw bytes under a font") << doc("\\f1 caf\xe9\\par") << QString("café\n");
     QTest::newRow("\\fcharset177 is Hebrew")
         << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset177 D;}}\\'e0\\par}") << QString::fromUtf8("א\n");
-    QTest::newRow("double-byte charset is not guessed")
-        << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\'82\\'a0\\par}") << QString(2, QChar(0xFFFD)) + "\n";
+    QTest::newRow("double-byte charset")
+        << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\'82\\'a0\\par}") << QString::fromUtf8("あ\n");
     QTest::newRow("\\pc is code page 437") << std::string("{\\rtf1\\pc \\'c9\\par}") << QString("╔\n");
     QTest::newRow("code page 866") << std::string("{\\rtf1\\ansi\\ansicpg866 \\'80\\'ef\\par}") << QString("Ая\n");
     QTest::newRow("symbol font bullet") << doc("\\f2\\'b7\\par") << QString("•\n");
@@ -189,6 +189,60 @@ class ReaderTest : public QObject {
     const RecordingSink sink = readAll(input, &status);
     QCOMPARE(status, rtf::Status::Ok);
     QCOMPARE(QString::fromStdString(sink.plainText()), expected);
+  }
+
+  // Pages whose characters take more than one byte: whole, and fed in two blocks split anywhere.
+  void multiByteText_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<QString>("expected");
+    const std::string jp = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 M;}{\\f1\\fcharset0 A;}}";
+    QTest::newRow("lead and trail in two escapes") << jp + "\\'93\\'fa\\'96\\'7b\\par}" << QString::fromUtf8("日本\n");
+    QTest::newRow("trail byte as a raw letter") << jp + "\\'83A\\'83C\\par}" << QString::fromUtf8("アイ\n");
+    QTest::newRow("trail byte that is a backslash") << jp + "\\'83\\'5c\\'95\\'5c\\par}" << QString::fromUtf8("ソ表\n");
+    QTest::newRow("single-byte katakana") << jp + "\\'b1\\'b2x\\par}" << QString::fromUtf8("ｱｲx\n");
+    QTest::newRow("lead byte cut by a control word") << jp + "\\'82\\par}" << QString::fromUtf8("\uFFFD\n");
+    QTest::newRow("lead byte cut by a group") << jp + "\\'82{\\'a0}\\par}" << QString::fromUtf8("\uFFFD\uFFFD\n");
+    QTest::newRow("ascii that trails nothing stands") << jp + "\\'82 x\\par}" << QString::fromUtf8("\uFFFD x\n");
+    QTest::newRow("western font in a japanese document") << jp + "\\f1\\'e9\\f0\\'82\\'a0\\par}" << QString::fromUtf8("éあ\n");
+    QTest::newRow("\\uc2 skips both bytes") << jp + "\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b!\\par}" << QString::fromUtf8("日本!\n");
+    QTest::newRow("simplified chinese") << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset134 S;}}\\'d6\\'d0\\'ce\\'c4\\par}")
+                                        << QString::fromUtf8("中文\n");
+    QTest::newRow("traditional chinese") << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset136 T;}}\\'a4\\'a4\\'a4\\'e5\\par}")
+                                         << QString::fromUtf8("中文\n");
+    QTest::newRow("korean") << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset129 K;}}\\'c7\\'d1\\'b1\\'db\\par}")
+                            << QString::fromUtf8("한글\n");
+    QTest::newRow("\\cpg of a font") << std::string("{\\rtf1{\\fonttbl{\\f0\\cpg936 S;}}\\'d6\\'d0\\par}")
+                                    << QString::fromUtf8("中\n");
+    QTest::newRow("mac japanese charset") << std::string("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 O;}}\\'82\\'a0\\par}")
+                                          << QString::fromUtf8("あ\n");
+    const std::string utf8 = "{\\rtf1\\ansi\\ansicpg65001{\\fonttbl{\\f0 A;}}";
+    QTest::newRow("utf-8 in escapes") << utf8 + "\\'d0\\'b6\\'e6\\'97\\'a5\\'f0\\'9f\\'98\\'80\\par}"
+                                      << QString::fromUtf8("ж日😀\n");
+    QTest::newRow("utf-8 raw") << utf8 + "\xd0\xb6\xe6\x97\xa5\\par}" << QString::fromUtf8("ж日\n");
+    QTest::newRow("utf-8 broken") << utf8 + "\\'d0x\\'c0\\'80\\'ed\\'a0\\'80\\'b6\\par}"
+                                  << QString::fromUtf8("\uFFFDx\uFFFD\uFFFD\uFFFD\uFFFD\n");
+    QTest::newRow("mac roman") << std::string("{\\rtf1\\mac \\'8e\\'c6\\par}") << QString::fromUtf8("é∆\n");
+  }
+  void multiByteText() {
+    QFETCH(std::string, input);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(readAll(input).plainText()), expected);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+      RecordingSink sink;
+      rtf::Reader reader(sink);
+      reader.feed(input.substr(0, cut));
+      reader.feed(input.substr(cut));
+      reader.finish();
+      QCOMPARE(QString::fromStdString(sink.plainText()), expected);
+    }
+  }
+
+  void doubleByteFontName() {
+    const RecordingSink sink = readAll("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}"
+                                       "{\\f1 A;}}\\f0 x\\par}");
+    const RecordingSink::Event* text = findText(sink, "x");
+    QVERIFY(text);
+    QCOMPARE(QString::fromStdString(text->chars.fontFamily), QString::fromUtf8("ＭＳ 明朝"));
   }
 
   void fontNamesDecodeLikeText() {
