@@ -45,14 +45,14 @@ void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
 void DocumentSink::lineBreak(const rtf::CharFormat& format) { append(QString(QChar::LineSeparator), format); }
 
 void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) {
-  const QTextBlockFormat block = RichTextFormat::toQt(paragraph);
+  const QTextBlockFormat block = qtFormat(paragraph);
   const QTextCharFormat markFormat = qtFormat(mark);
   if (paragraph.inTable) placeInCell(block, markFormat);
   else placeParagraph(block, markFormat);
 }
 
 void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
-  placeInCell(RichTextFormat::toQt(paragraph), currentQtFormat());
+  placeInCell(qtFormat(paragraph), currentQtFormat());
   ++column_;
   cellUsed_ = false;
 }
@@ -80,6 +80,7 @@ void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int
 
 void DocumentSink::finish() {
   if (!runs_.empty()) placeParagraph(QTextBlockFormat(), currentQtFormat());
+  flushBatch();
 }
 
 void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
@@ -105,17 +106,53 @@ const QTextCharFormat& DocumentSink::qtFormat(const rtf::CharFormat& format) {
   return formats_.back().second;
 }
 
+const QTextBlockFormat& DocumentSink::qtFormat(const rtf::ParagraphFormat& format) {
+  // Paragraphs mostly come in long stretches of one format.
+  if (!(paragraphFormat_.first == format) || !paragraphFormat_.second.isValid())
+    paragraphFormat_ = {format, RichTextFormat::toQt(format)};
+  return paragraphFormat_.second;
+}
+
 QTextCharFormat DocumentSink::currentQtFormat() {
   return current_ < formats_.size() ? formats_[current_].second : qtFormat(rtf::CharFormat{});
 }
 
 void DocumentSink::placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark) {
   if (table_) closeTable();
+  if (addToBatch(block, mark)) return;
+  flushBatch();
+  if (addToBatch(block, mark)) return;
   startBlock(cursor_, blockFree_, block, mark);
   insertRuns(cursor_);
 }
 
+bool DocumentSink::addToBatch(const QTextBlockFormat& block, const QTextCharFormat& mark) {
+  if (runs_.size() > 1 || (runs_.size() == 1 && runs_.front().format != mark)) return false;
+  if (!batchOpen_) {
+    batchOpen_ = true;
+    batchBlock_ = block;
+    batchMark_ = mark;
+  } else if (block != batchBlock_ || mark != batchMark_) {
+    return false;
+  } else {
+    batch_ += QChar::ParagraphSeparator;
+  }
+  batch_ += paragraph_;
+  runs_.clear();
+  paragraph_.clear();
+  return true;
+}
+
+void DocumentSink::flushBatch() {
+  if (!batchOpen_) return;
+  startBlock(cursor_, blockFree_, batchBlock_, batchMark_);
+  if (!batch_.isEmpty()) cursor_.insertText(batch_, batchMark_);
+  batch_.clear();
+  batchOpen_ = false;
+}
+
 void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark) {
+  flushBatch();
   if (!table_) {
     QTextTableFormat format;
     format.setBorder(1);

@@ -44,7 +44,10 @@ class DocumentSink final : public rtf::Sink {
   // makes Qt's own lookups and comparisons cheap. Valid until the next call.
   const QTextCharFormat& qtFormat(const rtf::CharFormat& format);
   QTextCharFormat currentQtFormat();
+  const QTextBlockFormat& qtFormat(const rtf::ParagraphFormat& format);
   void placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
+  bool addToBatch(const QTextBlockFormat& block, const QTextCharFormat& mark);
+  void flushBatch();
   void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark);
   void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark);
   void insertRuns(QTextCursor& cursor);
@@ -56,9 +59,20 @@ class DocumentSink final : public rtf::Sink {
 
   QString paragraph_;
   std::vector<Run> runs_;
-  static constexpr std::size_t kMaxCachedFormats = 64;
+  static constexpr std::size_t kMaxCachedFormats = 256;
   std::vector<std::pair<rtf::CharFormat, QTextCharFormat>> formats_;
   std::size_t current_ = 0;  // the format of the latest call of qtFormat
+
+  std::pair<rtf::ParagraphFormat, QTextBlockFormat> paragraphFormat_;
+
+  // Paragraphs in one format throughout (text and mark alike) and of one paragraph format, waiting to be placed
+  // by one insertion: their texts joined by paragraph separators, which Qt makes into blocks of the cursor's
+  // block format. Placing each paragraph by itself costs a block insertion and a text insertion, and Qt's cost
+  // per insertion is most of the time of a reading. Whatever places content through a cursor flushes it first.
+  QString batch_;
+  QTextBlockFormat batchBlock_;
+  QTextCharFormat batchMark_;
+  bool batchOpen_ = false;
 
   QTextTable* table_ = nullptr;
   int row_ = 0, column_ = 0;

@@ -6,6 +6,8 @@
 #include "rtf/CodePage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -43,6 +45,15 @@ std::size_t sequenceLength(std::string_view s, std::size_t pos) {
 
 bool PlainTextDecoder::isUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
+    // Eight ASCII bytes at a time: most text is mostly ASCII.
+    std::uint64_t word;
+    if (pos + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        pos += sizeof word;
+        continue;
+      }
+    }
     const std::size_t n = sequenceLength(bytes, pos);
     if (n == 0) return false;
     pos += n;
@@ -69,7 +80,44 @@ QString PlainTextDecoder::decode(std::string_view bytes) {
   if (const std::optional<QStringConverter::Encoding> marked = markedEncoding(bytes)) {
     return normalizeBreaks(decodeMarked(*marked, bytes));
   }
-  return normalizeBreaks(isUtf8(bytes) ? decodeUtf8(bytes) : decode1251(bytes));
+  QString text;
+  if (decodeValidUtf8(bytes, text)) return text;
+  return normalizeBreaks(decode1251(bytes));
+}
+
+// Validation, decoding and the making of line breaks and NULs in one pass, as isUtf8, QString::fromUtf8
+// and normalizeBreaks would do them one after the other. False at the first byte that is no valid UTF-8.
+bool PlainTextDecoder::decodeValidUtf8(std::string_view bytes, QString& text) {
+  text.resize(static_cast<qsizetype>(bytes.size()));  // never more UTF-16 units than bytes
+  char16_t* to = reinterpret_cast<char16_t*>(text.data());
+  const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = begin + bytes.size();
+  for (const unsigned char* p = begin; p < end;) {
+    const unsigned lead = *p;
+    if (lead < 0x80) {
+      ++p;
+      if (lead == '\r') {
+        *to++ = u'\n';
+        if (p < end && *p == '\n') ++p;
+      } else {
+        *to++ = lead == 0 ? char16_t{QChar::ReplacementCharacter} : static_cast<char16_t>(lead);
+      }
+      continue;
+    }
+    const std::size_t length = sequenceLength(bytes, static_cast<std::size_t>(p - begin));
+    if (length == 0) return false;
+    char32_t c = lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (p[i] & 0x3Fu);
+    p += length;
+    if (c >= 0x10000) {
+      *to++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *to++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      *to++ = static_cast<char16_t>(c);
+    }
+  }
+  text.truncate(to - reinterpret_cast<const char16_t*>(text.constData()));
+  return true;
 }
 
 // The mark is dropped. Without kept state a last character cut short is a broken one as well. Qt lets a lone
@@ -87,10 +135,6 @@ QString PlainTextDecoder::decodeMarked(QStringConverter::Encoding encoding, std:
   return text;
 }
 
-QString PlainTextDecoder::decodeUtf8(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 QString PlainTextDecoder::decode1251(std::string_view bytes) {
   const char16_t* upper = rtf::CodePage::upperHalf(kCyrillicCodePage);
   QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
@@ -103,18 +147,22 @@ QString PlainTextDecoder::decode1251(std::string_view bytes) {
 }
 
 QString PlainTextDecoder::normalizeBreaks(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
+  // One pass into a buffer of the full size, cut to what it holds: the text only ever shrinks.
+  QString out(text.size(), Qt::Uninitialized);
+  const QChar* from = text.constData();
+  const QChar* const end = from + text.size();
+  QChar* to = out.data();
+  while (from < end) {
+    const QChar c = *from++;
     if (c == u'\r') {
-      out += u'\n';
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      *to++ = u'\n';
+      if (from < end && *from == u'\n') ++from;
     } else if (c == u'\0') {
-      out += QChar::ReplacementCharacter;
+      *to++ = QChar::ReplacementCharacter;
     } else {
-      out += c;
+      *to++ = c;
     }
   }
+  out.truncate(to - out.constData());
   return out;
 }

@@ -18,7 +18,7 @@ class PlainTextDecoder {
 
  private:
   static QString decodeMarked(QStringConverter::Encoding encoding, std::string_view bytes);
-  static QString decodeUtf8(std::string_view bytes);
+  static bool decodeValidUtf8(std::string_view bytes, QString& text);
   static QString decode1251(std::string_view bytes);
   static QString normalizeBreaks(const QString& text);
 };

@@ -70,6 +70,22 @@ void BM_StreamOut(benchmark::State& state) {
   state.SetLabel(kInputs[state.range(0)]);
 }
 
+// The RTF that this editor writes for a plain-text file: many short paragraphs in one format.
+void BM_StreamInOwnRtfOfPlainText(benchmark::State& state) {
+  QTextEdit edit;
+  streamIn(edit, TStreamFormat::PlainText, cached("prose.txt"));
+  QByteArray bytes;
+  TEditStream out;
+  out.Callback = [&](char* buffer, std::size_t size, std::size_t& transferred) {
+    bytes.append(buffer, static_cast<qsizetype>(size));
+    transferred = size;
+    return true;
+  };
+  RichEditStream::StreamOut(*edit.document(), out);
+  for (auto _ : state) streamIn(edit, TStreamFormat::RichText, bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
+}
+
 void BM_StreamInPlainText(benchmark::State& state) {
   const QByteArray& bytes = cached("prose.txt");
   QTextEdit edit;
@@ -79,6 +95,7 @@ void BM_StreamInPlainText(benchmark::State& state) {
 
 BENCHMARK(BM_StreamIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StreamInOwnRtfOfPlainText)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamInPlainText)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

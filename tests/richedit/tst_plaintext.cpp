@@ -35,6 +35,8 @@ void PlainTextTest::decodes_data() {
   QTest::newRow("ascii") << QByteArray("plain") << QString("plain");
   QTest::newRow("utf-8 cyrillic") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8") << QString::fromUtf8("При");
   QTest::newRow("utf-8 beyond the BMP") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("😀");
+  QTest::newRow("utf-8 of every length, breaks between") << QByteArray("a\r\xD0\xAF\r\n\xE2\x84\x96\n\xF0\x9F\x98\x80\0", 15)
+                                                     << QString::fromUtf8("a\nЯ\n№\n😀\uFFFD");
   QTest::newRow("utf-8 byte-order mark dropped") << QByteArray("\xEF\xBB\xBFok") << QString("ok");
   QTest::newRow("windows-1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8 \xB9") << QString::fromUtf8("Привет Ёё №");
   // One byte that is not UTF-8 decides for the whole input: the UTF-8 letters become two 1251 letters each.

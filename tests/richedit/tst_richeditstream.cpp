@@ -122,6 +122,8 @@ class RichEditStreamTest : public QObject {
   void skipsPicturesQtCannotLoad();
   void structuralCharactersStayText();
   void newDocumentKeepsEditorSettings();
+  void eachParagraphKeepsItsFormats_data();
+  void eachParagraphKeepsItsFormats();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -382,6 +384,36 @@ void RichEditStreamTest::newDocumentKeepsEditorSettings() {
   QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, "again"), int(esOk));
   QVERIFY(previous.isNull());  // a replaced document of ours is deleted, not left to the editor's end
   QCOMPARE(edit.toPlainText(), QString("again"));
+}
+
+// Paragraphs of one format throughout are placed together; each must still come out as its own block with its
+// own paragraph format, mark and text, around paragraphs of several runs, empty ones and tables.
+void RichEditStreamTest::eachParagraphKeepsItsFormats_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QStringList>("blocks");  // text | alignment | bold text | bold mark, in document order
+  QTest::newRow("stretches and breaks")
+      << QByteArray("{\\rtf1 \\pard\\qc one\\par two\\par\\par {\\b three}\\par \\pard four\\par \\pard\\qc\\b five\\par "
+                    "six\\b0\\par seven\\par}")
+      << QStringList{"one|center|0|0", "two|center|0|0", "|center|-|0", "three|center|1|0", "four|left|0|0",
+                     "five|center|1|1", "six|center|1|0", "seven|center|0|0"};
+  QTest::newRow("around a table")
+      << QByteArray("{\\rtf1 a\\par b\\par\\trowd\\cellx1000\\intbl c\\cell\\row\\pard\\qr d\\par e\\par\\pard f}")
+      << QStringList{"a|left|0|0", "b|left|0|0", "c|left|0|0", "d|right|0|0", "e|right|0|0", "f|left|0|0"};
+  QTest::newRow("one paragraph without an end") << QByteArray("{\\rtf1 \\qj only}") << QStringList{"only|justify|0|0"};
+}
+
+void RichEditStreamTest::eachParagraphKeepsItsFormats() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QStringList, blocks);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf, 3), int(esOk));
+  QStringList got;
+  for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+    const QString bold = b.begin().atEnd() ? "-" : QString::number(b.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    got << QStringList{b.text(), alignmentName(b.blockFormat().alignment()), bold,
+                       QString::number(b.charFormat().fontWeight() >= QFont::Bold)}.join('|');
+  }
+  QCOMPARE(got, blocks);
 }
 
 QTEST_MAIN(RichEditStreamTest)
