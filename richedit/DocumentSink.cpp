@@ -78,6 +78,14 @@ void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int
   appendRun(QString(QChar::ObjectReplacementCharacter), image_format);
 }
 
+void DocumentSink::defaultFont(const rtf::Font& font) {
+  // Text shows in the document's own font unless the file names another.
+  defaultFont_ = font == RichTextFormat::rtfFont(document_.defaultFont()) ? rtf::Font{} : font;
+  formats_.clear();
+  current_ = 0;
+  RichTextFormat::setDefaultFont(document_, font);
+}
+
 void DocumentSink::finish() {
   if (!runs_.empty()) placeParagraph(QTextBlockFormat(), currentQtFormat());
   flushBatch();
@@ -101,7 +109,14 @@ const QTextCharFormat& DocumentSink::qtFormat(const rtf::CharFormat& format) {
   for (current_ = 0; current_ < formats_.size(); ++current_)
     if (formats_[current_].first == format) return formats_[current_].second;
   if (formats_.size() >= kMaxCachedFormats) formats_.clear();
-  formats_.emplace_back(format, RichTextFormat::toQt(format));
+  if (format.fontFamily.empty() && !defaultFont_.name.empty()) {
+    rtf::CharFormat shown = format;
+    shown.fontFamily = defaultFont_.name;
+    shown.fontTraits = defaultFont_.traits;
+    formats_.emplace_back(format, RichTextFormat::toQt(shown));
+  } else {
+    formats_.emplace_back(format, RichTextFormat::toQt(format));
+  }
   current_ = formats_.size() - 1;
   return formats_.back().second;
 }

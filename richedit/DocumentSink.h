@@ -27,6 +27,8 @@ class DocumentSink final : public rtf::Sink {
   void cellEnd(const rtf::ParagraphFormat& paragraph) override;
   void rowEnd() override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
+  // Text without a family of its own shows in this font; the document keeps it for writing.
+  void defaultFont(const rtf::Font& font) override;
 
   // Places content that no paragraph end followed.
   void finish();
@@ -73,6 +75,8 @@ class DocumentSink final : public rtf::Sink {
   QTextBlockFormat batchBlock_;
   QTextCharFormat batchMark_;
   bool batchOpen_ = false;
+
+  rtf::Font defaultFont_;
 
   QTextTable* table_ = nullptr;
   int row_ = 0, column_ = 0;

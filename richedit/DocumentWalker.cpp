@@ -23,9 +23,15 @@ bool isPlaceholderBeforeTable(QTextFrame::iterator it) {
 }  // namespace
 
 DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Sink& sink)
-    : document_(document), sink_(sink), font_(document.defaultFont()) {}
+    : document_(document),
+      sink_(sink),
+      font_(document.defaultFont()),
+      windowFont_(RichTextFormat::rtfFont(font_)) {}
 
 void DocumentWalker::walk() {
+  const std::optional<rtf::Font> read = RichTextFormat::defaultFont(document_);
+  readFont_ = read && *read != windowFont_;
+  sink_.defaultFont(read ? *read : windowFont_);
   if (isEmptyDocument()) return;
   walkFrame(*document_.rootFrame(), false);
 }
@@ -93,7 +99,7 @@ void DocumentWalker::walkBlock(const QTextBlock& block) {
 void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCell) {
   const rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), inTable);
   if (endsCell) sink_.cellEnd(paragraph);
-  else sink_.paragraphEnd(paragraph, RichTextFormat::toRtf(block.charFormat(), font_));
+  else sink_.paragraphEnd(paragraph, toRtf(block.charFormat()));
 }
 
 void DocumentWalker::putText(const QString& text, const rtf::CharFormat& format) {
@@ -116,6 +122,15 @@ void DocumentWalker::putImages(const QTextFragment& fragment) {
 const rtf::CharFormat& DocumentWalker::charFormat(const QTextFragment& fragment) {
   auto it = formats_.find(fragment.charFormatIndex());
   if (it == formats_.end())
-    it = formats_.emplace(fragment.charFormatIndex(), RichTextFormat::toRtf(fragment.charFormat(), font_)).first;
+    it = formats_.emplace(fragment.charFormatIndex(), toRtf(fragment.charFormat())).first;
   return it->second;
+}
+
+rtf::CharFormat DocumentWalker::toRtf(const QTextCharFormat& format) const {
+  rtf::CharFormat out = RichTextFormat::toRtf(format, font_);
+  if (out.fontFamily.empty() && readFont_) {
+    out.fontFamily = windowFont_.name;  // typed into a document whose default font is another
+    out.fontTraits = windowFont_.traits;
+  }
+  return out;
 }

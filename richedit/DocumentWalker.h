@@ -6,6 +6,7 @@
 #include "rtf/Sink.h"
 
 class QTextBlock;
+class QTextCharFormat;
 class QTextDocument;
 class QTextFragment;
 class QTextFrame;
@@ -13,7 +14,9 @@ class QTextTable;
 
 // Hands a Qt text document to an RTF sink in document order: blocks as paragraphs, U+2028 as \line, tables
 // row by row (a merged cell once, at its first row and column; a table inside a cell as paragraphs of that
-// cell), images as PNG or JPEG pictures. An empty document with an unformatted block gives no calls.
+// cell), images as PNG or JPEG pictures. The default font comes first: the one the document was read with, or
+// else the document's own font, in which typed text is. An empty document with an unformatted block gives no
+// other call.
 class DocumentWalker {
  public:
   DocumentWalker(const QTextDocument& document, rtf::Sink& sink);
@@ -27,11 +30,14 @@ class DocumentWalker {
   void putText(const QString& text, const rtf::CharFormat& format);
   void putImages(const QTextFragment& fragment);
   const rtf::CharFormat& charFormat(const QTextFragment& fragment);
+  rtf::CharFormat toRtf(const QTextCharFormat& format) const;
   bool isEmptyDocument() const;
 
   const QTextDocument& document_;
   rtf::Sink& sink_;
   QFont font_;
+  rtf::Font windowFont_;   // of text without a family of its own
+  bool readFont_ = false;  // the document was read with a default font of its own, which differs
   std::unordered_map<int, rtf::CharFormat> formats_;
   std::string utf8_;
 };

@@ -1,6 +1,9 @@
 #include "richedit/RichTextFormat.h"
 
 #include <QFont>
+#include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,10 +32,168 @@ std::string familyOf(const QTextCharFormat& format) {
 }
 
 int halfPointsOf(const QTextCharFormat& format, const QFont& documentFont) {
-  double points = 12;
-  if (format.hasProperty(QTextFormat::FontPointSize)) points = format.fontPointSize();
-  else if (documentFont.pointSizeF() > 0) points = documentFont.pointSizeF();
-  return static_cast<int>(std::lround(points * 2));
+  if (format.hasProperty(QTextFormat::FontPointSize)) return static_cast<int>(std::lround(format.fontPointSize() * 2));
+  return RichTextFormat::halfPoints(documentFont);
+}
+
+constexpr char kDefaultFontProperty[] = "quillDefaultFont";
+
+QVariantList traitsToVariant(const rtf::FontTraits& t) {
+  return {static_cast<int>(t.family), t.charset, t.pitch, QString::fromStdString(t.alternative),
+          QString::fromStdString(t.panose)};
+}
+
+rtf::FontTraits traitsFromVariant(const QVariant& v) {
+  const QVariantList list = v.toList();
+  rtf::FontTraits t;
+  if (list.size() != 5) return t;
+  t.family = static_cast<rtf::FontFamily>(std::clamp(list[0].toInt(), 0, static_cast<int>(rtf::FontFamily::Bidi)));
+  t.charset = list[1].toInt();
+  t.pitch = list[2].toInt();
+  t.alternative = list[3].toString().toStdString();
+  t.panose = list[4].toString().toStdString();
+  return t;
+}
+
+QFont::StyleHint styleHint(rtf::FontFamily family) {
+  switch (family) {
+    case rtf::FontFamily::Roman: return QFont::Serif;
+    case rtf::FontFamily::Swiss: return QFont::SansSerif;
+    case rtf::FontFamily::Modern: return QFont::TypeWriter;
+    case rtf::FontFamily::Script: return QFont::Cursive;
+    case rtf::FontFamily::Decor: return QFont::Decorative;
+    default: return QFont::AnyStyle;
+  }
+}
+
+rtf::FontFamily fontFamilyOf(QFont::StyleHint hint) {
+  switch (hint) {
+    case QFont::Serif: return rtf::FontFamily::Roman;
+    case QFont::SansSerif: return rtf::FontFamily::Swiss;
+    case QFont::TypeWriter: return rtf::FontFamily::Modern;
+    case QFont::Cursive: return rtf::FontFamily::Script;
+    case QFont::Decorative: return rtf::FontFamily::Decor;
+    default: return rtf::FontFamily::Nil;
+  }
+}
+
+// The line Qt draws for each kind of underline; the kind itself is kept beside it.
+QTextCharFormat::UnderlineStyle qtUnderline(rtf::Underline kind) {
+  using U = rtf::Underline;
+  switch (kind) {
+    case U::None: return QTextCharFormat::NoUnderline;
+    case U::Dotted:
+    case U::ThickDotted: return QTextCharFormat::DotLine;
+    case U::Dash:
+    case U::LongDash:
+    case U::ThickDash:
+    case U::ThickLongDash: return QTextCharFormat::DashUnderline;
+    case U::DashDot:
+    case U::ThickDashDot: return QTextCharFormat::DashDotLine;
+    case U::DashDotDot:
+    case U::ThickDashDotDot: return QTextCharFormat::DashDotDotLine;
+    case U::Wave:
+    case U::HeavyWave:
+    case U::DoubleWave: return QTextCharFormat::WaveUnderline;
+    default: return QTextCharFormat::SingleUnderline;
+  }
+}
+
+rtf::Underline underlineOf(const QTextCharFormat& format) {
+  const QTextCharFormat::UnderlineStyle style = format.underlineStyle();
+  if (style == QTextCharFormat::NoUnderline) return rtf::Underline::None;
+  if (format.hasProperty(RichTextFormat::kUnderlineKind)) {
+    const auto kind = static_cast<rtf::Underline>(
+        std::clamp(format.intProperty(RichTextFormat::kUnderlineKind), 1, static_cast<int>(rtf::Underline::DoubleWave)));
+    if (qtUnderline(kind) == style) return kind;
+  }
+  switch (style) {
+    case QTextCharFormat::DotLine: return rtf::Underline::Dotted;
+    case QTextCharFormat::DashUnderline: return rtf::Underline::Dash;
+    case QTextCharFormat::DashDotLine: return rtf::Underline::DashDot;
+    case QTextCharFormat::DashDotDotLine: return rtf::Underline::DashDotDot;
+    case QTextCharFormat::WaveUnderline:
+    case QTextCharFormat::SpellCheckUnderline: return rtf::Underline::Wave;
+    default: return rtf::Underline::Single;
+  }
+}
+
+// Letter spacing in Qt is in pixels; a quarter point is a third of one.
+constexpr double kPixelsPerQuarterPoint = 96.0 / 72.0 / 4.0;
+
+void setTabs(QTextBlockFormat& out, const std::vector<rtf::TabStop>& tabs) {
+  QList<QTextOption::Tab> positions;
+  QVariantList kept;
+  for (const rtf::TabStop& tab : tabs) {
+    kept << tab.position << static_cast<int>(tab.alignment) << static_cast<int>(tab.leader);
+    QTextOption::Tab qt;
+    qt.position = RichTextFormat::twipsToPixels(tab.position);
+    switch (tab.alignment) {
+      case rtf::TabAlignment::Center: qt.type = QTextOption::CenterTab; break;
+      case rtf::TabAlignment::Right: qt.type = QTextOption::RightTab; break;
+      case rtf::TabAlignment::Decimal:
+        qt.type = QTextOption::DelimiterTab;
+        qt.delimiter = QLatin1Char('.');
+        break;
+      case rtf::TabAlignment::Bar: continue;  // a vertical line, no stop for the text
+      case rtf::TabAlignment::Left: qt.type = QTextOption::LeftTab; break;
+    }
+    positions << qt;
+  }
+  out.setTabPositions(positions);
+  out.setProperty(RichTextFormat::kTabs, kept);
+}
+
+std::vector<rtf::TabStop> tabsOf(const QTextBlockFormat& format) {
+  std::vector<rtf::TabStop> tabs;
+  if (format.hasProperty(RichTextFormat::kTabs)) {
+    const QVariantList kept = format.property(RichTextFormat::kTabs).toList();
+    for (qsizetype i = 0; i + 2 < kept.size(); i += 3)
+      tabs.push_back({kept[i].toInt(),
+                      static_cast<rtf::TabAlignment>(std::clamp(kept[i + 1].toInt(), 0, 4)),
+                      static_cast<rtf::TabLeader>(std::clamp(kept[i + 2].toInt(), 0, 6))});
+    return tabs;
+  }
+  for (const QTextOption::Tab& qt : format.tabPositions()) {
+    rtf::TabStop tab;
+    tab.position = RichTextFormat::pixelsToTwips(qt.position);
+    if (qt.type == QTextOption::CenterTab) tab.alignment = rtf::TabAlignment::Center;
+    if (qt.type == QTextOption::RightTab) tab.alignment = rtf::TabAlignment::Right;
+    if (qt.type == QTextOption::DelimiterTab) tab.alignment = rtf::TabAlignment::Decimal;
+    tabs.push_back(tab);
+  }
+  return tabs;
+}
+
+void setLineSpacing(QTextBlockFormat& out, int spacing, bool multiple) {
+  if (spacing == 0) return;
+  out.setProperty(RichTextFormat::kLineSpacing, spacing);
+  out.setProperty(RichTextFormat::kLineSpacingMultiple, multiple);
+  if (multiple && spacing > 0)
+    out.setLineHeight(spacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+  else if (spacing < 0)
+    out.setLineHeight(RichTextFormat::twipsToPixels(-spacing), QTextBlockFormat::FixedHeight);
+  else
+    out.setLineHeight(RichTextFormat::twipsToPixels(spacing), QTextBlockFormat::MinimumHeight);
+}
+
+void lineSpacingOf(const QTextBlockFormat& format, rtf::ParagraphFormat& out) {
+  if (format.hasProperty(RichTextFormat::kLineSpacing)) {
+    out.lineSpacing = format.intProperty(RichTextFormat::kLineSpacing);
+    out.lineSpacingMultiple = format.boolProperty(RichTextFormat::kLineSpacingMultiple);
+    return;
+  }
+  const double height = format.lineHeight();
+  switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+      if (std::lround(height) == 100) return;
+      out.lineSpacing = static_cast<int>(std::lround(height * 240.0 / 100.0));
+      out.lineSpacingMultiple = true;
+      return;
+    case QTextBlockFormat::FixedHeight: out.lineSpacing = -RichTextFormat::pixelsToTwips(height); return;
+    case QTextBlockFormat::MinimumHeight: out.lineSpacing = RichTextFormat::pixelsToTwips(height); return;
+    default: return;
+  }
 }
 
 rtf::VerticalAlign verticalAlignOf(const QTextCharFormat& format) {
@@ -78,30 +239,67 @@ int RichTextFormat::pixelsToTwips(double pixels) { return static_cast<int>(std::
 
 QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   QTextCharFormat out;
-  if (!f.fontFamily.empty()) out.setFontFamilies({QString::fromStdString(f.fontFamily)});
+  if (!f.fontFamily.empty()) {
+    out.setFontFamilies({QString::fromStdString(f.fontFamily)});
+    out.setFontStyleHint(styleHint(f.fontTraits.family));
+    if (f.fontTraits != rtf::FontTraits{}) out.setProperty(kFontTraits, traitsToVariant(f.fontTraits));
+  }
   out.setFontPointSize(f.sizeHalfPoints / 2.0);
   out.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
   out.setFontItalic(f.italic);
-  out.setFontUnderline(f.underline);
-  out.setFontStrikeOut(f.strike);
+  out.setUnderlineStyle(qtUnderline(f.underline));
+  if (f.underline != rtf::Underline::None) out.setProperty(kUnderlineKind, static_cast<int>(f.underline));
+  out.setFontStrikeOut(f.strike || f.doubleStrike);
+  if (f.doubleStrike) out.setProperty(kDoubleStrike, true);
+  if (f.smallCaps) out.setFontCapitalization(QFont::SmallCaps);
+  if (f.caps) out.setFontCapitalization(QFont::AllUppercase);
+  if (f.caps && f.smallCaps) out.setProperty(kSmallCapsWithCaps, true);
   if (f.color) out.setForeground(toQColor(*f.color));
   if (f.background) out.setBackground(toQColor(*f.background));
+  else if (f.shading) out.setBackground(toQColor(*f.shading));
+  if (f.shading) out.setProperty(kShading, toQColor(*f.shading));
   out.setVerticalAlignment(::toQt(f.verticalAlign));
+  if (f.expandQuarterPoints) {
+    out.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    out.setFontLetterSpacing(f.expandQuarterPoints * kPixelsPerQuarterPoint);
+    out.setProperty(kExpand, f.expandQuarterPoints);
+  }
+  if (f.scaleXPercent != 100) {
+    out.setFontStretch(std::clamp(f.scaleXPercent, 1, 4000));
+    out.setProperty(kScaleX, f.scaleXPercent);
+  }
   return out;
 }
 
 rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont& documentFont) {
   rtf::CharFormat out;
   out.fontFamily = familyOf(format);
+  if (!out.fontFamily.empty()) {
+    if (format.hasProperty(kFontTraits)) out.fontTraits = traitsFromVariant(format.property(kFontTraits));
+    else if (format.hasProperty(QTextFormat::FontStyleHint))
+      out.fontTraits.family = fontFamilyOf(static_cast<QFont::StyleHint>(format.intProperty(QTextFormat::FontStyleHint)));
+  }
   out.sizeHalfPoints = halfPointsOf(format, documentFont);
   out.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
                                                           : documentFont.weight() >= QFont::DemiBold;
   out.italic = format.fontItalic();
-  out.underline = format.underlineStyle() != QTextCharFormat::NoUnderline;
-  out.strike = format.fontStrikeOut();
+  out.underline = underlineOf(format);
+  const bool doubleStrike = format.boolProperty(kDoubleStrike);
+  out.strike = format.fontStrikeOut() && !doubleStrike;
+  out.doubleStrike = format.fontStrikeOut() && doubleStrike;
+  const QFont::Capitalization caps = format.fontCapitalization();
+  out.caps = caps == QFont::AllUppercase;
+  out.smallCaps = caps == QFont::SmallCaps || (out.caps && format.boolProperty(kSmallCapsWithCaps));
   out.color = brushColor(format, QTextFormat::ForegroundBrush);
-  out.background = brushColor(format, QTextFormat::BackgroundBrush);
+  if (format.hasProperty(kShading)) out.shading = toRtfColor(format.colorProperty(kShading));
+  const std::optional<rtf::Color> background = brushColor(format, QTextFormat::BackgroundBrush);
+  if (background != out.shading) out.background = background;  // a brush of the shading's colour is the shading
   out.verticalAlign = verticalAlignOf(format);
+  if (format.hasProperty(kExpand)) out.expandQuarterPoints = format.intProperty(kExpand);
+  else if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+    out.expandQuarterPoints = static_cast<int>(std::lround(format.fontLetterSpacing() / kPixelsPerQuarterPoint));
+  if (format.hasProperty(kScaleX)) out.scaleXPercent = format.intProperty(kScaleX);
+  else if (format.hasProperty(QTextFormat::FontStretch)) out.scaleXPercent = format.fontStretch();
   return out;
 }
 
@@ -113,6 +311,8 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   out.setTextIndent(twipsToPixels(f.firstLineIndent));
   out.setTopMargin(twipsToPixels(f.spaceBefore));
   out.setBottomMargin(twipsToPixels(f.spaceAfter));
+  setLineSpacing(out, f.lineSpacing, f.lineSpacingMultiple);
+  if (!f.tabs.empty()) setTabs(out, f.tabs);
   return out;
 }
 
@@ -124,6 +324,35 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, bool 
   out.firstLineIndent = pixelsToTwips(format.textIndent());
   out.spaceBefore = pixelsToTwips(format.topMargin());
   out.spaceAfter = pixelsToTwips(format.bottomMargin());
+  lineSpacingOf(format, out);
+  out.tabs = tabsOf(format);
   out.inTable = inTable;
   return out;
+}
+
+void RichTextFormat::setDefaultFont(QTextDocument& document, const rtf::Font& font) {
+  document.setProperty(kDefaultFontProperty,
+                       QVariantList{QString::fromStdString(font.name), traitsToVariant(font.traits)});
+}
+
+void RichTextFormat::clearDefaultFont(QTextDocument& document) { document.setProperty(kDefaultFontProperty, {}); }
+
+std::optional<rtf::Font> RichTextFormat::defaultFont(const QTextDocument& document) {
+  const QVariantList kept = document.property(kDefaultFontProperty).toList();
+  if (kept.size() != 2) return std::nullopt;
+  return rtf::Font{kept[0].toString().toStdString(), traitsFromVariant(kept[1])};
+}
+
+rtf::Font RichTextFormat::rtfFont(const QFont& font) {
+  rtf::Font out;
+  out.name = font.family().toStdString();
+  out.traits.family = fontFamilyOf(font.styleHint());
+  out.traits.charset = 204;
+  return out;
+}
+
+int RichTextFormat::halfPoints(const QFont& font) {
+  if (font.pointSizeF() > 0) return static_cast<int>(std::lround(font.pointSizeF() * 2));
+  if (font.pixelSize() > 0) return 2 * static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
+  return 24;
 }

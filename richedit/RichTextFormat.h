@@ -2,10 +2,12 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <optional>
 
 #include "rtf/Format.h"
 
 class QFont;
+class QTextDocument;
 
 // Converts formatting between the RTF engine and the Qt text document. Lengths: 15 twips are one Qt document
 // unit (a pixel at 96 dots per inch), so twips -> Qt -> twips gives back every whole number of twips.
@@ -23,4 +25,29 @@ class RichTextFormat {
 
   static QTextBlockFormat toQt(const rtf::ParagraphFormat& format);
   static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, bool inTable);
+
+  // The font that a document read from RTF names as its default (\deff): text without a font of its own is in
+  // it. A new document and plain text have none; their text is in the editor's font.
+  static void setDefaultFont(QTextDocument& document, const rtf::Font& font);
+  static void clearDefaultFont(QTextDocument& document);
+  static std::optional<rtf::Font> defaultFont(const QTextDocument& document);
+  // The RTF font of a Qt font: its family, the style hint's font family, the Cyrillic charset.
+  static rtf::Font rtfFont(const QFont& font);
+  // The size of a Qt font in half-points; a size in pixels counts at 96 dots per inch, whole points as Windows
+  // rounds them (11 pixels are 8 points).
+  static int halfPoints(const QFont& font);
+
+  // What Qt's formats cannot show is kept beside them in properties of these numbers, and written back.
+  enum Property {
+    kFontTraits = QTextFormat::UserProperty + 0x1500,  // QVariantList: family, charset, pitch, alt, panose
+    kUnderlineKind,                                    // int, rtf::Underline
+    kDoubleStrike,                                     // bool
+    kSmallCapsWithCaps,                                // bool: \caps and \scaps both on
+    kShading,                                          // QColor of \cb, \chcbpat
+    kExpand,                                           // int, quarter points
+    kScaleX,                                           // int, percent
+    kLineSpacing,                                      // int, \sl
+    kLineSpacingMultiple,                              // bool, \slmult
+    kTabs,                                             // QVariantList of ints: position, alignment, leader...
+  };
 };

@@ -10,6 +10,7 @@
 #include "components/TLayoutReader.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/RichEditWidget.h"
+#include "richedit/RichTextFormat.h"
 
 TRichEdit::TRichEdit(TComponent* owner) : TControl(owner, new RichEditWidget()) {
   Editor().setAcceptRichText(true);
@@ -22,7 +23,10 @@ RichEditWidget& TRichEdit::Editor() const { return *static_cast<RichEditWidget*>
 
 QWidget* TRichEdit::MouseWidget() const { return Editor().viewport(); }
 
-void TRichEdit::Clear() { Editor().clear(); }
+void TRichEdit::Clear() {
+  Editor().clear();
+  RichTextFormat::clearDefaultFont(*Editor().document());
+}
 
 std::string TRichEdit::Text() const { return Editor().toPlainText().toStdString(); }
 

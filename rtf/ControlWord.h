@@ -19,6 +19,8 @@ enum class Action {
   // font and colour tables
   FontCharset,
   FontCodePage,
+  FontFamilyKind,
+  FontPitch,
   Red,
   Green,
   Blue,
@@ -31,8 +33,15 @@ enum class Action {
   Underline,
   UnderlineNone,
   Strike,
+  DoubleStrike,
+  Caps,
+  SmallCaps,
+  Expand,
+  ExpandTwips,
+  ScaleX,
   Color,
   Background,
+  Shading,
   Superscript,
   Subscript,
   NoSuperSub,
@@ -50,6 +59,13 @@ enum class Action {
   FirstLineIndent,
   SpaceBefore,
   SpaceAfter,
+  LineSpacing,
+  LineSpacingMultiple,
+  TabAlign,
+  TabLeader,
+  TabPosition,
+  BarTab,
+  Style,
   InTable,
   TableDepth,
   // structure
@@ -74,8 +90,16 @@ enum class Action {
   ListId,
   LevelFormat,
   LevelStart,
+  // styles
+  CharacterStyle,
+  TableStyle,
+  StyleBasedOn,
+  StyleNext,
   // destinations
   FontTable,
+  FontAlternative,
+  FontPanose,
+  StyleSheet,
   ColorTable,
   Picture,
   Skip,
@@ -93,7 +117,7 @@ enum class Action {
 
 enum class Kind {
   Flag,         // acts alone; a parameter is ignored
-  Toggle,       // on without a parameter or with a non-zero one, off with 0
+  Toggle,       // on without a parameter or with a non-zero one, off with 0; the value is the row's default
   Value,        // takes the parameter, or the row's default without one
   Destination,  // opens a destination for the rest of the group
   Symbol,       // stands for one character, the row's default

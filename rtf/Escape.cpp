@@ -21,6 +21,19 @@ void appendUnicodeEscape(std::string& out, char32_t unit) {
 
 }  // namespace
 
+void appendEscapedAsUnicode(std::string& out, char32_t c) {
+  if (c >= 0x80 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {
+    if (c >= 0x10000) {
+      appendUnicodeEscape(out, 0xD800 + ((c - 0x10000) >> 10));
+      appendUnicodeEscape(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      appendUnicodeEscape(out, c);
+    }
+    return;
+  }
+  appendEscaped(out, c);
+}
+
 void appendEscaped(std::string& out, char32_t c) {
   switch (c) {
     case '\\': out += "\\\\"; return;

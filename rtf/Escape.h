@@ -9,5 +9,7 @@ namespace rtf {
 // any other as \uN? (N signed 16-bit; supplementary characters as a surrogate pair). Surrogates and values
 // above U+10FFFF, which are no characters, become U+FFFD.
 void appendEscaped(std::string& out, char32_t codePoint);
+// The same, but every character outside printable ASCII as \uN?: for text in a font of another code page.
+void appendEscapedAsUnicode(std::string& out, char32_t codePoint);
 
 }  // namespace rtf

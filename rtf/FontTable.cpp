@@ -1,5 +1,7 @@
 #include "rtf/FontTable.h"
 
+#include <algorithm>
+
 #include "rtf/CodePage.h"
 #include "rtf/Utf8.h"
 
@@ -19,15 +21,43 @@ void FontTable::beginEntry(int number) {
 
 void FontTable::setCharset(int charset) {
   Font& font = fonts_[entry_];
+  font.traits.charset = std::clamp(charset, 0, 255);
+  ++version_;
   if (font.codePageNamed) return;  // \cpg names the page itself, which a charset only implies
   font.codePage = CodePage::forCharset(charset, 0);
-  ++version_;
 }
 
 void FontTable::setCodePage(int codePage) {
   Font& font = fonts_[entry_];
   font.codePage = codePage;
   font.codePageNamed = true;
+  ++version_;
+}
+
+void FontTable::setFamily(FontFamily family) {
+  fonts_[entry_].traits.family = family;
+  ++version_;
+}
+
+void FontTable::setPitch(int pitch) {
+  fonts_[entry_].traits.pitch = std::clamp(pitch, 0, 2);
+  ++version_;
+}
+
+void FontTable::appendToAlternative(char32_t c) {
+  std::string& alternative = fonts_[entry_].traits.alternative;
+  if (alternative.size() >= kMaxNameBytes || c < 0x20 || c == ';' || c >= 0xD800) return;  // BMP only, as written back
+  if (c == ' ' && alternative.empty()) return;
+  Utf8::append(alternative, c);
+  ++version_;
+}
+
+void FontTable::appendToPanose(std::string_view text) {
+  std::string& panose = fonts_[entry_].traits.panose;
+  for (char c : text) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (hex && panose.size() < 20) panose += c;
+  }
   ++version_;
 }
 
@@ -78,6 +108,11 @@ int FontTable::codePage(int number, int ansiCodePage) const {
 const std::string* FontTable::name(int number) const {
   auto it = fonts_.find(number);
   return it == fonts_.end() ? nullptr : &it->second.name;
+}
+
+const FontTraits* FontTable::traits(int number) const {
+  auto it = fonts_.find(number);
+  return it == fonts_.end() ? nullptr : &it->second.traits;
 }
 
 }  // namespace rtf

@@ -1,17 +1,26 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+
+#include "rtf/Format.h"
 
 namespace rtf {
 
-// The fonts of \fonttbl: their names and the code pages their \'xx and raw bytes are in.
+// The fonts of \fonttbl: their names, what the table says of them, and the code pages their \'xx and raw bytes
+// are in.
 class FontTable {
  public:
   // The words of one entry, in the order they come.
   void beginEntry(int number);     // \fN
   void setCharset(int charset);    // \fcharsetN
   void setCodePage(int codePage);  // \cpgN
+  void setFamily(FontFamily family);  // \fnil, \froman, ...
+  void setPitch(int pitch);           // \fprqN
+  // Characters of \*\falt, and hex digits of \*\panose.
+  void appendToAlternative(char32_t c);
+  void appendToPanose(std::string_view text);
   // A character of the name; UTF-16 surrogate pairs (from \uN) are joined, and a lone half is U+FFFD.
   void appendToName(char32_t c);
   void endName();  // ';'
@@ -21,12 +30,15 @@ class FontTable {
   int codePage(int number, int ansiCodePage) const;
   // The name of font `number`, or nullptr for a font the table does not hold.
   const std::string* name(int number) const;
+  // What the table says of font `number`; nullptr for a font the table does not hold.
+  const FontTraits* traits(int number) const;
   // Changes whenever the table does, so that what was resolved against it can be kept until then.
   long long version() const { return version_; }
 
  private:
   struct Font {
     std::string name;
+    FontTraits traits;
     int codePage = 0;    // 0: the document's \ansicpg
     bool codePageNamed = false;  // by \cpg, which outweighs \fcharset in either order
     bool named = false;  // the name has ended with ';'

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rtf {
 
@@ -12,27 +13,104 @@ struct Color {
   auto operator<=>(const Color&) const = default;
 };
 
-enum class VerticalAlign { Baseline, Superscript, Subscript };
+// The font family of a font table entry (\fnil, \froman, \fswiss, ...).
+enum class FontFamily : std::uint8_t { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
+
+// What a font table says of a font besides its name; kept so that a saved file names its fonts as it read them.
+struct FontTraits {
+  FontFamily family = FontFamily::Nil;
+  int charset = -1;         // \fcharsetN; -1 when the entry gives none
+  int pitch = -1;           // \fprqN; -1 when the entry gives none
+  std::string alternative;  // \*\falt, UTF-8
+  std::string panose;       // \*\panose, its hex digits as read
+  bool operator==(const FontTraits&) const = default;
+};
+
+struct Font {
+  std::string name;  // UTF-8
+  FontTraits traits;
+  bool operator==(const Font&) const = default;
+};
+
+enum class VerticalAlign : std::uint8_t { Baseline, Superscript, Subscript };
+
+// \ul and its kinds (\ulw, \uldb, \uld, \uldash, ...).
+enum class Underline : std::uint8_t {
+  None,
+  Single,
+  Words,
+  Double,
+  Dotted,
+  Dash,
+  DashDot,
+  DashDotDot,
+  LongDash,
+  Thick,
+  ThickDotted,
+  ThickDash,
+  ThickDashDot,
+  ThickDashDotDot,
+  ThickLongDash,
+  Wave,
+  HeavyWave,
+  DoubleWave,
+};
 
 // One run's character formatting; the defaults are those of \plain.
 struct CharFormat {
   std::string fontFamily;   // UTF-8; empty means the document's default font (\deff)
+  FontTraits fontTraits;    // of fontFamily; unused while it is empty
   int sizeHalfPoints = 24;  // \fsN
-  bool bold = false, italic = false, underline = false, strike = false;
+  bool bold = false, italic = false, strike = false;
+  bool doubleStrike = false;             // \striked1
+  bool caps = false, smallCaps = false;  // \caps, \scaps
+  Underline underline = Underline::None;
   std::optional<Color> color;       // \cfN; empty means automatic
-  std::optional<Color> background;  // \highlightN, \cbN, \chcbpatN; empty means none
+  std::optional<Color> background;  // \highlightN; empty means none
+  std::optional<Color> shading;     // \cbN, \chcbpatN; empty means none
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
+  int expandQuarterPoints = 0;  // \expndN: space added between letters
+  int scaleXPercent = 100;      // \charscalexN
   bool operator==(const CharFormat&) const = default;
 };
 
-enum class Alignment { Left, Center, Right, Justify };
+enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
+
+enum class TabAlignment : std::uint8_t { Left, Center, Right, Decimal, Bar };
+enum class TabLeader : std::uint8_t { None, Dots, Hyphens, Underline, Thick, Equals, MiddleDots };
+
+// \txN (or \tbN for a bar) with the \tq.. and \tl.. words before it.
+struct TabStop {
+  int position = 0;  // twips
+  TabAlignment alignment = TabAlignment::Left;
+  TabLeader leader = TabLeader::None;
+  bool operator==(const TabStop&) const = default;
+};
 
 // One paragraph's formatting; the defaults are those of \pard. All lengths are in twips.
 struct ParagraphFormat {
   Alignment alignment = Alignment::Left;
   int leftIndent = 0, rightIndent = 0, firstLineIndent = 0, spaceBefore = 0, spaceAfter = 0;
-  bool inTable = false;  // \intbl: the paragraph belongs to a table cell
+  // \slN: 0 is single spacing; N > 0 at least N, N < 0 exactly -N; with \slmult1 N / 240 lines.
+  int lineSpacing = 0;
+  bool lineSpacingMultiple = false;
+  std::vector<TabStop> tabs;  // in the order they came
+  int style = 0;              // \sN, a paragraph style of the style sheet
+  bool inTable = false;       // \intbl: the paragraph belongs to a table cell
   bool operator==(const ParagraphFormat&) const = default;
+};
+
+enum class StyleKind : std::uint8_t { Paragraph, Character, Table };
+
+// One entry of \stylesheet: its formatting as the entry states it.
+struct Style {
+  StyleKind kind = StyleKind::Paragraph;
+  int number = 0;  // \sN, \csN, \tsN
+  std::string name;
+  int basedOn = -1, next = -1;  // \sbasedonN, \snextN; -1 when not given
+  CharFormat chars;
+  ParagraphFormat paragraph;
+  bool operator==(const Style&) const = default;
 };
 
 enum class PictureFormat { Png, Jpeg };

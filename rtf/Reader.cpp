@@ -11,6 +11,7 @@
 #include "rtf/ColorTable.h"
 #include "rtf/ControlWord.h"
 #include "rtf/FontTable.h"
+#include "rtf/FormatWords.h"
 #include "rtf/ListTable.h"
 #include "rtf/PictureData.h"
 #include "rtf/Tokenizer.h"
@@ -30,6 +31,8 @@ enum class Destination {
   Normal,
   Skip,
   FontTable,
+  FontAlternative,
+  FontPanose,
   ColorTable,
   Picture,
   UnicodeAlternatives,
@@ -38,14 +41,12 @@ enum class Destination {
   LevelText,
 };
 
-// Character formatting as the input states it: fonts and colours by their table index.
+// Character formatting as the input states it: fonts and colours by their table index, the rest in `direct`.
 struct CharState {
   int font = -1;  // -1: the document's default font
-  int size = 24;
-  bool bold = false, italic = false, underline = false, strike = false;
-  int color = -1, background = -1;
-  VerticalAlign verticalAlign = VerticalAlign::Baseline;
+  int color = -1, background = -1, shading = -1;
   bool hidden = false;  // \v: text that is never shown
+  CharFormat direct;    // its font and colours unused
   bool operator==(const CharState&) const = default;
 };
 
@@ -130,6 +131,7 @@ class Reader::Impl final : public TokenHandler {
     formatChecked_ = false;
     const Destination now = stack_.empty() ? Destination::Normal : stack_.back().destination;
     if (left == Destination::Picture && now != Destination::Picture) emitPicture();
+    if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
   }
 
@@ -150,11 +152,20 @@ class Reader::Impl final : public TokenHandler {
       if (star) state.destination = Destination::Skip;
       if (!word) return;
     }
-    const int value = hasParameter ? parameter : word->defaultParameter;
+    const int value = hasParameter && word->kind != Kind::Toggle ? parameter : word->defaultParameter;
     const bool on = word->kind != Kind::Toggle || !hasParameter || parameter != 0;
     switch (state.destination) {
       case Destination::Normal: normalWord(state, word->action, value, on); break;
       case Destination::FontTable: fontTableWord(state, word->action, value); break;
+      case Destination::FontAlternative:
+        if (word->action == Action::Unicode) {
+          fonts_.appendToAlternative(unicodeParameter(value));
+          skipLeft_ = state.unicodeSkip;
+        }
+        [[fallthrough]];
+      case Destination::FontPanose:
+        if (word->action == Action::Skip) state.destination = Destination::Skip;
+        break;
       case Destination::ColorTable: colorTableWord(word->action, value); break;
       case Destination::Picture: pictureWord(state, word->action, value); break;
       case Destination::UnicodeAlternatives:
@@ -177,7 +188,9 @@ class Reader::Impl final : public TokenHandler {
     starPending_ = false;
     if (stack_.empty()) return;
     const Destination destination = stack_.back().destination;
-    if (destination != Destination::Normal && destination != Destination::FontTable) return;
+    if (destination != Destination::Normal && destination != Destination::FontTable &&
+        destination != Destination::FontAlternative)
+      return;
     char32_t c = 0;
     switch (symbol) {
       case '\\':
@@ -190,8 +203,10 @@ class Reader::Impl final : public TokenHandler {
     }
     if (destination == Destination::Normal) {
       if (!stack_.back().chars.hidden) appendCodePoint(c);
-    } else {
+    } else if (destination == Destination::FontTable) {
       fonts_.appendToName(c);
+    } else {
+      fonts_.appendToAlternative(c);
     }
   }
 
@@ -209,6 +224,8 @@ class Reader::Impl final : public TokenHandler {
         appendMultiByte(bytes);
     } else if (state.destination == Destination::FontTable) {
       fontTableText(bytes, NameEnd::Literal);
+    } else if (state.destination == Destination::FontAlternative) {
+      fontAlternativeText(bytes);
     } else if (state.destination == Destination::LevelText) {
       levelText(state, bytes);
     }
@@ -224,6 +241,8 @@ class Reader::Impl final : public TokenHandler {
         if (!state.chars.hidden) appendBytes(state, bytes);
         break;
       case Destination::FontTable: fontTableText(bytes, NameEnd::Semicolon); break;
+      case Destination::FontAlternative: fontAlternativeText(bytes); break;
+      case Destination::FontPanose: fonts_.appendToPanose(bytes); break;
       case Destination::ColorTable:
         for (char byte : bytes)
           if (byte == ';') colors_.endEntry();
@@ -252,6 +271,11 @@ class Reader::Impl final : public TokenHandler {
   void normalWord(State& state, Action action, int value, bool on) {
     CharState& chars = state.chars;
     ParagraphFormat& paragraph = state.paragraph;
+    if (FormatWords::applyCharacter(chars.direct, action, value, on)) {
+      formatChecked_ = false;
+      return;
+    }
+    if (FormatWords::applyParagraph(paragraph, pendingTab_, action, value)) return;
     switch (action) {
       case Action::Rtf:
       case Action::Ansi: ansiCodePage_ = 1252; break;
@@ -274,30 +298,6 @@ class Reader::Impl final : public TokenHandler {
         chars.font = value;
         formatChecked_ = false;
         break;
-      case Action::FontSize:
-        chars.size = value > 0 ? std::min(value, 32767) : 24;
-        formatChecked_ = false;
-        break;
-      case Action::Bold:
-        chars.bold = on;
-        formatChecked_ = false;
-        break;
-      case Action::Italic:
-        chars.italic = on;
-        formatChecked_ = false;
-        break;
-      case Action::Underline:
-        chars.underline = on;
-        formatChecked_ = false;
-        break;
-      case Action::UnderlineNone:
-        chars.underline = false;
-        formatChecked_ = false;
-        break;
-      case Action::Strike:
-        chars.strike = on;
-        formatChecked_ = false;
-        break;
       case Action::Hidden:
         chars.hidden = on;
         formatChecked_ = false;
@@ -310,27 +310,18 @@ class Reader::Impl final : public TokenHandler {
         chars.background = value;
         formatChecked_ = false;
         break;
-      case Action::Superscript: setVerticalAlign(chars, VerticalAlign::Superscript); break;
-      case Action::Subscript: setVerticalAlign(chars, VerticalAlign::Subscript); break;
-      case Action::NoSuperSub: setVerticalAlign(chars, VerticalAlign::Baseline); break;
-      case Action::Up: setVerticalAlign(chars, value > 0 ? VerticalAlign::Superscript : VerticalAlign::Baseline); break;
-      case Action::Down: setVerticalAlign(chars, value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline); break;
+      case Action::Shading:
+        chars.shading = value;
+        formatChecked_ = false;
+        break;
 
       case Action::Pard:
         paragraph = ParagraphFormat{};
+        pendingTab_ = TabStop{};
         state.list = state.listLevel = 0;
         break;
       case Action::ListNumber: state.list = value; break;
       case Action::ListLevelNumber: state.listLevel = value; break;
-      case Action::AlignLeft: paragraph.alignment = Alignment::Left; break;
-      case Action::AlignCenter: paragraph.alignment = Alignment::Center; break;
-      case Action::AlignRight: paragraph.alignment = Alignment::Right; break;
-      case Action::AlignJustify: paragraph.alignment = Alignment::Justify; break;
-      case Action::LeftIndent: paragraph.leftIndent = value; break;
-      case Action::RightIndent: paragraph.rightIndent = value; break;
-      case Action::FirstLineIndent: paragraph.firstLineIndent = value; break;
-      case Action::SpaceBefore: paragraph.spaceBefore = value; break;
-      case Action::SpaceAfter: paragraph.spaceAfter = value; break;
       case Action::InTable: paragraph.inTable = true; break;
       case Action::TableDepth: paragraph.inTable = value > 0; break;
 
@@ -343,6 +334,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::Cell: endCell(); break;
       case Action::Row:
         flushText();
+        announceDefaultFont();
         sink_.rowEnd();
         ++sinkCalls_;
         break;
@@ -359,7 +351,8 @@ class Reader::Impl final : public TokenHandler {
         picture_ = PictureData{};
         state.destination = Destination::Picture;
         break;
-      case Action::Skip: state.destination = Destination::Skip; break;
+      case Action::Skip:
+      case Action::StyleSheet: state.destination = Destination::Skip; break;
       case Action::UnicodeAlternatives: state.destination = Destination::UnicodeAlternatives; break;
       case Action::ListTable: state.destination = Destination::ListTable; break;
       case Action::ListOverrideTable: state.destination = Destination::ListOverrideTable; break;
@@ -368,11 +361,6 @@ class Reader::Impl final : public TokenHandler {
       case Action::UnicodeText: break;
       default: break;
     }
-  }
-
-  void setVerticalAlign(CharState& chars, VerticalAlign align) {
-    chars.verticalAlign = align;
-    formatChecked_ = false;
   }
 
   const State& current() const { return stack_.empty() ? last_ : stack_.back(); }
@@ -481,6 +469,7 @@ class Reader::Impl final : public TokenHandler {
 
   void flushText() {
     if (text_.empty()) return;
+    announceDefaultFont();
     sink_.text(text_, cachedFormat(textChars_));
     text_.clear();
     ++sinkCalls_;
@@ -587,6 +576,7 @@ class Reader::Impl final : public TokenHandler {
     dropHighSurrogate();
     flushText();
     const State& state = current();
+    announceDefaultFont();
     sink_.paragraphEnd(state.paragraph, format(state.chars));
     ++sinkCalls_;
     paragraphOpen_ = false;
@@ -596,6 +586,7 @@ class Reader::Impl final : public TokenHandler {
   void endCell() {
     dropHighSurrogate();
     flushText();
+    announceDefaultFont();
     sink_.cellEnd(current().paragraph);
     ++sinkCalls_;
     paragraphOpen_ = false;
@@ -606,24 +597,23 @@ class Reader::Impl final : public TokenHandler {
     dropHighSurrogate();
     if (!paragraphOpen_) openParagraph();
     flushText();
+    announceDefaultFont();
     sink_.lineBreak(format(current().chars));
     ++sinkCalls_;
   }
 
   CharFormat format(const CharState& chars) const {
-    CharFormat f;
+    CharFormat f = chars.direct;
     const int font = chars.font < 0 ? defaultFont_ : chars.font;
     if (font != defaultFont_) {
-      if (const std::string* name = fonts_.name(font)) f.fontFamily = *name;
+      if (const std::string* name = fonts_.name(font)) {
+        f.fontFamily = *name;
+        f.fontTraits = *fonts_.traits(font);
+      }
     }
-    f.sizeHalfPoints = chars.size;
-    f.bold = chars.bold;
-    f.italic = chars.italic;
-    f.underline = chars.underline;
-    f.strike = chars.strike;
     f.color = colors_.color(chars.color);
     f.background = colors_.color(chars.background);
-    f.verticalAlign = chars.verticalAlign;
+    f.shading = colors_.color(chars.shading);
     return f;
   }
 
@@ -647,6 +637,10 @@ class Reader::Impl final : public TokenHandler {
       case Action::Font: fonts_.beginEntry(value); break;
       case Action::FontCharset: fonts_.setCharset(value); break;
       case Action::FontCodePage: fonts_.setCodePage(value); break;
+      case Action::FontFamilyKind: fonts_.setFamily(static_cast<FontFamily>(value)); break;
+      case Action::FontPitch: fonts_.setPitch(value); break;
+      case Action::FontAlternative: state.destination = Destination::FontAlternative; break;
+      case Action::FontPanose: state.destination = Destination::FontPanose; break;
       case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
       case Action::Unicode:
         fonts_.appendToName(unicodeParameter(value));
@@ -672,6 +666,21 @@ class Reader::Impl final : public TokenHandler {
       else
         fonts_.appendToName(c);
     });
+  }
+
+  void fontAlternativeText(std::string_view bytes) {
+    const char16_t* half = CodePage::upperHalf(fonts_.entryCodePage(ansiCodePage_));
+    for (char byte : bytes) fonts_.appendToAlternative(CodePage::decode(half, static_cast<unsigned char>(byte)));
+  }
+
+  // Text in the default font comes without a family; the sink learns that font before the first content that
+  // follows its table.
+  void announceDefaultFont() {
+    contentSeen_ = true;
+    if (!defaultFontPending_) return;
+    defaultFontPending_ = false;
+    const std::string* name = fonts_.name(defaultFont_);
+    if (name && !name->empty()) sink_.defaultFont(Font{*name, *fonts_.traits(defaultFont_)});
   }
 
   void colorTableWord(Action action, int value) {
@@ -706,6 +715,7 @@ class Reader::Impl final : public TokenHandler {
     dropHighSurrogate();
     if (!paragraphOpen_) openParagraph();
     flushText();
+    announceDefaultFont();
     sink_.picture(picture.format(), picture.data(), picture.widthTwips(), picture.heightTwips());
     ++sinkCalls_;
   }
@@ -730,6 +740,9 @@ class Reader::Impl final : public TokenHandler {
   FontTable fonts_;
   ColorTable colors_;
   PictureData picture_;
+  TabStop pendingTab_;
+  bool defaultFontPending_ = false;
+  bool contentSeen_ = false;  // the sink has had a call of content
   ListTable lists_;
   bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
   bool openBeforeListText_ = false;

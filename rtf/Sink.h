@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "rtf/Format.h"
 
@@ -29,6 +30,10 @@ class Sink {
   // A picture inside the current paragraph. `data` is the PNG or JPEG file's bytes. The sizes are the
   // intended display size in twips (\picwgoal, \pichgoal scaled by \picscalex, \picscaley), 0 when unknown.
   virtual void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) = 0;
+
+  // The font of text whose format names no family (\deff), as soon as the font table has been read; at most
+  // once, before any content. Without this call the default font is the sink's own.
+  virtual void defaultFont(const Font& font) { (void)font; }
 };
 
 }  // namespace rtf

@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kSoftLineLength = 80;
 constexpr std::size_t kHardLineLength = 160;
 constexpr std::size_t kHexPerLine = 128;
-constexpr std::string_view kDefaultFont = "Times New Roman";
+// The default font of a document whose sink was told of none.
+const Font kDefaultFont{"Times New Roman", {FontFamily::Roman, 204, -1, {}, {}}};
 constexpr int kTableWidth = 9360;  // twips: 6.5 inches, a Letter page inside one-inch margins
 constexpr std::size_t kCellsPerLine = 8;
 
@@ -56,6 +57,40 @@ void appendNumber(std::string& out, std::string_view word, int value) {
   out += std::to_string(value);
 }
 
+constexpr std::string_view kFamilyWords[] = {"\\fnil", "\\froman", "\\fswiss", "\\fmodern",
+                                             "\\fscript", "\\fdecor", "\\ftech", "\\fbidi"};
+constexpr std::string_view kUnderlineWords[] = {
+    "\\ulnone", "\\ul", "\\ulw", "\\uldb", "\\uld", "\\uldash", "\\uldashd", "\\uldashdd",
+    "\\ulldash", "\\ulth", "\\ulthd", "\\ulthdash", "\\ulthdashd", "\\ulthdashdd", "\\ulthldash",
+    "\\ulwave", "\\ulhwave", "\\ululdbwave"};
+constexpr std::string_view kTabAlignmentWords[] = {"", "\\tqc", "\\tqr", "\\tqdec", ""};
+constexpr std::string_view kTabLeaderWords[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq", "\\tlmdot"};
+
+void appendToggle(std::string& out, std::string_view word, bool on) {
+  out += word;
+  if (!on) out += '0';
+}
+
+// The words of one paragraph's line spacing and tab stops, which the reader reads back as they are.
+void appendSpacingAndTabs(std::string& out, const ParagraphFormat& p) {
+  if (p.lineSpacing) {
+    appendNumber(out, "\\sl", p.lineSpacing);
+    appendNumber(out, "\\slmult", p.lineSpacingMultiple ? 1 : 0);
+  }
+  for (const TabStop& tab : p.tabs) {
+    out += kTabLeaderWords[static_cast<int>(tab.leader)];
+    if (tab.alignment == TabAlignment::Bar) {
+      appendNumber(out, "\\tb", tab.position);
+    } else {
+      out += kTabAlignmentWords[static_cast<int>(tab.alignment)];
+      appendNumber(out, "\\tx", tab.position);
+    }
+  }
+}
+
+// A code page whose bytes every reader decodes as Windows-1251: the text of such a font may be written as \'xx.
+bool isCyrillicCharset(int charset) { return charset == 204 || charset == -1; }
+
 std::string paragraphPrefix(const ParagraphFormat& p) {
   std::string out = "\\pard";
   if (p.inTable) out += "\\intbl";
@@ -70,18 +105,22 @@ std::string paragraphPrefix(const ParagraphFormat& p) {
   if (p.firstLineIndent) appendNumber(out, "\\fi", p.firstLineIndent);
   if (p.spaceBefore) appendNumber(out, "\\sb", p.spaceBefore);
   if (p.spaceAfter) appendNumber(out, "\\sa", p.spaceAfter);
+  appendSpacingAndTabs(out, p);
   out += ' ';
   return out;
 }
 
-void appendFontName(std::string& out, std::string_view utf8) {
+// A name is read in its own entry's code page.
+void appendFontName(std::string& out, std::string_view utf8, bool cyrillic) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const char32_t c = Utf8::next(utf8, pos);
     if (c < 0x20) continue;  // control characters name nothing, and the reader drops them
     if (c == ';')
       out += "\\u59?";  // a plain ';' would end the name
-    else
+    else if (cyrillic)
       appendEscaped(out, c);
+    else
+      appendEscapedAsUnicode(out, c);
   }
 }
 
@@ -101,7 +140,9 @@ class Writer::Impl {
       } else {
         const char32_t c = Utf8::next(utf8, pos);
         breakIfLong(false);
-        if (c >= 0x0410 && c <= 0x044F)
+        if (!cyrillicFont_)
+          appendEscapedAsUnicode(paragraph_, c);
+        else if (c >= 0x0410 && c <= 0x044F)
           appendBasicCyrillic(c);
         else
           appendEscaped(paragraph_, c);
@@ -115,6 +156,15 @@ class Writer::Impl {
     const unsigned byte = static_cast<unsigned>(c - 0x0410 + 0xC0);
     const char escape[4] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 15]};
     paragraph_.append(escape, 4);
+  }
+
+  // The default font is font 0; text written before it came was written for the one it replaced.
+  void defaultFont(const Font& font) {
+    if (done_ || fonts_.size() > 1 || !paragraph_.empty() || !body_.empty()) return;
+    fonts_[0] = font;
+    fontNumbers_.clear();
+    fontNumbers_.emplace(fontKey(font), 0);
+    cyrillicFont_ = isCyrillicCharset(font.traits.charset);
   }
 
   void lineBreak(const CharFormat& format) {
@@ -198,16 +248,33 @@ class Writer::Impl {
     CharFormat f = format;
     // The sizes the reader takes; other values would not read back as written.
     f.sizeHalfPoints = std::clamp(f.sizeHalfPoints, 1, 32767);
+    // The default font reads back as no font of its own, however it was named.
+    if (f.fontFamily.empty() || (f.fontFamily == fonts_[0].name && f.fontTraits == fonts_[0].traits)) {
+      f.fontFamily.clear();
+      f.fontTraits = {};
+    }
     if (f == current_) return;
     std::string words;
-    if (f.fontFamily != current_.fontFamily) appendNumber(words, "\\f", fontNumber(f.fontFamily));
+    if (f.fontFamily != current_.fontFamily || f.fontTraits != current_.fontTraits) {
+      const int number = fontNumber(f);
+      appendNumber(words, "\\f", number);
+      cyrillicFont_ = isCyrillicCharset(fonts_[static_cast<std::size_t>(number)].traits.charset);
+    }
     if (f.sizeHalfPoints != current_.sizeHalfPoints) appendNumber(words, "\\fs", f.sizeHalfPoints);
-    if (f.bold != current_.bold) words += f.bold ? "\\b" : "\\b0";
-    if (f.italic != current_.italic) words += f.italic ? "\\i" : "\\i0";
-    if (f.underline != current_.underline) words += f.underline ? "\\ul" : "\\ulnone";
-    if (f.strike != current_.strike) words += f.strike ? "\\strike" : "\\strike0";
+    if (f.bold != current_.bold) appendToggle(words, "\\b", f.bold);
+    if (f.italic != current_.italic) appendToggle(words, "\\i", f.italic);
+    if (f.underline != current_.underline) words += kUnderlineWords[static_cast<int>(f.underline)];
+    if (f.strike != current_.strike) appendToggle(words, "\\strike", f.strike);
+    if (f.doubleStrike != current_.doubleStrike) words += f.doubleStrike ? "\\striked1" : "\\striked0";
+    if (f.caps != current_.caps) appendToggle(words, "\\caps", f.caps);
+    if (f.smallCaps != current_.smallCaps) appendToggle(words, "\\scaps", f.smallCaps);
     if (f.color != current_.color) appendNumber(words, "\\cf", colorNumber(f.color));
     if (f.background != current_.background) appendNumber(words, "\\highlight", colorNumber(f.background));
+    if (f.shading != current_.shading) {
+      const int number = colorNumber(f.shading);
+      appendNumber(words, "\\chcbpat", number);
+      appendNumber(words, "\\cb", number);
+    }
     if (f.verticalAlign != current_.verticalAlign) {
       switch (f.verticalAlign) {
         case VerticalAlign::Baseline: words += "\\nosupersub"; break;
@@ -215,15 +282,30 @@ class Writer::Impl {
         case VerticalAlign::Subscript: words += "\\sub"; break;
       }
     }
+    if (f.expandQuarterPoints != current_.expandQuarterPoints) {
+      appendNumber(words, "\\expnd", f.expandQuarterPoints);
+      appendNumber(words, "\\expndtw", f.expandQuarterPoints * 5);
+    }
+    if (f.scaleXPercent != current_.scaleXPercent) appendNumber(words, "\\charscalex", f.scaleXPercent);
     words += ' ';
     putToken(words);
     current_ = f;
   }
 
-  int fontNumber(const std::string& family) {
-    if (family.empty()) return 0;
-    auto [it, added] = fontNumbers_.try_emplace(family, static_cast<int>(fonts_.size()) + 1);
-    if (added) fonts_.push_back(family);
+  static std::string fontKey(const Font& font) {
+    const FontTraits& t = font.traits;
+    std::string key = font.name;
+    key += '\0';
+    key += std::to_string(static_cast<int>(t.family)) + ',' + std::to_string(t.charset) + ',' + std::to_string(t.pitch);
+    key += '\0' + t.alternative + '\0' + t.panose;
+    return key;
+  }
+
+  int fontNumber(const CharFormat& format) {
+    if (format.fontFamily.empty()) return 0;
+    const Font font{format.fontFamily, format.fontTraits};
+    auto [it, added] = fontNumbers_.try_emplace(fontKey(font), static_cast<int>(fonts_.size()));
+    if (added) fonts_.push_back(font);
     return it->second;
   }
 
@@ -323,15 +405,8 @@ class Writer::Impl {
   }
 
   std::string header() const {
-    std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n{\\fonttbl\r\n{\\f0\\froman\\fcharset204 ";
-    out += kDefaultFont;
-    out += ";}";
-    for (std::size_t i = 0; i < fonts_.size(); ++i) {
-      appendNumber(out, "\r\n{\\f", static_cast<int>(i) + 1);
-      out += "\\fnil\\fcharset204 ";
-      appendFontName(out, fonts_[i]);
-      out += ";}";
-    }
+    std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n{\\fonttbl";
+    for (std::size_t i = 0; i < fonts_.size(); ++i) appendFontEntry(out, static_cast<int>(i), fonts_[i]);
     out += "}\r\n{\\colortbl;";
     for (std::size_t i = 0; i < colors_.size(); ++i) {
       if (i % 4 == 0) out += "\r\n";
@@ -344,10 +419,29 @@ class Writer::Impl {
     return out;
   }
 
+  static void appendFontEntry(std::string& out, int number, const Font& font) {
+    const FontTraits& t = font.traits;
+    appendNumber(out, "\r\n{\\f", number);
+    out += kFamilyWords[static_cast<int>(t.family)];
+    if (t.charset >= 0) appendNumber(out, "\\fcharset", t.charset);
+    if (t.pitch >= 0) appendNumber(out, "\\fprq", t.pitch);
+    if (!t.panose.empty()) out += "{\\*\\panose " + t.panose + "}";
+    out += ' ';
+    const bool cyrillic = isCyrillicCharset(t.charset);
+    appendFontName(out, font.name, cyrillic);
+    if (!t.alternative.empty()) {
+      out += "{\\*\\falt ";
+      appendFontName(out, t.alternative, cyrillic);
+      out += '}';
+    }
+    out += ";}";
+  }
+
   bool done_ = false;
   CharFormat current_;
-  std::vector<std::string> fonts_;
-  std::unordered_map<std::string, int> fontNumbers_;
+  bool cyrillicFont_ = true;  // the current font's \'xx are Windows-1251
+  std::vector<Font> fonts_{kDefaultFont};
+  std::unordered_map<std::string, int> fontNumbers_{{fontKey(kDefaultFont), 0}};
   std::vector<Color> colors_;
   std::map<Color, int> colorNumbers_;
 
@@ -368,6 +462,7 @@ Writer::Writer() : impl_(std::make_unique<Impl>()) {}
 Writer::~Writer() = default;
 void Writer::text(std::string_view utf8, const CharFormat& format) { impl_->text(utf8, format); }
 void Writer::lineBreak(const CharFormat& format) { impl_->lineBreak(format); }
+void Writer::defaultFont(const Font& font) { impl_->defaultFont(font); }
 void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
   impl_->paragraphEnd(paragraph, mark);
 }

@@ -30,6 +30,8 @@ class Writer final : public Sink {
   void cellEnd(const ParagraphFormat& paragraph) override;
   void rowEnd() override;
   void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
+  // Becomes font 0, \deff0; before it, Times New Roman is.
+  void defaultFont(const Font& font) override;
 
   // Copies the next at most `max` bytes of the RTF text to `out`; 0 means the end. The first call ends the
   // document: later Sink calls are ignored.

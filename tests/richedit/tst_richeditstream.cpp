@@ -124,6 +124,8 @@ class RichEditStreamTest : public QObject {
   void newDocumentKeepsEditorSettings();
   void eachParagraphKeepsItsFormats_data();
   void eachParagraphKeepsItsFormats();
+  void textWithoutFontIsWrittenInTheWindowFont_data();
+  void textWithoutFontIsWrittenInTheWindowFont();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -414,6 +416,47 @@ void RichEditStreamTest::eachParagraphKeepsItsFormats() {
                        QString::number(b.charFormat().fontWeight() >= QFont::Bold)}.join('|');
   }
   QCOMPARE(got, blocks);
+}
+
+void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QByteArray>("fontTable");
+  QTest::addColumn<QByteArray>("typed");
+  // Typed text takes no format of its own: it is in the editor's font, 11 pixels being 8 points.
+  const QByteArray window = "{\\fonttbl\r\n{\\f0\\fswiss\\fcharset204 MS Sans Serif;}}";
+  QTest::newRow("new document") << int(TStreamFormat::PlainText) << QByteArray() << window
+                                << QByteArray("\r\n\\pard \\fs16 typed\\par");
+  QTest::newRow("plain text") << int(TStreamFormat::PlainText) << QByteArray("plain") << window
+                              << QByteArray("\\pard \\fs16 plain\\par\r\n\\pard typed\\par");
+  // A file's default font stays the default; typed text is in the editor's font all the same.
+  QTest::newRow("rich text with a default font")
+      << int(TStreamFormat::RichText)
+      << QByteArray("{\\rtf1\\ansi\\deff3{\\fonttbl{\\f3\\froman\\fcharset0\\fprq2 Georgia;}}\\fs20 old\\par}")
+      << QByteArray("{\\fonttbl\r\n{\\f0\\froman\\fcharset0\\fprq2 Georgia;}\r\n"
+                    "{\\f1\\fswiss\\fcharset204 MS Sans Serif;}}")
+      << QByteArray("\\fs20 old\\par\r\n\\pard \\f1\\fs16 typed\\par");
+}
+
+void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont() {
+  QFETCH(int, format);
+  QFETCH(QByteArray, input);
+  QFETCH(QByteArray, fontTable);
+  QFETCH(QByteArray, typed);
+  QTextEdit edit;
+  QFont font("MS Sans Serif");
+  font.setPixelSize(11);
+  font.setStyleHint(QFont::SansSerif);
+  edit.setFont(font);
+  edit.document()->setDefaultFont(font);
+  QCOMPARE(StreamHelpers::streamIn(edit, static_cast<TStreamFormat>(format), input), int(esOk));
+  QTextCursor cursor(edit.document());
+  cursor.movePosition(QTextCursor::End);
+  if (!edit.document()->isEmpty()) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  cursor.insertText("typed", QTextCharFormat());
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  QVERIFY2(out.contains(fontTable), out.constData());
+  QVERIFY2(out.contains(typed), out.constData());
 }
 
 QTEST_MAIN(RichEditStreamTest)

@@ -46,7 +46,28 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
   row("size 144", [](rtf::CharFormat& f) { f.sizeHalfPoints = 144; });
   row("bold", [](rtf::CharFormat& f) { f.bold = true; });
   row("italic", [](rtf::CharFormat& f) { f.italic = true; });
-  row("underline", [](rtf::CharFormat& f) { f.underline = true; });
+  row("underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::Single; });
+  row("double underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::Double; });
+  row("word underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::Words; });
+  row("dotted underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::Dotted; });
+  row("thick dash-dot underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::ThickDashDot; });
+  row("wave underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::Wave; });
+  row("double strike", [](rtf::CharFormat& f) { f.doubleStrike = true; });
+  row("caps", [](rtf::CharFormat& f) { f.caps = true; });
+  row("small caps", [](rtf::CharFormat& f) { f.smallCaps = true; });
+  row("caps and small caps", [](rtf::CharFormat& f) { f.caps = f.smallCaps = true; });
+  row("shading", [](rtf::CharFormat& f) { f.shading = rtf::Color{200, 200, 200}; });
+  row("highlight over shading", [](rtf::CharFormat& f) {
+    f.background = rtf::Color{255, 255, 0};
+    f.shading = rtf::Color{200, 200, 200};
+  });
+  row("expanded", [](rtf::CharFormat& f) { f.expandQuarterPoints = 6; });
+  row("condensed", [](rtf::CharFormat& f) { f.expandQuarterPoints = -3; });
+  row("scaled", [](rtf::CharFormat& f) { f.scaleXPercent = 66; });
+  row("font traits", [](rtf::CharFormat& f) {
+    f.fontFamily = "Symbol";
+    f.fontTraits = {rtf::FontFamily::Roman, 2, 2, "Standard Symbols PS", "05050102010706020507"};
+  });
   row("strike", [](rtf::CharFormat& f) { f.strike = true; });
   row("colour", [](rtf::CharFormat& f) { f.color = rtf::Color{1, 128, 255}; });
   row("black colour", [](rtf::CharFormat& f) { f.color = rtf::Color{0, 0, 0}; });
@@ -54,8 +75,14 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
   row("superscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Superscript; });
   row("subscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Subscript; });
   row("everything", [](rtf::CharFormat& f) {
-    f = {"Courier New", 17, true, true, true, true, rtf::Color{9, 8, 7}, rtf::Color{6, 5, 4},
-         rtf::VerticalAlign::Subscript};
+    f.fontFamily = "Courier New";
+    f.fontTraits.family = rtf::FontFamily::Modern;
+    f.sizeHalfPoints = 17;
+    f.bold = f.italic = f.strike = true;
+    f.underline = rtf::Underline::Single;
+    f.color = rtf::Color{9, 8, 7};
+    f.background = rtf::Color{6, 5, 4};
+    f.verticalAlign = rtf::VerticalAlign::Subscript;
   });
 }
 
@@ -82,7 +109,35 @@ void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
   row("space before", [](rtf::ParagraphFormat& f) { f.spaceBefore = 113; });
   row("space after", [](rtf::ParagraphFormat& f) { f.spaceAfter = 180; });
   row("in table", [](rtf::ParagraphFormat& f) { f.inTable = true; });
-  row("everything", [](rtf::ParagraphFormat& f) { f = {rtf::Alignment::Right, 1, 2, -3, 4, 5, true}; });
+  row("at least 12 pt", [](rtf::ParagraphFormat& f) { f.lineSpacing = 240; });
+  row("exactly 14 pt", [](rtf::ParagraphFormat& f) { f.lineSpacing = -280; });
+  row("1.15 lines", [](rtf::ParagraphFormat& f) {
+    f.lineSpacing = 276;
+    f.lineSpacingMultiple = true;
+  });
+  row("odd multiple", [](rtf::ParagraphFormat& f) {
+    f.lineSpacing = 241;
+    f.lineSpacingMultiple = true;
+  });
+  row("tab stops", [](rtf::ParagraphFormat& f) {
+    f.tabs = {{720, rtf::TabAlignment::Left, rtf::TabLeader::None},
+              {2880, rtf::TabAlignment::Center, rtf::TabLeader::Hyphens},
+              {4320, rtf::TabAlignment::Bar, rtf::TabLeader::None},
+              {5760, rtf::TabAlignment::Decimal, rtf::TabLeader::Underline},
+              {9000, rtf::TabAlignment::Right, rtf::TabLeader::Dots}};
+  });
+  row("everything", [](rtf::ParagraphFormat& f) {
+    f.alignment = rtf::Alignment::Right;
+    f.leftIndent = 1;
+    f.rightIndent = 2;
+    f.firstLineIndent = -3;
+    f.spaceBefore = 4;
+    f.spaceAfter = 5;
+    f.lineSpacing = 360;
+    f.lineSpacingMultiple = true;
+    f.tabs = {{1440, rtf::TabAlignment::Right, rtf::TabLeader::Dots}};
+    f.inTable = true;
+  });
 }
 
 void RichTextFormatTest::paragraphFormatSurvivesQt() {
@@ -108,7 +163,7 @@ void RichTextFormatTest::qtPropertiesMapToRtf() {
   q.setForeground(QBrush(Qt::NoBrush));
   q.setFontWeight(QFont::DemiBold);
   const rtf::CharFormat f = RichTextFormat::toRtf(q, QFont());
-  QVERIFY(f.underline);
+  QVERIFY(f.underline == rtf::Underline::Wave);
   QVERIFY(f.bold);
   QVERIFY(!f.color);  // no brush means the automatic colour
 

@@ -30,10 +30,12 @@ const std::string kLists =
     "\\listid200\\listoverridecount0{\\lfolevel{\\listlevel{\\leveltext\\'01x;}}}\\ls2}{\\listoverride\\listid300"
     "\\ls3}}";
 
+// The document's content: the default font's announcement, checked on its own, is left out.
 RecordingSink readAll(const std::string& input, rtf::Status* status = nullptr) {
   RecordingSink sink;
   const rtf::Status got = rtf::read(input, sink);
   if (status) *status = got;
+  std::erase_if(sink.events, [](const RecordingSink::Event& e) { return e.kind == Kind::DefaultFont; });
   return sink;
 }
 
@@ -257,7 +259,34 @@ class ReaderTest : public QObject {
                                  "IJ"}));
   }
 
-  void emptyDocumentReportsNothing() { QVERIFY(readAll("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}}").events.empty()); }
+  void emptyDocumentReportsNothing() {
+    RecordingSink sink;
+    QCOMPARE(rtf::read("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}}", sink), rtf::Status::Ok);
+    QVERIFY(sink.events.empty());
+  }
+
+  // Each font keeps what its table entry says; text without a font of its own, or in the default font, has no
+  // family, and the sink hears of the default font before the first content.
+  void fontsKeepTheirTableEntries() {
+    RecordingSink sink;
+    rtf::read(
+        "{\\rtf1\\ansi\\ansicpg1251\\deff1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset204\\fprq2"
+        "{\\*\\panose 02020603050405020304}Times New Roman{\\*\\falt Times};}{\\f2\\ftech\\fcharset2\\fprq2 Symbol;}"
+        "{\\f3\\fmodern Courier{\\*\\falt \\'ca\\'f3\\'f0\\'fc\\'e5\\'f0};}}"
+        "a\\f0 b\\f2 c\\f1 d\\f3 e\\par}",
+        sink);
+    QVERIFY(!sink.events.empty());
+    QCOMPARE(sink.events[0].kind, Kind::DefaultFont);
+    QCOMPARE(QString::fromStdString(sink.events[0].font.name), QString("Times New Roman"));
+    QCOMPARE(QString::fromStdString(describe(sink.events[0].font.traits)),
+             QString("family1 charset204 prq2 alt=Times panose=02020603050405020304"));
+    QStringList fonts;
+    for (const auto& e : sink.events)
+      if (e.kind == Kind::Text) fonts << QString::fromStdString(e.data + ":" + describe(e.chars));
+    QCOMPARE(fonts, QStringList({"a:fs24", "b:fs24 font=Arial (family2 charset0)",
+                                 "c:fs24 font=Symbol (family6 charset2 prq2)", "d:fs24",
+                                 QString::fromUtf8("e:fs24 font=Courier (family3 alt=Курьер)")}));
+  }
 
   void characterFormat_data() {
     QTest::addColumn<std::string>("body");
@@ -266,34 +295,50 @@ class ReaderTest : public QObject {
     QTest::newRow("bold") << std::string("\\b X") << QString("fs24 b");
     QTest::newRow("bold off") << std::string("\\b\\b0 X") << QString("fs24");
     QTest::newRow("italic") << std::string("\\i X") << QString("fs24 i");
-    QTest::newRow("underline") << std::string("\\ul X") << QString("fs24 ul");
+    QTest::newRow("underline") << std::string("\\ul X") << QString("fs24 ul1");
+    QTest::newRow("word underline") << std::string("\\ulw X") << QString("fs24 ul2");
+    QTest::newRow("dotted underline") << std::string("\\uld X") << QString("fs24 ul4");
+    QTest::newRow("thick underline") << std::string("\\ulth X") << QString("fs24 ul9");
+    QTest::newRow("a kind with 0 is off") << std::string("\\uldb\\uldb0 X") << QString("fs24");
+    QTest::newRow("a kind with 1 is that kind") << std::string("\\uldash1 X") << QString("fs24 ul5");
     QTest::newRow("\\ul0") << std::string("\\ul\\ul0 X") << QString("fs24");
     QTest::newRow("\\ulnone") << std::string("\\ul\\ulnone X") << QString("fs24");
-    QTest::newRow("double underline") << std::string("\\uldb X") << QString("fs24 ul");
-    QTest::newRow("wave underline") << std::string("\\ulwave X") << QString("fs24 ul");
+    QTest::newRow("double underline") << std::string("\\uldb X") << QString("fs24 ul3");
+    QTest::newRow("wave underline") << std::string("\\ulwave X") << QString("fs24 ul15");
     QTest::newRow("underline colour is no underline") << std::string("\\ulc1 X") << QString("fs24");
     QTest::newRow("strike") << std::string("\\strike X") << QString("fs24 strike");
-    QTest::newRow("double strike") << std::string("\\striked1 X") << QString("fs24 strike");
+    QTest::newRow("double strike") << std::string("\\striked1 X") << QString("fs24 striked");
+    QTest::newRow("double strike off") << std::string("\\striked1\\striked0 X") << QString("fs24");
+    QTest::newRow("caps") << std::string("\\caps X") << QString("fs24 caps");
+    QTest::newRow("small caps") << std::string("\\scaps X") << QString("fs24 scaps");
+    QTest::newRow("caps off") << std::string("\\caps\\scaps\\caps0 X") << QString("fs24 scaps");
+    QTest::newRow("expanded") << std::string("\\expnd8 X") << QString("fs24 expnd8");
+    QTest::newRow("condensed in twips") << std::string("\\expndtw-10 X") << QString("fs24 expnd-2");
+    QTest::newRow("scaled") << std::string("\\charscalex80 X") << QString("fs24 scalex80");
     QTest::newRow("size") << std::string("\\fs40 X") << QString("fs40");
-    QTest::newRow("font") << std::string("\\f1 X") << QString("fs24 font=Arial");
+    QTest::newRow("font") << std::string("\\f1 X") << QString("fs24 font=Arial (family2 charset0)");
     QTest::newRow("default font has no name") << std::string("\\f1\\f0 X") << QString("fs24");
     QTest::newRow("unknown font") << std::string("\\f9 X") << QString("fs24");
     QTest::newRow("colour") << std::string("\\cf1 X") << QString("fs24 color=ff0000");
     QTest::newRow("automatic colour") << std::string("\\cf1\\cf0 X") << QString("fs24");
     QTest::newRow("colour out of the table") << std::string("\\cf7 X") << QString("fs24");
     QTest::newRow("highlight") << std::string("\\highlight2 X") << QString("fs24 bg=0000ff");
-    QTest::newRow("\\cb") << std::string("\\cb1 X") << QString("fs24 bg=ff0000");
-    QTest::newRow("\\chcbpat") << std::string("\\chcbpat2 X") << QString("fs24 bg=0000ff");
+    QTest::newRow("\\cb") << std::string("\\cb1 X") << QString("fs24 shading=ff0000");
+    QTest::newRow("\\chcbpat") << std::string("\\chcbpat2 X") << QString("fs24 shading=0000ff");
+    QTest::newRow("highlight and shading") << std::string("\\cb1\\highlight2 X")
+                                           << QString("fs24 bg=0000ff shading=ff0000");
+    QTest::newRow("automatic shading") << std::string("\\cb1\\cb0 X") << QString("fs24");
     QTest::newRow("superscript") << std::string("\\super X") << QString("fs24 super");
     QTest::newRow("subscript") << std::string("\\sub X") << QString("fs24 sub");
     QTest::newRow("\\nosupersub") << std::string("\\super\\nosupersub X") << QString("fs24");
     QTest::newRow("\\up") << std::string("\\up6 X") << QString("fs24 super");
     QTest::newRow("\\dn") << std::string("\\dn4 X") << QString("fs24 sub");
-    QTest::newRow("\\plain resets") << std::string("\\b\\i\\fs40\\f1\\cf1\\super\\plain X") << QString("fs24");
+    QTest::newRow("\\plain resets") << std::string("\\b\\i\\fs40\\f1\\cf1\\super\\caps\\uldb\\expnd4\\cb1\\plain X")
+                                    << QString("fs24");
     QTest::newRow("group end restores") << std::string("{\\b a}X") << QString("fs24");
     QTest::newRow("inner group inherits") << std::string("\\b{\\i X}") << QString("fs24 b i");
     QTest::newRow("everything") << std::string("\\f1\\fs18\\b\\i\\ul\\strike\\cf2\\highlight1\\sub X")
-                                << QString("fs18 font=Arial b i ul strike color=0000ff bg=ff0000 sub");
+                                << QString("fs18 font=Arial (family2 charset0) b i ul1 strike color=0000ff bg=ff0000 sub");
   }
   void characterFormat() {
     QFETCH(std::string, body);
@@ -319,6 +364,16 @@ class ReaderTest : public QObject {
                                    << QString("left li0 ri0 fi0 sb0 sa0");
     QTest::newRow("in a table") << std::string("\\intbl a\\par") << QString("left li0 ri0 fi0 sb0 sa0 intbl");
     QTest::newRow("properties carry over") << std::string("\\qc a\\par") << QString("center li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("at least") << std::string("\\sl300 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl300");
+    QTest::newRow("exactly") << std::string("\\sl-280\\slmult0 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl-280");
+    QTest::newRow("multiple") << std::string("\\sl276\\slmult1 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl276 mult");
+    QTest::newRow("\\pard resets spacing") << std::string("\\sl276\\slmult1\\tx720\\pard a\\par")
+                                           << QString("left li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("tab stops") << std::string("\\tx720\\tqc\\tx2880\\tqr\\tldot\\tx9000\\tqdec\\tlhyph\\tx5000\\tb4320 a\\par")
+                               << QString("left li0 ri0 fi0 sb0 sa0 tab720/0/0 tab2880/1/0 tab9000/2/1 tab5000/3/2 "
+                                          "tab4320/4/0");
+    QTest::newRow("\\pard drops a leader without its stop") << std::string("\\tldot\\pard\\tx100 a\\par")
+                                                          << QString("left li0 ri0 fi0 sb0 sa0 tab100/0/0");
   }
   void paragraphFormat() {
     QFETCH(std::string, body);
@@ -399,7 +454,8 @@ class ReaderTest : public QObject {
         "\\trowd\\cellx100\\pard\\intbl\\cf1 cell\\cell\\row{\\pict\\pngblip 89504e47}{\\pict\\pngblip\\bin4 \\{}\\}"
         "\\fs-1 \\" +
         std::string(40, 'x') + " \\uc2\\u1090\\'f2\\'f2 end\\par");
-    const RecordingSink whole = readAll(input);
+    RecordingSink whole;
+    rtf::read(input, whole);
     QVERIFY(whole.events.size() > 10);
     for (std::size_t cut = 0; cut <= input.size(); ++cut) {
       RecordingSink sink;
@@ -407,13 +463,14 @@ class ReaderTest : public QObject {
       QCOMPARE(reader.feed(input.substr(0, cut)), rtf::Status::Ok);
       QCOMPARE(reader.feed(input.substr(cut)), rtf::Status::Ok);
       QCOMPARE(reader.finish(), rtf::Status::Ok);
-      if (sink.events != whole.events) QCOMPARE(sink.describe(), whole.describe());
+      if (sink.events != whole.events)
+        QCOMPARE(QString::fromStdString(sink.describe()), QString::fromStdString(whole.describe()));
     }
     RecordingSink sink;
     rtf::Reader reader(sink);
     for (char c : input) reader.feed(std::string_view(&c, 1));
     QCOMPARE(reader.finish(), rtf::Status::Ok);
-    QCOMPARE(sink.describe(), whole.describe());
+    QCOMPARE(QString::fromStdString(sink.describe()), QString::fromStdString(whole.describe()));
     QVERIFY(sink.events == whole.events);
   }
 
@@ -521,13 +578,13 @@ class ReaderTest : public QObject {
     };
     QCOMPARE(format("Жирный"), QString("fs24 b"));
     QCOMPARE(format("курсив"), QString("fs24 i"));
-    QCOMPARE(format("подчёркнутый"), QString("fs24 ul"));
+    QCOMPARE(format("подчёркнутый"), QString("fs24 ul1"));
     QCOMPARE(format("зачёркнутый"), QString("fs24 strike"));
     QCOMPARE(format("красный"), QString("fs24 color=ff0000"));
-    QCOMPARE(format("фон"), QString("fs24 bg=ffff00"));
+    QCOMPARE(format("фон"), QString("fs24 shading=ffff00"));
     QCOMPARE(format("2"), QString("fs24 super"));
-    QCOMPARE(format("Courier"), QString("fs36 font=Courier New"));
-    QCOMPARE(format("пример"), QString("fs24 ul color=000080"));
+    QCOMPARE(format("Courier"), QString("fs36 font=Courier New (family0 charset0 prq0)"));
+    QCOMPARE(format("пример"), QString("fs24 ul1 color=000080"));
     QCOMPARE(QString::fromStdString(describe(sink.events[18].paragraph)), QString("center li0 ri0 fi0 sb0 sa283"));
   }
 

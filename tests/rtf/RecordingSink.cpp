@@ -12,17 +12,32 @@ std::string hexColor(const rtf::Color& c) {
 
 }  // namespace
 
+std::string describe(const rtf::FontTraits& t) {
+  std::string out = "family" + std::to_string(static_cast<int>(t.family));
+  if (t.charset >= 0) out += " charset" + std::to_string(t.charset);
+  if (t.pitch >= 0) out += " prq" + std::to_string(t.pitch);
+  if (!t.alternative.empty()) out += " alt=" + t.alternative;
+  if (!t.panose.empty()) out += " panose=" + t.panose;
+  return out;
+}
+
 std::string describe(const rtf::CharFormat& f) {
   std::string out = "fs" + std::to_string(f.sizeHalfPoints);
-  if (!f.fontFamily.empty()) out += " font=" + f.fontFamily;
+  if (!f.fontFamily.empty()) out += " font=" + f.fontFamily + " (" + describe(f.fontTraits) + ")";
   if (f.bold) out += " b";
   if (f.italic) out += " i";
-  if (f.underline) out += " ul";
+  if (f.underline != rtf::Underline::None) out += " ul" + std::to_string(static_cast<int>(f.underline));
   if (f.strike) out += " strike";
+  if (f.doubleStrike) out += " striked";
+  if (f.caps) out += " caps";
+  if (f.smallCaps) out += " scaps";
   if (f.color) out += " color=" + hexColor(*f.color);
   if (f.background) out += " bg=" + hexColor(*f.background);
+  if (f.shading) out += " shading=" + hexColor(*f.shading);
   if (f.verticalAlign == rtf::VerticalAlign::Superscript) out += " super";
   if (f.verticalAlign == rtf::VerticalAlign::Subscript) out += " sub";
+  if (f.expandQuarterPoints) out += " expnd" + std::to_string(f.expandQuarterPoints);
+  if (f.scaleXPercent != 100) out += " scalex" + std::to_string(f.scaleXPercent);
   return out;
 }
 
@@ -32,6 +47,11 @@ std::string describe(const rtf::ParagraphFormat& p) {
   out += " li" + std::to_string(p.leftIndent) + " ri" + std::to_string(p.rightIndent) + " fi" +
          std::to_string(p.firstLineIndent) + " sb" + std::to_string(p.spaceBefore) + " sa" +
          std::to_string(p.spaceAfter);
+  if (p.lineSpacing) out += " sl" + std::to_string(p.lineSpacing) + (p.lineSpacingMultiple ? " mult" : "");
+  for (const rtf::TabStop& tab : p.tabs)
+    out += " tab" + std::to_string(tab.position) + "/" + std::to_string(static_cast<int>(tab.alignment)) + "/" +
+           std::to_string(static_cast<int>(tab.leader));
+  if (p.style) out += " s" + std::to_string(p.style);
   if (p.inTable) out += " intbl";
   return out;
 }
@@ -60,6 +80,12 @@ void RecordingSink::picture(rtf::PictureFormat format, std::string_view data, in
   events.push_back({Kind::Picture, std::string(data), {}, {}, format, widthTwips, heightTwips});
 }
 
+void RecordingSink::defaultFont(const rtf::Font& font) {
+  Event e{Kind::DefaultFont, {}, {}, {}};
+  e.font = font;
+  events.push_back(e);
+}
+
 void RecordingSink::replay(rtf::Sink& sink) const {
   for (const Event& e : events) {
     switch (e.kind) {
@@ -69,6 +95,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::CellEnd: sink.cellEnd(e.paragraph); break;
       case Kind::RowEnd: sink.rowEnd(); break;
       case Kind::Picture: sink.picture(e.pictureFormat, e.data, e.width, e.height); break;
+      case Kind::DefaultFont: sink.defaultFont(e.font); break;
     }
   }
 }
@@ -83,6 +110,7 @@ std::string RecordingSink::plainText() const {
       case Kind::CellEnd: out += '|'; break;
       case Kind::RowEnd: out += '#'; break;
       case Kind::Picture: out += "[picture]"; break;
+      case Kind::DefaultFont: break;
     }
   }
   return out;
@@ -101,6 +129,7 @@ std::string RecordingSink::describe() const {
         out += "picture " + std::to_string(e.data.size()) + " bytes " + std::to_string(e.width) + "x" +
                std::to_string(e.height) + "\n";
         break;
+      case Kind::DefaultFont: out += "default font " + e.font.name + " (" + ::describe(e.font.traits) + ")\n"; break;
     }
   }
   return out;

@@ -10,7 +10,7 @@
 // whatever way the text was split.
 class RecordingSink final : public rtf::Sink {
  public:
-  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture };
+  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont };
   struct Event {
     Kind kind;
     std::string data;  // the text, or the picture's bytes
@@ -18,6 +18,7 @@ class RecordingSink final : public rtf::Sink {
     rtf::ParagraphFormat paragraph;
     rtf::PictureFormat pictureFormat = rtf::PictureFormat::Png;
     int width = 0, height = 0;
+    rtf::Font font = {};
     bool operator==(const Event&) const = default;
   };
 
@@ -27,6 +28,7 @@ class RecordingSink final : public rtf::Sink {
   void cellEnd(const rtf::ParagraphFormat& paragraph) override;
   void rowEnd() override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
+  void defaultFont(const rtf::Font& font) override;
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;
@@ -39,5 +41,6 @@ class RecordingSink final : public rtf::Sink {
   std::vector<Event> events;
 };
 
+std::string describe(const rtf::FontTraits& traits);
 std::string describe(const rtf::CharFormat& format);
 std::string describe(const rtf::ParagraphFormat& format);

@@ -21,9 +21,19 @@ std::string write(const RecordingSink& document) {
   return rtf::writeAll(writer);
 }
 
+// The font the writer names as the default when it was told of none.
+const rtf::Font kTimes{"Times New Roman", {rtf::FontFamily::Roman, 204, -1, {}, {}}};
+
+// Drops the announcement of that default font, which a document that named none reads back with.
+void dropWritersDefaultFont(RecordingSink& sink) {
+  if (!sink.events.empty() && sink.events[0].kind == RecordingSink::Kind::DefaultFont && sink.events[0].font == kTimes)
+    sink.events.erase(sink.events.begin());
+}
+
 RecordingSink read(const std::string& input) {
   RecordingSink sink;
   if (rtf::read(input, sink) != rtf::Status::Ok) qFatal("the writer's output is not RTF");
+  dropWritersDefaultFont(sink);
   return sink;
 }
 
@@ -60,7 +70,12 @@ const std::vector<Sample>& samples() {
          CharFormat f;
          f.fontFamily = "Courier New";
          f.sizeHalfPoints = 31;
-         f.bold = f.italic = f.underline = f.strike = true;
+         f.bold = f.italic = f.strike = f.doubleStrike = f.caps = f.smallCaps = true;
+         f.underline = rtf::Underline::Double;
+         f.fontTraits = {rtf::FontFamily::Modern, 204, 1, "Courier", "02070309020205020404"};
+         f.expandQuarterPoints = -6;
+         f.scaleXPercent = 80;
+         f.shading = rtf::Color{7, 8, 9};
          f.color = rtf::Color{1, 2, 3};
          f.background = rtf::Color{250, 251, 252};
          f.verticalAlign = rtf::VerticalAlign::Superscript;
@@ -166,17 +181,40 @@ RecordingSink randomDocument(unsigned seed) {
                                        "€", "中", "😀", "\u00a0", "\u00ad", "ı",  "ω", "\x7f"};
   static const char* const fonts[] = {"", "", "Arial", "Courier New", "Шрифт"};
   static const rtf::Color colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 128, 255}, {1, 2, 3}};
+  RecordingSink doc;
+  rtf::Font defaultFont;
+  if (pick(2)) {
+    defaultFont = {fonts[2 + pick(3)], {static_cast<rtf::FontFamily>(pick(8)), pick(2) ? 204 : 0, 2, {}, {}}};
+    doc.defaultFont(defaultFont);
+  }
   auto randomFormat = [&] {
     CharFormat f;
     f.fontFamily = fonts[pick(5)];
     f.sizeHalfPoints = 16 + 2 * pick(10);
     f.bold = pick(2);
     f.italic = pick(3) == 0;
-    f.underline = pick(4) == 0;
+    if (!f.fontFamily.empty() && pick(2)) {
+      f.fontTraits.family = static_cast<rtf::FontFamily>(pick(8));
+      f.fontTraits.charset = (const int[]){-1, 0, 2, 204, 238}[pick(5)];
+      f.fontTraits.pitch = pick(4) - 1;
+      if (pick(3) == 0) f.fontTraits.alternative = fonts[pick(5)];
+      if (pick(3) == 0) f.fontTraits.panose = "020b0604020202020204";
+    }
+    if (pick(4) == 0) f.underline = static_cast<rtf::Underline>(1 + pick(17));
+    f.doubleStrike = pick(9) == 0;
+    f.caps = pick(7) == 0;
+    f.smallCaps = pick(7) == 0;
+    if (pick(6) == 0) f.shading = colors[pick(4)];
+    if (pick(8) == 0) f.expandQuarterPoints = pick(21) - 10;
+    if (pick(8) == 0) f.scaleXPercent = 50 + 10 * pick(15);
     f.strike = pick(6) == 0;
     if (pick(3) == 0) f.color = colors[pick(4)];
     if (pick(5) == 0) f.background = colors[pick(4)];
     f.verticalAlign = static_cast<rtf::VerticalAlign>(pick(6) == 0 ? 1 + pick(2) : 0);
+    if (f.fontFamily == defaultFont.name && f.fontTraits == defaultFont.traits) {
+      f.fontFamily.clear();  // the default font itself reads back as no font of its own
+      f.fontTraits = {};
+    }
     return f;
   };
   auto randomParagraph = [&](bool inTable) {
@@ -187,10 +225,16 @@ RecordingSink randomDocument(unsigned seed) {
     if (pick(3) == 0) p.firstLineIndent = 180 * (pick(5) - 2);
     if (pick(3) == 0) p.spaceBefore = 60 * pick(5);
     if (pick(3) == 0) p.spaceAfter = 60 * pick(5);
+    if (pick(3) == 0) {
+      p.lineSpacing = (const int[]){240, 276, 360, -280, 300}[pick(5)];
+      p.lineSpacingMultiple = p.lineSpacing > 0 && pick(2);
+    }
+    for (int tabs = pick(3) == 0 ? 1 + pick(4) : 0; tabs > 0; --tabs)
+      p.tabs.push_back({720 * tabs + pick(100), static_cast<rtf::TabAlignment>(pick(5)),
+                        static_cast<rtf::TabLeader>(pick(7))});
     p.inTable = inTable;
     return p;
   };
-  RecordingSink doc;
   auto content = [&] {
     const int items = pick(8);
     for (int i = 0; i < items; ++i) {
@@ -229,13 +273,21 @@ RecordingSink randomDocument(unsigned seed) {
       doc.paragraphEnd(randomParagraph(false), randomFormat());
     }
   }
+  // Without content the reader announces no default font.
+  if (doc.events.size() == 1) doc.events.clear();
   return doc;
 }
 
 void checkRoundTrip(const RecordingSink& document) {
   const std::string first = write(document);
   const RecordingSink back = read(first);
-  if (back.events != document.events) QCOMPARE(back.describe(), document.describe());
+  if (back.events != document.events) {
+    // The first line that differs, for the failure message.
+    const QStringList got = QString::fromStdString(back.describe()).split('\n');
+    const QStringList want = QString::fromStdString(document.describe()).split('\n');
+    for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i) QCOMPARE(got[i], want[i]);
+    QCOMPARE(got.size(), want.size());
+  }
   QVERIFY(back.events == document.events);
   QCOMPARE(write(back), first);
 }
@@ -262,9 +314,45 @@ class WriterTest : public QObject {
     doc.text("x", f);
     doc.paragraphEnd({}, f);
     const std::string out = write(doc);
-    QVERIFY(out.find("{\\f1\\fnil\\fcharset204 Arial;}") != std::string::npos);
+    QVERIFY(out.find("{\\fonttbl\r\n{\\f0\\froman\\fcharset204 Times New Roman;}\r\n{\\f1\\fnil Arial;}}") !=
+            std::string::npos);
     QVERIFY(out.find("{\\colortbl;\r\n\\red255\\green0\\blue0;}") != std::string::npos);
     QVERIFY(out.find("\\f1\\cf1 x\\par") != std::string::npos);
+  }
+
+  // Fonts are written as they were read, the default one first; text is escaped for its own font's code page.
+  void fontsAreWrittenAsRead() {
+    RecordingSink doc;
+    doc.defaultFont({"MS Sans Serif", {rtf::FontFamily::Swiss, 204, 2, {}, {}}});
+    CharFormat symbol;
+    symbol.fontFamily = "Symbol";
+    symbol.fontTraits = {rtf::FontFamily::Tech, 2, 2, {}, {}};
+    CharFormat western;
+    western.fontFamily = "Arial";
+    western.fontTraits = {rtf::FontFamily::Swiss, 0, 2, "Helvetica", "020b0604020202020204"};
+    doc.text("яa", {});
+    doc.text("a\xe2\x80\xa2", symbol);
+    doc.text("яé", western);
+    doc.paragraphEnd({}, {});
+    const std::string out = write(doc);
+    QVERIFY2(out.find("{\\fonttbl\r\n{\\f0\\fswiss\\fcharset204\\fprq2 MS Sans Serif;}\r\n"
+                      "{\\f1\\ftech\\fcharset2\\fprq2 Symbol;}\r\n"
+                      "{\\f2\\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204} Arial{\\*\\falt Helvetica};}}") !=
+                 std::string::npos,
+             out.c_str());
+    QVERIFY2(out.find("\\'ffa\\f1 a\\u8226?\\f2 \\u1103?\\u233?\\f0 \\par") != std::string::npos, out.c_str());
+    QVERIFY(read(out).events == doc.events);
+  }
+
+  void spacingAndTabsAreWritten() {
+    RecordingSink doc;
+    ParagraphFormat p;
+    p.lineSpacing = 276;
+    p.lineSpacingMultiple = true;
+    p.tabs = {{9000, rtf::TabAlignment::Right, rtf::TabLeader::Dots}, {4320, rtf::TabAlignment::Bar, {}}};
+    doc.text("x", {});
+    doc.paragraphEnd(p, {});
+    QVERIFY(write(doc).find("\\pard\\sl276\\slmult1\\tldot\\tqr\\tx9000\\tb4320 x\\par") != std::string::npos);
   }
 
   void paragraphStartsWithItsFormat() {
@@ -385,6 +473,7 @@ class WriterTest : public QObject {
   void roundTrip() {
     QFETCH(int, sample);
     RecordingSink doc;
+    doc.defaultFont({"Arial", {rtf::FontFamily::Swiss, 0, 2, {}, {}}});
     samples()[static_cast<std::size_t>(sample)].build(doc);
     checkRoundTrip(doc);
   }
@@ -402,9 +491,11 @@ class WriterTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     RecordingSink document;
     QCOMPARE(rtf::read(file.readAll().toStdString(), document), rtf::Status::Ok);
+    dropWritersDefaultFont(document);
     const std::string first = write(document);
     const RecordingSink back = read(first);
-    if (back.events != document.events) QCOMPARE(back.describe(), document.describe());
+    if (back.events != document.events)
+    QCOMPARE(QString::fromStdString(back.describe()), QString::fromStdString(document.describe()));
     QCOMPARE(write(back), first);
   }
 

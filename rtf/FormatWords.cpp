@@ -1,0 +1,69 @@
+#include "rtf/FormatWords.h"
+
+#include <algorithm>
+
+namespace rtf {
+namespace {
+
+// Tab stops beyond these are dropped: no page is wider, and a hostile file cannot grow a paragraph's format.
+constexpr std::size_t kMaxTabStops = 64;
+constexpr int kMaxLength = 31680 * 4;  // twips: four times a 22-inch page
+
+int length(int value) { return std::clamp(value, -kMaxLength, kMaxLength); }
+
+void addTab(ParagraphFormat& format, TabStop& pending, int position, TabAlignment alignment) {
+  pending.position = length(position);
+  pending.alignment = alignment;
+  if (format.tabs.size() < kMaxTabStops) format.tabs.push_back(pending);
+  pending = TabStop{};
+}
+
+}  // namespace
+
+bool FormatWords::applyCharacter(CharFormat& f, Action action, int value, bool on) {
+  switch (action) {
+    case Action::FontSize: f.sizeHalfPoints = value > 0 ? std::min(value, 32767) : 24; return true;
+    case Action::Bold: f.bold = on; return true;
+    case Action::Italic: f.italic = on; return true;
+    // The row's default parameter names the kind; \ul0 and its kinds with 0 turn underlining off.
+    case Action::Underline: f.underline = on ? static_cast<Underline>(value) : Underline::None; return true;
+    case Action::UnderlineNone: f.underline = Underline::None; return true;
+    case Action::Strike: f.strike = on; return true;
+    case Action::DoubleStrike: f.doubleStrike = on; return true;
+    case Action::Caps: f.caps = on; return true;
+    case Action::SmallCaps: f.smallCaps = on; return true;
+    case Action::Superscript: f.verticalAlign = VerticalAlign::Superscript; return true;
+    case Action::Subscript: f.verticalAlign = VerticalAlign::Subscript; return true;
+    case Action::NoSuperSub: f.verticalAlign = VerticalAlign::Baseline; return true;
+    case Action::Up: f.verticalAlign = value > 0 ? VerticalAlign::Superscript : VerticalAlign::Baseline; return true;
+    case Action::Down: f.verticalAlign = value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline; return true;
+    case Action::Expand: f.expandQuarterPoints = std::clamp(value, -2000, 2000); return true;
+    // Twips, five to a quarter point: the readers that know only \expnd find it beside.
+    case Action::ExpandTwips: f.expandQuarterPoints = std::clamp(value, -10000, 10000) / 5; return true;
+    case Action::ScaleX: f.scaleXPercent = value > 0 ? std::min(value, 1000) : 100; return true;
+    default: return false;
+  }
+}
+
+bool FormatWords::applyParagraph(ParagraphFormat& p, TabStop& pendingTab, Action action, int value) {
+  switch (action) {
+    case Action::AlignLeft: p.alignment = Alignment::Left; return true;
+    case Action::AlignCenter: p.alignment = Alignment::Center; return true;
+    case Action::AlignRight: p.alignment = Alignment::Right; return true;
+    case Action::AlignJustify: p.alignment = Alignment::Justify; return true;
+    case Action::LeftIndent: p.leftIndent = length(value); return true;
+    case Action::RightIndent: p.rightIndent = length(value); return true;
+    case Action::FirstLineIndent: p.firstLineIndent = length(value); return true;
+    case Action::SpaceBefore: p.spaceBefore = length(value); return true;
+    case Action::SpaceAfter: p.spaceAfter = length(value); return true;
+    case Action::LineSpacing: p.lineSpacing = length(value); return true;
+    case Action::LineSpacingMultiple: p.lineSpacingMultiple = value != 0; return true;
+    case Action::TabAlign: pendingTab.alignment = static_cast<TabAlignment>(value); return true;
+    case Action::TabLeader: pendingTab.leader = static_cast<TabLeader>(value); return true;
+    case Action::TabPosition: addTab(p, pendingTab, value, pendingTab.alignment); return true;
+    case Action::BarTab: addTab(p, pendingTab, value, TabAlignment::Bar); return true;
+    default: return false;
+  }
+}
+
+}  // namespace rtf

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "rtf/ControlWord.h"
+#include "rtf/Format.h"
+
+namespace rtf {
+
+// The character and paragraph formatting words whose meaning needs no table: what they do to a format.
+// Each function returns false for a word that is not of its kind, and then changes nothing.
+class FormatWords {
+ public:
+  // Fonts and colours, which name table entries, are left to the caller; so is \plain.
+  static bool applyCharacter(CharFormat& format, Action action, int value, bool on);
+  // Tab stops: the alignment and leader words set `pendingTab`, which \tx or \tb then adds to `format`.
+  static bool applyParagraph(ParagraphFormat& format, TabStop& pendingTab, Action action, int value);
+};
+
+}  // namespace rtf
