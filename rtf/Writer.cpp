@@ -176,7 +176,9 @@ class Writer::Impl {
   void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
     if (done_) return;
     applyFormat(mark);
-    putToken("\\par");
+    // A paragraph mark in superscript or subscript, bare, makes LibreOffice join the next paragraph to this one
+    // and drop the raised text; in a group of its own it does not.
+    putToken(current_.verticalAlign == VerticalAlign::Baseline ? "\\par" : "{\\par}");
     if (paragraph.inTable) openRow();
     finishParagraph(paragraph);
   }

@@ -344,6 +344,20 @@ class WriterTest : public QObject {
     QVERIFY(read(out).events == doc.events);
   }
 
+  void raisedParagraphMarkIsGrouped() {
+    RecordingSink doc;
+    CharFormat raised;
+    raised.verticalAlign = rtf::VerticalAlign::Superscript;
+    doc.text("E=mc", {});
+    doc.text("2", raised);
+    doc.paragraphEnd({}, raised);
+    doc.text("next", {});
+    doc.paragraphEnd({}, {});
+    const std::string out = write(doc);
+    QVERIFY2(out.find("E=mc\\super 2{\\par}\r\n\\pard \\nosupersub next\\par") != std::string::npos, out.c_str());
+    QVERIFY(read(out).events == doc.events);
+  }
+
   void spacingAndTabsAreWritten() {
     RecordingSink doc;
     ParagraphFormat p;
