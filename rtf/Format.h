@@ -56,21 +56,27 @@ enum class Underline : std::uint8_t {
   DoubleWave,
 };
 
-// One run's character formatting; the defaults are those of \plain.
-struct CharFormat {
-  std::string fontFamily;   // UTF-8; empty means the document's default font (\deff)
-  FontTraits fontTraits;    // of fontFamily; unused while it is empty
+// The character formatting that names no table entry; the defaults are those of \plain. Cheap to copy and to
+// compare, as the reader does for every group.
+struct CharAttributes {
   int sizeHalfPoints = 24;  // \fsN
   bool bold = false, italic = false, strike = false;
   bool doubleStrike = false;             // \striked1
   bool caps = false, smallCaps = false;  // \caps, \scaps
   Underline underline = Underline::None;
-  std::optional<Color> color;       // \cfN; empty means automatic
-  std::optional<Color> background;  // \highlightN; empty means none
-  std::optional<Color> shading;     // \cbN, \chcbpatN; empty means none
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
   int expandQuarterPoints = 0;  // \expndN: space added between letters
   int scaleXPercent = 100;      // \charscalexN
+  bool operator==(const CharAttributes&) const = default;
+};
+
+// One run's character formatting; the defaults are those of \plain.
+struct CharFormat : CharAttributes {
+  std::string fontFamily;           // UTF-8; empty means the document's default font (\deff)
+  FontTraits fontTraits;            // of fontFamily; unused while it is empty
+  std::optional<Color> color;       // \cfN; empty means automatic
+  std::optional<Color> background;  // \highlightN; empty means none
+  std::optional<Color> shading;     // \cbN, \chcbpatN; empty means none
   bool operator==(const CharFormat&) const = default;
 };
 

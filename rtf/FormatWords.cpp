@@ -20,7 +20,7 @@ void addTab(ParagraphFormat& format, TabStop& pending, int position, TabAlignmen
 
 }  // namespace
 
-bool FormatWords::applyCharacter(CharFormat& f, Action action, int value, bool on) {
+bool FormatWords::applyCharacter(CharAttributes& f, Action action, int value, bool on) {
   switch (action) {
     case Action::FontSize: f.sizeHalfPoints = value > 0 ? std::min(value, 32767) : 24; return true;
     case Action::Bold: f.bold = on; return true;

@@ -10,7 +10,7 @@ namespace rtf {
 class FormatWords {
  public:
   // Fonts and colours, which name table entries, are left to the caller; so is \plain.
-  static bool applyCharacter(CharFormat& format, Action action, int value, bool on);
+  static bool applyCharacter(CharAttributes& format, Action action, int value, bool on);
   // Tab stops: the alignment and leader words set `pendingTab`, which \tx or \tb then adds to `format`.
   static bool applyParagraph(ParagraphFormat& format, TabStop& pendingTab, Action action, int value);
 };

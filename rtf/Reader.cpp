@@ -46,7 +46,7 @@ struct CharState {
   int font = -1;  // -1: the document's default font
   int color = -1, background = -1, shading = -1;
   bool hidden = false;  // \v: text that is never shown
-  CharFormat direct;    // its font and colours unused
+  CharAttributes direct;
   bool operator==(const CharState&) const = default;
 };
 
@@ -603,7 +603,8 @@ class Reader::Impl final : public TokenHandler {
   }
 
   CharFormat format(const CharState& chars) const {
-    CharFormat f = chars.direct;
+    CharFormat f;
+    static_cast<CharAttributes&>(f) = chars.direct;
     const int font = chars.font < 0 ? defaultFont_ : chars.font;
     if (font != defaultFont_) {
       if (const std::string* name = fonts_.name(font)) {

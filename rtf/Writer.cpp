@@ -1,6 +1,7 @@
 #include "rtf/Writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -305,6 +306,17 @@ class Writer::Impl {
 
   int fontNumber(const CharFormat& format) {
     if (format.fontFamily.empty()) return 0;
+    // Formatted text switches among a few fonts: those are found without building a key.
+    for (const int number : recentFonts_) {
+      const Font& known = fonts_[static_cast<std::size_t>(number)];
+      if (known.name == format.fontFamily && known.traits == format.fontTraits) return number;
+    }
+    const int number = findOrAddFont(format);
+    recentFonts_[nextRecentFont_++ % recentFonts_.size()] = number;
+    return number;
+  }
+
+  int findOrAddFont(const CharFormat& format) {
     const Font font{format.fontFamily, format.fontTraits};
     auto [it, added] = fontNumbers_.try_emplace(fontKey(font), static_cast<int>(fonts_.size()));
     if (added) fonts_.push_back(font);
@@ -444,6 +456,8 @@ class Writer::Impl {
   bool cyrillicFont_ = true;  // the current font's \'xx are Windows-1251
   std::vector<Font> fonts_{kDefaultFont};
   std::unordered_map<std::string, int> fontNumbers_{{fontKey(kDefaultFont), 0}};
+  std::array<int, 8> recentFonts_{};  // font 0 until others are used
+  std::size_t nextRecentFont_ = 0;
   std::vector<Color> colors_;
   std::map<Color, int> colorNumbers_;
 
