@@ -160,6 +160,8 @@ constexpr ControlWord kWords[] = {
     {"result", K::Destination, A::Text},
     {"shppict", K::Destination, A::Text},
     {"shprslt", K::Destination, A::Text},
+    // Row properties of a nested table; some writers put the nested cells' text here too.
+    {"nesttableprops", K::Destination, A::Text},
     {"listtext", K::Destination, A::ListText},
     {"pntext", K::Destination, A::ListText},
     {"listtable", K::Destination, A::ListTable},

@@ -21,8 +21,9 @@ namespace rtf {
 namespace {
 
 constexpr std::string_view kSignature = "{\\rtf";
-// Deeper groups are counted, not stacked: their content is read with the deepest stacked state.
-constexpr std::size_t kMaxDepth = 512;
+// A group shares its parent's state until something in it changes it; this many states of their own at most,
+// after which changes inside deeper groups reach the groups that share the innermost state (memory stays bounded).
+constexpr std::size_t kMaxOwnStates = 1 << 16;
 // Pending text is handed to the sink at this size at the latest, so that memory does not grow with it.
 constexpr std::size_t kTextFlushSize = 64 * 1024;
 constexpr int kMaxUnicodeSkip = 255;
@@ -57,6 +58,7 @@ struct State {
   int unicodeSkip = 1;
   Destination destination = Destination::Normal;
   bool listText = false;  // inside \listtext or \pntext
+  std::size_t sharedBy = 0;  // the open groups inside this one that have changed nothing yet
 };
 
 // The character of \uN: negative N is the upper half of the 16-bit range; some writers give whole code points.
@@ -92,7 +94,6 @@ class Reader::Impl final : public TokenHandler {
     if (status_ == Status::NotRtf) return status_;
     tokenizer_.finish();
     // Truncated input: the groups still open end here, as if their braces had come.
-    overflow_ = 0;
     while (!stack_.empty()) groupClose();
     if (paragraphOpen_) endParagraph();
     flushText();
@@ -103,12 +104,11 @@ class Reader::Impl final : public TokenHandler {
     endMultiByte();
     skipLeft_ = 0;
     starPending_ = false;
+    atGroupStart_ = true;
     if (stack_.empty()) {
       if (!ended_) stack_.emplace_back();
-    } else if (stack_.size() >= kMaxDepth) {
-      ++overflow_;
     } else {
-      stack_.push_back(stack_.back());
+      ++stack_.back().sharedBy;
     }
   }
 
@@ -116,11 +116,12 @@ class Reader::Impl final : public TokenHandler {
     endMultiByte();
     skipLeft_ = 0;
     starPending_ = false;
-    if (overflow_ > 0) {
-      --overflow_;
+    atGroupStart_ = false;
+    if (stack_.empty()) return;
+    if (stack_.back().sharedBy > 0) {  // a group that changed nothing: its parent's state goes on unchanged
+      --stack_.back().sharedBy;
       return;
     }
-    if (stack_.empty()) return;
     const Destination left = stack_.back().destination;
     const bool leftListText = stack_.back().listText;
     if (stack_.size() == 1) {
@@ -140,17 +141,18 @@ class Reader::Impl final : public TokenHandler {
     skipLeft_ = 0;
     const bool star = starPending_;
     starPending_ = false;
+    atGroupStart_ = false;
     if (stack_.empty()) return;
-    State& state = stack_.back();
-    if (state.destination == Destination::Skip) return;
-    if (name.size() == 1 && name[0] == 'u' && state.destination == Destination::Normal && !star) {
-      appendUnicode(hasParameter ? parameter : 0, state.unicodeSkip);  // the commonest word by far
+    if (stack_.back().destination == Destination::Skip) return;
+    if (name.size() == 1 && name[0] == 'u' && stack_.back().destination == Destination::Normal && !star) {
+      appendUnicode(hasParameter ? parameter : 0, stack_.back().unicodeSkip);  // the commonest word by far
       return;
     }
+    State& state = ownState();
     const ControlWord* word = ControlWord::find(name);
-    if (!word || word->kind != Kind::Destination) {
-      if (star) state.destination = Destination::Skip;
-      if (!word) return;
+    if (!word) {
+      if (star) state.destination = Destination::Skip;  // a destination we do not know
+      return;
     }
     const int value = hasParameter && word->kind != Kind::Toggle ? parameter : word->defaultParameter;
     const bool on = word->kind != Kind::Toggle || !hasParameter || parameter != 0;
@@ -181,11 +183,13 @@ class Reader::Impl final : public TokenHandler {
   void controlSymbol(char symbol) override {
     endMultiByte();
     skipLeft_ = 0;
+    // \* marks the group it opens as one to skip unless its word is known; elsewhere it means nothing.
     if (symbol == '*') {
-      starPending_ = true;
+      starPending_ = atGroupStart_;
       return;
     }
     starPending_ = false;
+    atGroupStart_ = false;
     if (stack_.empty()) return;
     const Destination destination = stack_.back().destination;
     if (destination != Destination::Normal && destination != Destination::FontTable &&
@@ -212,6 +216,7 @@ class Reader::Impl final : public TokenHandler {
 
   void hexBytes(std::string_view bytes) override {
     starPending_ = false;
+    atGroupStart_ = false;
     skipFallback(bytes);
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
@@ -233,6 +238,7 @@ class Reader::Impl final : public TokenHandler {
 
   void text(std::string_view bytes) override {
     starPending_ = false;
+    atGroupStart_ = false;
     skipFallback(bytes);
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
@@ -262,6 +268,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void binary(std::string_view bytes) override {
+    atGroupStart_ = false;
     if (!stack_.empty() && stack_.back().destination == Destination::Picture) picture_.appendBinary(bytes);
   }
 
@@ -364,6 +371,17 @@ class Reader::Impl final : public TokenHandler {
   }
 
   const State& current() const { return stack_.empty() ? last_ : stack_.back(); }
+
+  // The innermost group's state, to change: a group that shares its parent's gets a copy of its own first.
+  State& ownState() {
+    State& top = stack_.back();
+    if (top.sharedBy == 0 || stack_.size() >= kMaxOwnStates) return top;
+    State own = top;
+    own.sharedBy = 0;
+    --top.sharedBy;
+    stack_.push_back(std::move(own));
+    return stack_.back();
+  }
 
   // Makes the pending text's format the current one, handing text of another format to the sink first.
   void beginText() {
@@ -550,7 +568,7 @@ class Reader::Impl final : public TokenHandler {
     for (char byte : bytes) {
       const auto b = static_cast<unsigned char>(byte);
       if (b == ';') {
-        stack_.back().destination = Destination::Skip;  // what follows the text's end is no part of it
+        ownState().destination = Destination::Skip;  // what follows the text's end is no part of it
         return;
       }
       lists_.appendLevelText(CodePage::decode(half, b));
@@ -730,8 +748,9 @@ class Reader::Impl final : public TokenHandler {
   std::vector<State> stack_;
   State last_;  // the root group's state once it has closed
   bool ended_ = false;
-  std::size_t overflow_ = 0;
   bool starPending_ = false;
+  bool atGroupStart_ = false;  // nothing has come since the last '{'
+
   int skipLeft_ = 0;
   char32_t highSurrogate_ = 0;
 

@@ -133,7 +133,7 @@ FILES["word-footnotes.rtf"] = (
 FILES["mid-group-star.rtf"] = (
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f2 Courier;}}\n"
     "\\pard{\\loch\\f2 \\i0\\b0\\*\\cs7 kept text after a star} and after the group.\\par\n"
-    "\\pard{\\*\\unknowndest skipped}{\\b\\*\\unknownword bold kept}\\par\n}\n")
+    "\\pard{\\*\\unknowndest skipped}{\\b\\*\\cs8 bold kept}\\par\n}\n")
 
 depth = 2000
 FILES["deep-nesting.rtf"] = (

@@ -239,6 +239,45 @@ class ReaderTest : public QObject {
     }
   }
 
+  // What \* skips, and groups nested deeper than a reader would stack.
+  void groups_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<QString>("expected");
+    const std::string deep(1000, '{'), undeep(1000, '}');
+    QTest::newRow("star in the middle of a group") << doc("{\\loch\\f2 \\i0\\b0\\*\\cs7 kept} on\\par") << QString("kept on\n");
+    QTest::newRow("star in the middle before an unknown word") << doc("{\\b\\*\\shiny kept}\\par") << QString("kept\n");
+    QTest::newRow("star opening an unknown destination") << doc("a{\\*\\shiny x{y}z}b\\par") << QString("ab\n");
+    QTest::newRow("star before a known word") << doc("{\\*\\b x}\\par") << QString("x\n");
+    QTest::newRow("star after a blank is no longer at the start") << doc("{ \\*\\shiny x}\\par") << QString(" x\n");
+    QTest::newRow("nested cells inside \\nesttableprops")
+        << doc("\\trowd\\cellx5000\\pard\\intbl x\\par{\\*\\nesttableprops\\trowd\\cellx100\\pard\\intbl\\itap2 n1"
+               "\\nestcell n2\\nestcell\\nestrow}{\\nonesttables n1 n2\\par}y\\cell\\row")
+        << QString("x\nn1\nn2\ny|#");
+    QTest::newRow("skipped group deep down ends with its group")
+        << doc("a" + deep + "{\\*\\shiny x}b" + undeep + "c\\par") << QString("abc\n");
+    QTest::newRow("destination deep down ends with its group")
+        << doc(deep + "{\\fonttbl{\\f9 Z;}}b" + undeep + "c\\par") << QString("bc\n");
+    QTest::newRow("hundreds of thousands of groups") << doc(std::string(300000, '{') + "x" + std::string(300000, '}') + "y\\par")
+                                                 << QString("xy\n");
+  }
+  void groups() {
+    QFETCH(std::string, input);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(readAll(input).plainText()), expected);
+  }
+
+  void deepGroupsRestoreTheirFormat() {
+    const std::string deep(2000, '{'), undeep(2000, '}');
+    const RecordingSink sink = readAll(doc(deep + "\\b bold{\\i both}" + undeep + " plain\\par"));
+    const RecordingSink::Event* bold = findText(sink, "bold");
+    const RecordingSink::Event* both = findText(sink, "both");
+    const RecordingSink::Event* plain = findText(sink, " plain");
+    QVERIFY(bold && both && plain);
+    QVERIFY(bold->chars.bold && !bold->chars.italic);
+    QVERIFY(both->chars.bold && both->chars.italic);
+    QVERIFY(!plain->chars.bold && !plain->chars.italic);
+  }
+
   void doubleByteFontName() {
     const RecordingSink sink = readAll("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}"
                                        "{\\f1 A;}}\\f0 x\\par}");
