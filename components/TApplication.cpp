@@ -29,7 +29,7 @@ namespace {
 TApplication theApplication;
 
 int fakeArgc = 1;
-char programName[] = "quillapp";
+char programName[] = "skripta";
 char* fakeArgv[] = {programName, nullptr};
 
 struct ErrorInfo {
@@ -139,7 +139,7 @@ void TApplication::HandleException(std::exception_ptr error) noexcept {
     if (IsAbort(error)) return;
     ShowException(Describe(error).message);
   } catch (...) {
-    std::fputs("quillapp: an error occurred while showing an error\n", stderr);
+    std::fputs("skripta: an error occurred while showing an error\n", stderr);
   }
 }
 
@@ -152,7 +152,7 @@ std::string TApplication::ErrorText(const std::string& message) {
 void TApplication::ShowException(const std::string& message) {
   // One box at a time: a handler that fails on every tick must not stack boxes without end.
   if (showingError_) {
-    std::fprintf(stderr, "quillapp: %s\n", ErrorText(message).c_str());
+    std::fprintf(stderr, "skripta: %s\n", ErrorText(message).c_str());
     return;
   }
   showingError_ = true;

@@ -1,7 +1,7 @@
 // The program's version information, kept in an ELF note so that standard tools read it from the file:
-//   readelf -n quillapp                          lists the note (owner "Quill", type NT_VERSION)
-//   readelf -p .note.quill.version quillapp      shows each field; readelf drops the bytes of non-ASCII letters,
-//   objcopy -O binary --only-section=.note.quill.version quillapp /dev/stdout | strings -e S   shows them whole.
+//   readelf -n skripta                          lists the note (owner "Quill", type NT_VERSION)
+//   readelf -p .note.quill.version skripta      shows each field; readelf drops the bytes of non-ASCII letters,
+//   objcopy -O binary --only-section=.note.quill.version skripta /dev/stdout | strings -e S   shows them whole.
 // The description is a run of NUL-terminated "Key=Value" strings in UTF-8; the keys are those of a Windows
 // version resource, so Language and CodePage together stand for its translation 0419 04E3.
 // tests/packaging checks the fields against the project's version.

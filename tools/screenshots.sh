@@ -10,7 +10,7 @@ sh tools/deps.sh test >/dev/null
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target quillapp >/dev/null
 mkdir -p "$out"
-exec /usr/bin/python3 - "$build/app/quillapp" "$out" <<'PY'
+exec /usr/bin/python3 - "$build/app/skripta" "$out" <<'PY'
 import os, sys, time
 sys.path.insert(0, "tests/e2e")
 from session import Desktop, TITLE, wait_for

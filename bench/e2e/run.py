@@ -11,7 +11,7 @@ same way in the same run; medians of RUNS runs, printed as a Markdown table with
                 LibreOffice convert the RTF file headless (open and save in one)
   key press     CPU time per typed character at the end of a 1 MB document (layout and repaint included)
 
-Usage: bench/e2e/run.py <quillapp> [output.md]; RUNS (default 3) and IDLE (default 10) from the environment.
+Usage: bench/e2e/run.py <skripta> [output.md]; RUNS (default 3) and IDLE (default 10) from the environment.
 Peers: sh tools/deps.sh peers."""
 
 import os
@@ -308,7 +308,7 @@ def main():
 
 
 def header():
-    return ("# End-to-end figures\n\nMade by `bench/e2e/run.py build/app/quillapp docs/benchmarks.md` on %s "
+    return ("# End-to-end figures\n\nMade by `bench/e2e/run.py build/app/skripta docs/benchmarks.md` on %s "
             "(%d CPUs), Xvfb 1280x1024 with openbox, %d runs, medians; idle over %g s. How each figure is "
             "taken is at the top of the script. Peers are Debian 12's packages (`sh tools/deps.sh peers`).\n\n"
             % (time.strftime("%Y-%m-%d"), os.cpu_count(), RUNS, IDLE))

@@ -11,7 +11,7 @@ build=${BUILD:-build-bench}
 sh tools/deps.sh bench >/dev/null
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target quillapp >/dev/null
-case $build in /*) quillapp=$build/app/quillapp ;; *) quillapp=$PWD/$build/app/quillapp ;; esac
+case $build in /*) quillapp=$build/app/skripta ;; *) quillapp=$PWD/$build/app/skripta ;; esac
 
 display=:$((140 + $$ % 50))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

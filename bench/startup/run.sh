@@ -39,7 +39,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 for program in quill peer; do : >"/tmp/startup.$program.$$"; done
 i=0
 while [ $i -lt "$runs" ]; do
-  measure "$build/app/quillapp" "Скрипта" >>"/tmp/startup.quill.$$"
+  measure "$build/app/skripta" "Скрипта" >>"/tmp/startup.quill.$$"
   measure "$build/bench/startup/minimal_qt_window" "minimal" >>"/tmp/startup.peer.$$"
   i=$((i + 1))
 done
@@ -48,7 +48,7 @@ q_kb=$(cut -d' ' -f2 "/tmp/startup.quill.$$" | median); p_kb=$(cut -d' ' -f2 "/t
 rm -f "/tmp/startup.quill.$$" "/tmp/startup.peer.$$"
 awk -v qm="$q_ms" -v pm="$p_ms" -v qk="$q_kb" -v pk="$p_kb" 'BEGIN {
   printf "%-22s %10s %10s\n", "", "start ms", "RSS MB"
-  printf "%-22s %10d %10.1f\n", "quillapp", qm, qk / 1024
+  printf "%-22s %10d %10.1f\n", "skripta", qm, qk / 1024
   printf "%-22s %10d %10.1f\n", "minimal Qt window", pm, pk / 1024
   printf "%-22s %10.2f %10.2f\n", "ratio", qm / pm, qk / pk
 }' 

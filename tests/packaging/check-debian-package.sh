@@ -27,7 +27,7 @@ description=$(dpkg-deb -f "$deb" Description | head -n 1)
 # Every library the program file needs comes from a declared dependency, and each declared dependency is a
 # package of this machine, where the program was linked.
 dpkg-deb -x "$deb" "$work/root"
-program=$work/root/usr/bin/quillapp
+program=$work/root/usr/bin/skripta
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[(|].*//; s/ //g')
 [ -n "$depends" ] || { echo "FAIL: the package declares no dependencies"; failures=1; }
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -41,7 +41,7 @@ for package in $depends; do
 done
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-for file in ./usr/bin/quillapp ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+for file in ./usr/bin/skripta ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
             ./usr/share/doc/skripta/copyright ./usr/share/icons/hicolor/32x32/apps/$id.png \
             ./usr/share/icons/hicolor/256x256/apps/$id.png; do
   grep -qxF "$file" "$work/contents" || { echo "FAIL: package lacks $file"; failures=1; }

@@ -21,7 +21,7 @@ expect Name "Скрипта"
 expect Comment "Редактор текстов"
 expect Icon "$id"
 # The program reads no command line, so the entry passes it no file.
-expect Exec quillapp
+expect Exec skripta
 for category in Utility TextEditor; do
   case ";$(value Categories)" in
     *";$category;"*) ;;

@@ -10,10 +10,10 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/quillapp share/applications/$id.desktop share/metainfo/$id.metainfo.xml; do
+for file in bin/skripta share/applications/$id.desktop share/metainfo/$id.metainfo.xml; do
   [ -f "$prefix/$file" ] || { echo "FAIL: $file not installed"; failures=1; }
 done
-[ -x "$prefix/bin/quillapp" ] || { echo "FAIL: bin/quillapp is not executable"; failures=1; }
+[ -x "$prefix/bin/skripta" ] || { echo "FAIL: bin/skripta is not executable"; failures=1; }
 desktop-file-validate "$prefix/share/applications/$id.desktop" || failures=1
 
 for size in 32 48 64 128 256; do
