@@ -1,58 +1,82 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
-// The points at which writing a file can fail; the test seam names them.
-enum class TFileWriteStep { Open, CreateTemporary, Write, Flush, Replace };
+// The points at which writing a file can fail; the test seam names them. UnnamedTemporary stands for the file
+// system's offer of a temporary file without a name: failing it makes the writer do without.
+enum class TFileWriteStep { Open, Write, CreateTemporary, UnnamedTemporary, Flush, Replace, KeepCopy, WriteInPlace };
 
-// Writes a file so that no failure loses it: the bytes go to a new temporary file in the same folder, which is
-// flushed to the disk and then renamed over the file in one step. Until Commit succeeds the old file stays byte
-// for byte as it was. A symbolic link is written through to its target; the new file keeps the old one's
-// permission bits (and owner, where the system lets us). While writing, the old file is held under an exclusive
+// Writes a file so that no failure loses it. The bytes are gathered in memory first; nothing is made on the
+// disk until all of them are there. Then, where replacing the file keeps everything that makes it the same file
+// (one name only, an owner and group we can give the new one, extended attributes we can copy, a folder that
+// takes a new file), they go to a new file beside it, which is flushed to the disk and put in place of the old
+// one in one step: until then the old file stays byte for byte as it was. The new file has no name until it is
+// complete where the file system offers that, and is made only once its bytes are ready where it does not.
+// Elsewhere (hard links, a folder that takes no new file, a file of someone else we may write) the file is
+// written in place, so it keeps its links, owner, permission bits and attributes; meanwhile a copy of the old
+// bytes waits in the user's cache folder (see CopyFolder), mode 0600, and puts them back if the write fails. The
+// copy is removed when the write is done; after a crash mid-write it is the one place the old text is left.
+// A symbolic link is written through to its target. While writing, the file is held under an exclusive
 // advisory lock, so a copy of the program that reads it meanwhile fails instead of reading a half-written file.
 class TAtomicFileWriter {
  public:
-  // Raises EFCreateError ("Cannot create file %s" with `path` unchanged) when the file could not be replaced:
-  // it is read-only, a folder, not a regular file, locked by another program, its folder does not exist or
-  // may not be written, or the name is not valid. Nothing is touched then.
+  // Raises EFCreateError ("Cannot create file %s" with `path` unchanged) when the file cannot be written: it is
+  // read-only, a folder, not a regular file, locked by another program, its folder does not exist or takes no
+  // new file where the file does not exist yet, or the name is not valid. Nothing is touched then.
   explicit TAtomicFileWriter(const std::string& path);
-  // Removes the temporary file unless Commit succeeded.
   ~TAtomicFileWriter();
   TAtomicFileWriter(const TAtomicFileWriter&) = delete;
   TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
 
-  // Appends all `size` bytes; false when the system refuses (disk full, I/O error). Later calls keep failing.
+  // Appends all `size` bytes; false when they cannot be held. Later calls keep failing.
   bool Write(const char* data, std::size_t size);
-  // Flushes the bytes to the disk and puts them in place of the file; false when either step fails, and the
-  // old file is then as it was.
+  // Puts the bytes in place of the file. Raises EFCreateError when no file for them can be made (nor the copy
+  // that writing in place needs), with the file untouched; false when the system refuses to write or flush them
+  // (disk full, I/O error), with the old file as it was.
   bool Commit();
 
-  // The file that is really replaced: `path` with every symbolic link of its last part followed.
+  // The file that is really written: `path` with every symbolic link of its last part followed.
   const std::string& Target() const { return target_; }
+  // Where the copy of the old bytes is kept while a file is written in place: $XDG_CACHE_HOME/skripta, or
+  // ~/.cache/skripta without it.
+  static std::string CopyFolder();
 
   // Test seam: when the hook answers true for a step, that step fails as if the system had refused it.
   using FaultHook = std::function<bool(TFileWriteStep)>;
   static void SetFaultHook(FaultHook hook);
 
  private:
+  enum class Way { Replace, InPlace };
+  // NotHere: this folder takes no new file from us; NoUnnamed: the file system has no unnamed files.
+  enum class Outcome { Done, Failed, CannotMake, NotHere, NoUnnamed };
+
   static bool Fails(TFileWriteStep step);
   [[noreturn]] void CannotCreate() const;
-  mode_t LockExisting();
-  void CreateTemporary(mode_t mode);
-  void Release();
+  void OpenExisting();
+  bool ReplacingKeepsTheFile() const;
+  Outcome ReplaceWhole();
+  Outcome ReplaceThroughUnnamed(int folder);
+  Outcome ReplaceThroughNamed(int folder);
+  Outcome FillTemporary(int fd);
+  Outcome WriteInPlace();
+  // Writes the whole content from the start of `fd`, offering `eachBlock` to the fault hook before each block.
+  bool WriteContent(int fd, std::optional<TFileWriteStep> eachBlock);
+  bool Finish(Outcome outcome);
 
   std::string path_;
   std::string target_;
-  std::string temporary_;
-  int lockFd_ = -1;
-  int tempFd_ = -1;
+  std::string content_;
+  int fd_ = -1;
+  bool readable_ = false;
+  bool existed_ = false;
   bool failed_ = false;
   bool committed_ = false;
-  bool existed_ = false;
-  uid_t owner_ = 0;
-  gid_t group_ = 0;
+  Way way_ = Way::Replace;
+  struct stat old_ {};
 };

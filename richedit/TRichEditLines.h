@@ -27,8 +27,9 @@ class TRichEditLines {
   // memory while reading raises EFOpenError (SFOpenNoMemory) with the content as it was.
   void LoadFromFile(const std::string& path);
   // Writes the control's RTF, byte for byte, in place of the file (see TAtomicFileWriter). Raises
-  // EFCreateError when the file cannot be replaced and EOutOfResources ("Failed to Save Stream") when the
-  // control or the system reports a failure while writing; the old file is then as it was.
+  // EFCreateError when the file cannot be written or no file for the new bytes can be made, and
+  // EOutOfResources ("Failed to Save Stream") when the control or the system reports a failure while writing;
+  // the old file is then as it was.
   void SaveToFile(const std::string& path);
 
  private:

@@ -72,11 +72,14 @@ class FileLayerTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
+  QTemporaryDir cache_;  // where a save in place keeps its copy of the old bytes, open to the unprivileged user
   std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
+    QVERIFY(dir_.isValid() && cache_.isValid());
+    ::chmod(cache_.path().toLocal8Bit().constData(), 0777);
+    qputenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit());
     ::umask(022);
   }
   void cleanup() {
@@ -444,7 +447,7 @@ class FileLayerTest : public QObject {
     QTest::newRow("writable file saves") << "save" << 0777 << 0666 << "";
     QTest::newRow("readable file opens") << "open" << 0755 << 0644 << "";
     QTest::newRow("read-only file") << "save" << 0777 << 0444 << "Cannot create file ";
-    QTest::newRow("folder may not be written") << "save" << 0555 << 0666 << "Cannot create file ";
+    QTest::newRow("folder may not be written") << "save" << 0555 << 0666 << "";
     QTest::newRow("new file in a folder that may not be written") << "save new" << 0555 << 0666 << "Cannot create file ";
     QTest::newRow("folder may not be entered") << "save" << 0 << 0666 << "Cannot create file ";
     QTest::newRow("file may not be read") << "open" << 0755 << 0200 << "Cannot open file ";
