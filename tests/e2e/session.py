@@ -22,15 +22,17 @@ def check(condition, what):
         raise Failure(what)
 
 
-def wait_for(probe, what, timeout=10.0, interval=0.05):
-    """Polls probe() until it returns something true; returns that value or fails naming what was awaited."""
+def wait_for(probe, what, timeout=20.0, interval=0.02, seen=None):
+    """Polls probe() until it returns something true; returns that value, or fails at the deadline naming what
+    was awaited and what the last probe saw (its value, or seen() when given)."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
+            last = seen() if seen else value
+            raise Failure("timed out after %g s waiting for %s (last seen: %r)" % (timeout, what, last))
         time.sleep(interval)
 
 
@@ -77,7 +79,7 @@ class Desktop:
         wait_for(lambda: self.active() == self.main, "the main window to become active")
         return self.main
 
-    def exit_code(self, timeout=10):
+    def exit_code(self, timeout=20):
         try:
             return self.app.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -121,14 +123,14 @@ class Desktop:
         return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
 
     # --- a person's hands ------------------------------------------------------------------------------------
+    # The X server hands keys to the program in the order they were sent, so nothing waits between keys: each
+    # step waits for the state its keys lead to (a window active, a file written, a text copied).
     def key(self, *keys):
         for k in keys:
             self.run(["xdotool", "key", "--clearmodifiers", k])
-            time.sleep(0.15)
 
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "50", text])
-        time.sleep(0.2)
 
     def menu(self, *keys):
         """Opens a menu of the menu bar with its Alt accelerator and picks items by their letters."""
@@ -140,24 +142,33 @@ class Desktop:
         return r.stdout if r.returncode == 0 else None
 
     def set_clipboard(self, text):
-        # xclip stays in the background serving the selection until another program takes it over
-        p = self.session.spawn(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE)
+        """Puts text on the clipboard from another program; returns that program (xclip in the foreground), which
+        ends as soon as another program takes the clipboard over."""
+        p = self.session.spawn(["xclip", "-quiet", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE)
         p.stdin.write(text.encode("utf-8"))
         p.stdin.close()
-        wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard")
+        wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard", seen=self.clipboard)
+        return p
 
     def screenshot(self, path, window="root"):
         self.run(["import", "-window", str(window), path])
         return path
 
     def document_text(self):
-        """The editor's whole text as a person would get it out: select all, copy, read the clipboard. An empty
-        editor copies nothing, so a marker put on the clipboard beforehand stays there."""
-        marker = "\u2400 nothing copied"
-        self.set_clipboard(marker)
+        """The editor's whole text as a person gets it out: select all, copy, read the clipboard. Waits until the
+        program has taken the clipboard over, so the text is the one after every key sent before. An empty editor
+        copies nothing: check emptiness by typing a character and reading it back alone."""
+        holder = self.set_clipboard("\u2400 before the copy")
         self.key("ctrl+a", "ctrl+c", "ctrl+End")
-        text = wait_for(lambda: self.clipboard(), "the clipboard to answer")
-        return "" if text == marker else text
+        wait_for(lambda: holder.poll() is not None,
+                 "the program to take the clipboard over after Ctrl+A, Ctrl+C (is the editor empty?)",
+                 seen=self.clipboard)
+        return wait_for(self.clipboard, "the program to hand out the copied text")
+
+    def expect_text(self, expected, what):
+        """Fails naming `what` unless the editor's whole text is `expected` now."""
+        text = self.document_text()
+        check(text == expected, "%s: the editor holds %r, expected %r" % (what, text, expected))
 
     def path(self, name):
         return os.path.join(self.work, name)

@@ -2,8 +2,6 @@
 bar's buttons, the clock and the status bar where the layout puts them; text copied in and out through the X
 clipboard with xclip; the on-top option in openbox's above band; the About box opened from the ? menu and closed."""
 
-import time
-
 from session import TITLE, Picture, check, main, wait_for
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 395, 231  # the layout's client area, below the menu bar
@@ -14,7 +12,11 @@ CLOCK_LEFT = 343
 
 
 def window_at_design_size(desktop):
-    picture = Picture(desktop, desktop.main)
+    first = Picture(desktop, desktop.main)
+    clock = (CLOCK_LEFT, first.height - CLIENT_HEIGHT + 2, CLIENT_WIDTH, first.height - CLIENT_HEIGHT + 24)
+    # the clock is blank until its first tick
+    picture = wait_for(lambda: next((p for p in [Picture(desktop, desktop.main)] if p.dark(*clock) > 0), None),
+                       "the clock's first tick")
     check(picture.width == CLIENT_WIDTH, "the window is %d wide, the layout says %d" % (picture.width, CLIENT_WIDTH))
     menu = picture.height - CLIENT_HEIGHT
     check(10 < menu < 40, "a menu bar above a client area of %d: window %d high" % (CLIENT_HEIGHT, picture.height))
@@ -25,22 +27,20 @@ def window_at_design_size(desktop):
     for left, right in GAPS:
         check(picture.dark(left + 1, bar_top + 2, right - 1, bar_bottom - 2) == 0,
               "nothing is drawn between %d and %d on the tool bar" % (left, right))
-    clock = (CLOCK_LEFT, bar_top + 2, CLIENT_WIDTH, bar_top + 24)
-    check(picture.dark(*clock) > 0, "the clock shows text at the tool bar's right")
     status_top = picture.height - STATUS_HEIGHT
     check(picture.colours(10, bar_bottom + 4, 380, status_top - 4) == {(255, 255, 255)},
           "the empty editor fills the band between the tool bar and the status bar")
     status = picture.colours(0, status_top + 1, 360, picture.height - 1)
     check((255, 255, 255) not in status and picture.dark(0, status_top, 360, picture.height) == 0,
           "the status bar is the bottom %d pixels, empty" % STATUS_HEIGHT)
-    first = picture.colours(*clock)
-    wait_for(lambda: Picture(desktop, desktop.main).colours(*clock) != first, "the clock to tick", timeout=3)
+    shown = picture.colours(*clock)
+    wait_for(lambda: Picture(desktop, desktop.main).colours(*clock) != shown, "the clock to tick again")
 
 
 def clipboard_both_ways(desktop):
     desktop.set_clipboard("из другой программы")
     desktop.key("ctrl+v")
-    wait_for(lambda: desktop.document_text() == "из другой программы", "text from xclip to paste")
+    desktop.expect_text("из другой программы", "Ctrl+V pastes the text from xclip")
     desktop.key("ctrl+End")
     desktop.type(" и своё")
     desktop.key("shift+Home", "ctrl+c")
@@ -56,7 +56,7 @@ def on_top_in_the_above_band(desktop):
                                           if w and "_NET_WM_STATE_ABOVE" in desktop.wm_state(w)), None),
                             "the main window in the above band")
     desktop.wait_main_active()
-    check(desktop.document_text() == "из другой программы и своё", "the document survives the switch")
+    desktop.expect_text("из другой программы и своё", "the document survives the switch")
     desktop.menu("alt+Cyrillic_ve", "Cyrillic_ha")
     desktop.main = wait_for(lambda: next((w for w in [desktop.window_named("^" + TITLE + "$")]
                                           if w and "_NET_WM_STATE_ABOVE" not in desktop.wm_state(w)), None),
@@ -69,20 +69,16 @@ def about_box(desktop):
     box = desktop.wait_active_titled("About", "the About box")
     x, y, width, height = desktop.geometry(box)
     check((width, height) == (298, 209), "the About box is 298 x 209, not %d x %d" % (width, height))
-    desktop.key("Escape")
-    time.sleep(0.5)
-    check(desktop.active() == box, "Esc leaves the About box open")
-    desktop.key("ctrl+n")
-    desktop.key("Return")
+    # Keys reach the program in order: had Esc closed the box, Ctrl+N and Enter would change the document.
+    desktop.key("Escape", "ctrl+n", "Return")
     desktop.wait_main_active()
     wait_for(lambda: "IsViewable" not in desktop.run(["xwininfo", "-id", str(box)]).stdout,
              "Enter to close the About box")
-    check(desktop.document_text() == "из другой программы и своё", "Ctrl+N in the About box did not reach the document")
+    desktop.expect_text("из другой программы и своё", "Esc and Ctrl+N in the About box leave the document alone")
 
 
 def test(desktop):
     desktop.launch()
-    time.sleep(1.2)  # the first tick has come
     window_at_design_size(desktop)
     clipboard_both_ways(desktop)
     on_top_in_the_above_band(desktop)

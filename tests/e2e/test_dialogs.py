@@ -52,7 +52,7 @@ def failing_open_shows_an_error_box(desktop):
     check(desktop.geometry(box)[2] > 200, "the error box is wide enough for its message")
     desktop.key("Return")
     desktop.wait_main_active()
-    check(desktop.document_text() == before, "a failing Open leaves the document as it was")
+    desktop.expect_text(before, "a failing Open leaves the document as it was")
     check(desktop.title(desktop.main) == TITLE, "the caption stays the product name")
 
 

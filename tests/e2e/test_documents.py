@@ -19,7 +19,7 @@ def file_dialog(desktop, path, title):
 
 def save_new_document_with_ctrl_s(desktop):
     desktop.type(TEXT)
-    check(desktop.document_text() == TEXT, "the typed text is in the editor")
+    desktop.expect_text(TEXT, "the typed text is in the editor")
     target = desktop.path("letter.rtf")
     desktop.key("ctrl+s")
     file_dialog(desktop, target, "Save As")
@@ -44,11 +44,13 @@ def save_again_writes_without_asking(desktop, target):
 
 def new_then_open_by_accelerators(desktop, target):
     desktop.menu("alt+Cyrillic_ef", "Cyrillic_a")  # Файл > Созд&ать
-    wait_for(lambda: desktop.document_text() == "", "File > New to empty the editor")
+    desktop.type("#")  # an empty editor copies nothing: what is typed now must be all there is
+    desktop.expect_text("#", "File > New empties the editor")
+    desktop.key("BackSpace")
     desktop.menu("alt+Cyrillic_ef", "Cyrillic_o")  # Файл > &Открыть
     file_dialog(desktop, target, "Open")
     desktop.wait_main_active()
-    wait_for(lambda: desktop.document_text() == TEXT + " ещё", "the saved document to open again")
+    desktop.expect_text(TEXT + " ещё", "the saved document opens again")
 
 
 def open_plain_text(desktop, name, data, expected):
@@ -58,7 +60,7 @@ def open_plain_text(desktop, name, data, expected):
     desktop.key("ctrl+o")
     file_dialog(desktop, path, "Open")
     desktop.wait_main_active()
-    wait_for(lambda: desktop.document_text() == expected, "%s to open as its text" % name)
+    desktop.expect_text(expected, "%s opens as its text" % name)
 
 
 def exit_with_alt_f4(desktop):
