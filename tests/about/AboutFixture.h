@@ -20,7 +20,8 @@ inline bool StartWindows() {
   Application->CreateForm(QuillAppForm);
   Application->CreateForm(AboutBox);
   QuillAppForm->Show();
-  return QTest::qWaitForWindowActive(&QuillAppForm->Window());
+  // Offscreen this is at once; on a real display the window manager may take a while on a loaded machine.
+  return QTest::qWaitForWindowActive(&QuillAppForm->Window(), 20000);
 }
 
 inline void StopWindows() {
@@ -37,32 +38,46 @@ inline bool BoxIsUp() {
   return QApplication::activeModalWidget() == Box() && Box()->isVisible() && QApplication::activeWindow() == Box();
 }
 
-// Runs the About command; `whileOpen` acts once the box is up and may close it. A box still open after
-// `whileOpen` is closed with a result no way of closing gives, so a failure never hangs the test. The
-// timers belong to the run and end with it.
+// The result a box gets when a run closes it at its deadline: no way of closing gives it.
+inline constexpr int kClosedAtTheDeadline = 99;
+
+// Runs the About command; `whileOpen` acts once the box is up and may close it, at once or later (keys sent
+// through the window system arrive later). A box that is not up within the deadline, or still open the deadline
+// after `whileOpen`, is closed with kClosedAtTheDeadline and a warning naming the step, so a failure never hangs
+// the test. The deadline is spent only when something is wrong. The timers belong to the run and end with it.
 struct ModalRun {
+  static constexpr int kDeadlineMs = 20000;
   std::function<void()> whileOpen;
   QObject timers;
+  QElapsedTimer waited;
   bool sawBox = false;
-  int polls = 0;
 
   explicit ModalRun(std::function<void()> action) : whileOpen(std::move(action)) {}
 
-  void Start() { QTimer::singleShot(0, &timers, [this] { Poll(); }); }
+  void Start() {
+    waited.start();
+    QTimer::singleShot(0, &timers, [this] { Poll(); });
+  }
   void Poll() {
     if (!BoxIsUp()) {
-      if (++polls < 500) {
+      if (waited.elapsed() < kDeadlineMs) {
         QTimer::singleShot(10, &timers, [this] { Poll(); });
-      } else if (AboutBox->Modal()) {
-        AboutBox->SetModalResult(99);
+      } else {
+        CloseAtTheDeadline("to come up and take the focus");
       }
       return;
     }
     sawBox = true;
     whileOpen();
-    QTimer::singleShot(1000, &timers, [] {
-      if (AboutBox->Modal()) AboutBox->SetModalResult(99);
-    });
+    QTimer::singleShot(kDeadlineMs, &timers, [this] { CloseAtTheDeadline("to close after the test's actions"); });
+  }
+  static void CloseAtTheDeadline(const char* step) {
+    if (!AboutBox->Modal()) return;
+    qWarning("the About box did not manage %s within %d ms (visible %d, active window %s); closed with %d", step,
+             kDeadlineMs, int(Box()->isVisible()),
+             QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none",
+             kClosedAtTheDeadline);
+    AboutBox->SetModalResult(kClosedAtTheDeadline);
   }
 };
 

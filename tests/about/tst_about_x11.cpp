@@ -2,7 +2,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
-#include <QThread>
 #include <QWindow>
 #include <QtTest>
 #include <memory>
@@ -14,7 +13,7 @@ namespace {
 QString Run(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
-  process.waitForFinished(5000);
+  process.waitForFinished(kXTimeoutMs);
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
@@ -22,8 +21,8 @@ QString WindowProperty(const QWidget& window, const char* property) {
   return Run("xprop", {"-id", QString::number(window.windowHandle()->winId()), property});
 }
 
-// Keys as the X server delivers them to the focused window.
-void XKey(const char* keys) { Run("xdotool", {"key", keys}); }
+// Keys as the X server delivers them to the focused window, in order.
+void XKeys(const QString& keys) { Run("xdotool", QStringList{"key"} + keys.split(' ')); }
 
 }  // namespace
 
@@ -40,12 +39,16 @@ class AboutX11Test : public QObject {
   // shading in its own window menu whatever the window asks.)
   void theFrameAsksForMovingAndClosingOnly() {
     QString actions, motif;
+    bool listed = false;
     RunAbout([&] {
-      QTest::qWait(200);
-      actions = WindowProperty(*Box(), "_NET_WM_ALLOWED_ACTIONS");
+      // The window manager lists the actions once it manages the box.
+      listed = QTest::qWaitFor(
+          [&] { return (actions = WindowProperty(*Box(), "_NET_WM_ALLOWED_ACTIONS")).contains("_NET_WM_ACTION_"); },
+          kXTimeoutMs);
       motif = WindowProperty(*Box(), "_MOTIF_WM_HINTS");
       AboutBox->Close();
     });
+    QVERIFY2(listed, qPrintable("openbox listed no allowed actions for the box: " + actions));
     const QStringList hints = motif.section('=', 1).split(',');
     QVERIFY2(hints.size() >= 3, qPrintable(motif));
     const uint functions = hints.at(1).trimmed().toUInt(nullptr, 16);
@@ -72,30 +75,30 @@ class AboutX11Test : public QObject {
   void keysTypedByTheUser() {
     QFETCH(QString, keys);
     QFETCH(int, result);
-    const int got = RunAbout([&] {
-      for (const QString& key : keys.split(' ')) {
-        QVERIFY(BoxIsUp());
-        XKey(qPrintable(key));
-        QTest::qWait(100);
-      }
-    });
+    // The server hands the keys over in order; the box closes when the last one arrives.
+    const int got = RunAbout([&] { XKeys(keys); });
     QCOMPARE(got, result);
     QVERIFY(!Application->Terminated());
-    QTRY_VERIFY(QuillAppForm->RichEdit1->Focused());
+    QTRY_VERIFY_WITH_TIMEOUT(QuillAppForm->RichEdit1->Focused(), kXTimeoutMs);
   }
 
 
   // The outer size is known only once the window manager has framed the box; the centre is by that size.
   void theFirstShowingIsCentredOnThePrimaryScreenByItsOuterSize() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const auto centred = [&screen](const QRect& frame) {
+      return QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
+    };
     QRect frame;
     RunAbout([&] {
-      QTest::qWait(200);
-      frame = Box()->frameGeometry();
+      // Framing and then placing take the window manager a moment each: wait for both, within the deadline.
+      const auto framed = [&] { return (frame = Box()->frameGeometry()).size() != Box()->size(); };
+      const auto placed = [&] { return (frame = Box()->frameGeometry()).topLeft() == centred(frame); };
+      if (QTest::qWaitFor(framed, kXTimeoutMs)) (void)QTest::qWaitFor(placed, kXTimeoutMs);
       AboutBox->Close();
     });
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QVERIFY(frame.size() != AboutBox->Window().size());
-    QCOMPARE(frame.topLeft(), QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
+    QVERIFY2(frame.size() != AboutBox->Window().size(), "openbox did not frame the box");
+    QCOMPARE(frame.topLeft(), centred(frame));
   }
 };
 

@@ -57,17 +57,18 @@ class ClipboardX11Test : public QObject {
   void textCopiedByAnotherProgramEnablesPasteAndPastes() {
     QApplication::clipboard()->clear();
     Application->Idle();
-    QTRY_VERIFY(!Find<TAction>("EditPaste1")->Enabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!Find<TAction>("EditPaste1")->Enabled(), kXTimeoutMs);
     QProcess xclip;
     xclip.start("xclip", {"-quiet", "-selection", "clipboard", "-i"});
     QVERIFY(xclip.waitForStarted());
     xclip.write(QString("из другой программы").toUtf8());
     xclip.closeWriteChannel();
     // The clipboard's change notice arrives by itself; the next idle moment enables Paste.
-    QTRY_VERIFY_WITH_TIMEOUT((Application->Idle(), Find<TAction>("EditPaste1")->Enabled()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((Application->Idle(), Find<TAction>("EditPaste1")->Enabled()), kXTimeoutMs);
     QVERIFY(Find<TToolButton>("ToolButton6")->Widget()->isEnabled());
     QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
-    QTRY_COMPARE(QString::fromStdString(QuillAppForm->RichEdit1->Text()), QString("из другой программы"));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(QuillAppForm->RichEdit1->Text()), QString("из другой программы"),
+                              kXTimeoutMs);
     xclip.kill();
     xclip.waitForFinished();
   }
@@ -80,7 +81,7 @@ class ClipboardX11Test : public QObject {
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
     // xclip asks this program for the text, so the loop must run while it waits.
-    QTRY_VERIFY_WITH_TIMEOUT(xclip.state() == QProcess::NotRunning, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(xclip.state() == QProcess::NotRunning, kXTimeoutMs);
     QCOMPARE(QString::fromUtf8(xclip.readAllStandardOutput()), QString("вырезано здесь"));
   }
 

@@ -113,6 +113,17 @@ class Desktop:
     def wait_main_active(self):
         wait_for(lambda: self.active() == self.main, "the main window to become active again")
 
+    def windows_now(self):
+        """What a failure report shows: the active window, the input focus and the program's visible windows."""
+        focus = self.run(["xdotool", "getwindowfocus"], check_rc=False).stdout.strip()
+        lines = ["active window %s, input focus %s, main window %s" % (self.active(), focus, self.main)]
+        if self.app:
+            r = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.app.pid), "--classname",
+                          "quillapp"], check_rc=False)
+            for w in r.stdout.split():
+                lines.append("  visible window %s %r" % (w, self._title_or_none(w)))
+        return "\n".join(lines)
+
     def wm_state(self, window):
         return self.run(["xprop", "-id", str(window), "_NET_WM_STATE"]).stdout
 
@@ -154,20 +165,20 @@ class Desktop:
         self.run(["import", "-window", str(window), path])
         return path
 
-    def document_text(self):
+    def document_text(self, what="reading the editor's text"):
         """The editor's whole text as a person gets it out: select all, copy, read the clipboard. Waits until the
         program has taken the clipboard over, so the text is the one after every key sent before. An empty editor
         copies nothing: check emptiness by typing a character and reading it back alone."""
         holder = self.set_clipboard("\u2400 before the copy")
         self.key("ctrl+a", "ctrl+c", "ctrl+End")
         wait_for(lambda: holder.poll() is not None,
-                 "the program to take the clipboard over after Ctrl+A, Ctrl+C (is the editor empty?)",
+                 what + ": the program to take the clipboard over after Ctrl+A, Ctrl+C (is the editor empty?)",
                  seen=self.clipboard)
-        return wait_for(self.clipboard, "the program to hand out the copied text")
+        return wait_for(self.clipboard, what + ": the program to hand out the copied text")
 
     def expect_text(self, expected, what):
         """Fails naming `what` unless the editor's whole text is `expected` now."""
-        text = self.document_text()
+        text = self.document_text(what)
         check(text == expected, "%s: the editor holds %r, expected %r" % (what, text, expected))
 
     def path(self, name):
@@ -183,6 +194,10 @@ def main(test, argv=sys.argv):
         test(desktop)
     except Failure as failure:
         print("FAIL:", failure)
+        try:
+            print(desktop.windows_now())
+        except Exception as e:
+            print("(the windows could not be listed: %s)" % e)
         if desktop.app and desktop.app.poll() is not None:
             print("program output:", desktop.app.stderr.read().decode(errors="replace"))
         shot = os.path.join(tempfile.gettempdir(), "quill-e2e-failure-%d.png" % os.getpid())

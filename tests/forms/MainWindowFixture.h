@@ -17,7 +17,8 @@ inline bool StartMainWindow() {
   Application->SetTitle("Скрипта");
   Application->CreateForm(QuillAppForm);
   QuillAppForm->Show();
-  return QTest::qWaitForWindowActive(&QuillAppForm->Window());
+  // Offscreen this is at once; on a real display the window manager may take a while on a loaded machine.
+  return QTest::qWaitForWindowActive(&QuillAppForm->Window(), 20000);
 }
 
 inline void StopMainWindow() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,11 +135,6 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
   return named;
 }
 
-void WatchProperties(xcb_connection_t* c, xcb_window_t window) {
-  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(c);
-}
 }  // namespace
 
 XSession::~XSession() { Stop(); }
@@ -246,61 +242,57 @@ bool XSession::StartWatchdog() {
   return true;
 }
 
+// openbox counts as ready when it runs its start-up command, which it does once it has taken over the screen and
+// finished starting: a window mapped before that is managed without the focus. The command writes to a FIFO that
+// this process polls. The check window must then be in place.
 bool XSession::StartManager(const Options& options) {
-  xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return Fail("connecting to Xvfb on " + display_, "xcb error " + std::to_string(xcb_connection_has_error(c)));
-  }
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-  WatchProperties(c, root);
-
-  const pid_t manager = Spawn({"openbox"}, "openbox.log");
+  const std::string ready = work_ + "/manager-ready";
+  if (mkfifo(ready.c_str(), 0600) != 0) return Fail("making the manager's FIFO", std::strerror(errno));
+  const int readyFd = open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const pid_t manager = Spawn({"openbox", "--startup", "sh -c 'echo ready >" + ready + "'"}, "openbox.log");
   if (manager < 0) {
-    xcb_disconnect(c);
+    close(readyFd);
     return Fail("starting openbox", std::strerror(errno));
   }
   const int managerFd = PidFd(manager);
-  // Ready when the root names a window that names itself: the manager has taken over the screen.
   const Clock::time_point deadline = Clock::now() + options.deadline;
-  std::string saw = "no _NET_SUPPORTING_WM_CHECK on the root window";
-  xcb_window_t watched = XCB_WINDOW_NONE;
-  bool ready = false;
-  while (!ready) {
-    const xcb_window_t named = WindowProperty(c, root, check);
-    if (named != XCB_WINDOW_NONE) {
-      if (named != watched) WatchProperties(c, watched = named);
-      ready = WindowProperty(c, named, check) == named;
-      if (ready) break;
-      saw = "the root names a check window that does not name itself";
-    }
-    bool events = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-      free(event);
-      events = true;
-    }
-    if (events) continue;
-    pollfd waits[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {managerFd, POLLIN, 0}};
-    const int left = MillisecondsLeft(deadline);
-    const int woke = poll(waits, managerFd >= 0 ? 2 : 1, left);
+  std::string saw;
+  for (;;) {
+    pollfd waits[2] = {{readyFd, POLLIN, 0}, {managerFd, POLLIN, 0}};
+    const int woke = poll(waits, managerFd >= 0 ? 2 : 1, MillisecondsLeft(deadline));
     if (woke < 0 && errno == EINTR) continue;
+    if (woke > 0 && (waits[0].revents & POLLIN)) break;
     if (woke > 0 && (waits[1].revents & POLLIN)) {
-      saw = "openbox ended before it took over the screen, " + Log("openbox.log");
-      break;
+      saw = "openbox ended before it had started, " + Log("openbox.log");
+    } else if (woke == 0) {
+      saw = "openbox did not run its start-up command within " + std::to_string(options.deadline.count()) +
+            " ms, " + Log("openbox.log");
+    } else {
+      saw = std::string("polling: ") + std::strerror(errno);
     }
-    if (woke == 0) {
-      saw += " within " + std::to_string(options.deadline.count()) + " ms, " + Log("openbox.log");
-      break;
-    }
-    if (xcb_connection_has_error(c)) {
-      saw = "the connection to Xvfb broke, " + Log("Xvfb.log");
-      break;
-    }
+    break;
   }
+  close(readyFd);
   if (managerFd >= 0) close(managerFd);
+  if (!saw.empty()) return Fail("waiting for openbox", saw);
+  return ManagerChecksIn();
+}
+
+// The root names a window that names itself: the manager's mark on the screen.
+bool XSession::ManagerChecksIn() {
+  xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+  if (const int error = xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return Fail("connecting to Xvfb on " + display_, "xcb error " + std::to_string(error));
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  const xcb_window_t named = WindowProperty(c, root, check);
+  const bool checked = named != XCB_WINDOW_NONE && WindowProperty(c, named, check) == named;
   xcb_disconnect(c);
-  return ready || Fail("waiting for openbox", saw);
+  return checked || Fail("checking openbox", named == XCB_WINDOW_NONE
+                                                 ? "no _NET_SUPPORTING_WM_CHECK on the root window"
+                                                 : "the root's check window does not name itself");
 }
 
 pid_t XSession::Spawn(const std::vector<std::string>& argv, const std::string& logName) {

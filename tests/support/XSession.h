@@ -11,14 +11,15 @@
 #include <vector>
 
 // A private desktop for a test: Xvfb on a display it picks itself (-displayfd), an authority file of its own, and
-// openbox, counted as ready once it has put up its _NET_SUPPORTING_WM_CHECK window. Everything it starts shares
+// openbox, counted as ready once it runs its start-up command (it has then put up its _NET_SUPPORTING_WM_CHECK
+// window and finished starting; windows mapped earlier would not get the focus). Everything it starts shares
 // one process group, which the destructor ends by process id; a watchdog process ends the group when the test
 // process goes away without running it (a crash, a kill, a timeout).
 class XSession {
  public:
   struct Options {
     std::string screen = "1280x1024x24";
-    std::chrono::milliseconds deadline{20000};  // for each of: the server's display number, the manager's window
+    std::chrono::milliseconds deadline{20000};  // for each of: the server's display number, the manager's start
   };
 
   XSession() = default;
@@ -45,6 +46,7 @@ class XSession {
   bool StartServer(const Options& options);
   bool StartWatchdog();
   bool StartManager(const Options& options);
+  bool ManagerChecksIn();
   bool Fail(const std::string& step, const std::string& saw);
   std::string Log(const std::string& name) const;
 
@@ -57,6 +59,11 @@ class XSession {
   int watchdogPipe_ = -1;  // the write end; its closing (also by the kernel at exit) wakes the watchdog
   std::vector<pid_t> children_;  // Spawn order; the manager first
 };
+
+// How long a display test waits for the server or the window manager to bring a state about (a window mapped,
+// activated, framed, a property set) before it fails. Generous: it is spent only when something is wrong, and a
+// loaded machine can stall the window manager for seconds.
+inline constexpr int kXTimeoutMs = 20000;
 
 // The main of a QtTest that needs a real display: starts the session, then runs the test on the xcb platform.
 template <class Test>

@@ -1,6 +1,6 @@
 """A private desktop for a test: Xvfb on a display it picks itself (-displayfd), an authority file of its own,
-and openbox, counted as ready once it has put up its _NET_SUPPORTING_WM_CHECK window (watched with xprop -spy,
-no sleeps). Everything started through it shares one process group, ended by process id at the end; a watchdog
+and openbox, counted as ready once it runs its start-up command (it has then put up its _NET_SUPPORTING_WM_CHECK
+window and finished starting); no sleeps. Everything started through it shares one process group, ended by process id at the end; a watchdog
 process ends the group when the test process goes away without doing so (a crash, a kill, a timeout).
 
     with XSession() as session:            # or session = XSession().start() ... session.stop()
@@ -143,52 +143,36 @@ class XSession:
         self._watchdog_pipe = write_end
 
     def _start_manager(self):
-        """Starts the window manager and waits until the root window names a check window that names itself."""
-        # xprop -spy prints the root's properties, then each one that changes: started first, it misses nothing.
-        spy = subprocess.Popen(["stdbuf", "-oL", "xprop", "-spy", "-root"], env=self.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + self.deadline
+        """Starts the window manager and waits for its start-up command: openbox runs it once it has taken over
+        the screen and finished starting (a window mapped earlier would not get the focus). The command writes
+        to a FIFO watched here. The check window must then be in place."""
+        ready = os.path.join(self.work, "manager-ready")
+        os.mkfifo(ready, 0o600)
+        fd = os.open(ready, os.O_RDONLY | os.O_NONBLOCK)
         try:
-            manager = self.spawn(self.manager, log="manager.log")
-            window = self._check_window(spy, manager, deadline)
-            while not self._names_itself(window):
+            manager = self.spawn(self.manager + ["--startup", "sh -c 'echo ready >%s'" % ready], log="manager.log")
+            deadline = time.monotonic() + self.deadline
+            # woken by the FIFO, or every half second to notice the manager ending
+            while not select.select([fd], [], [], min(max(deadline - time.monotonic(), 0), 0.5))[0]:
+                if manager.poll() is not None:
+                    raise StartFailure("waiting for %s: it ended (%d) before it had started; its log: %s"
+                                       % (self.manager[0], manager.returncode, self._log("manager.log")))
                 if time.monotonic() > deadline:
-                    raise StartFailure("waiting for %s: the root names %s, which does not name itself within %g s"
-                                       % (self.manager[0], window, self.deadline))
-                time.sleep(0.01)
+                    raise StartFailure("waiting for %s: it did not run its start-up command within %g s; its log: %s"
+                                       % (self.manager[0], self.deadline, self._log("manager.log")))
         finally:
-            spy.kill()
-            spy.wait()
+            os.close(fd)
+        root = self._xprop(["-root"])
+        if "window id #" not in root:
+            raise StartFailure("checking %s: the root window has no check window (%r)" % (self.manager[0], root))
+        window = root.split("#", 1)[1].split()[0]
+        if not self._xprop(["-id", window]).rstrip().endswith(window):
+            raise StartFailure("checking %s: the check window %s does not name itself" % (self.manager[0], window))
 
-    def _check_window(self, spy, manager, deadline):
-        """The window named by the root's _NET_SUPPORTING_WM_CHECK as soon as xprop reports it."""
-        pending = b""
-        last = ""
-        while True:
-            for line in pending.split(b"\n")[:-1]:
-                last = line.decode(errors="replace")
-                if last.startswith("_NET_SUPPORTING_WM_CHECK(WINDOW)") and "#" in last:
-                    return last.split("#", 1)[1].split()[0].strip(",")
-            pending = pending.rsplit(b"\n", 1)[-1]
-            if manager.poll() is not None:
-                raise StartFailure("waiting for %s: it ended (%d) before taking over the screen; its log: %s"
-                                   % (self.manager[0], manager.returncode, self._log("manager.log")))
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise StartFailure("waiting for %s: no _NET_SUPPORTING_WM_CHECK on the root within %g s (last "
-                                   "change seen: %r); its log: %s"
-                                   % (self.manager[0], self.deadline, last, self._log("manager.log")))
-            # woken by xprop's output, or every half second to notice the manager ending
-            if select.select([spy.stdout], [], [], min(left, 0.5))[0]:
-                chunk = os.read(spy.stdout.fileno(), 65536)
-                if not chunk:
-                    raise StartFailure("watching the root window with xprop -spy: it ended, last saying %r" % last)
-                pending += chunk
-
-    def _names_itself(self, window):
-        r = subprocess.run(["xprop", "-id", window, "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                           capture_output=True, text=True, timeout=self.deadline)
-        return r.returncode == 0 and r.stdout.rstrip().endswith(window)
+    def _xprop(self, target):
+        r = subprocess.run(["xprop"] + target + ["_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
+                           text=True, timeout=self.deadline)
+        return r.stdout + r.stderr
 
     def _log(self, name):
         return _log_tail(os.path.join(self.work, name))

@@ -17,7 +17,7 @@ namespace {
 QString Xprop(const QStringList& arguments) {
   QProcess xprop;
   xprop.start("xprop", arguments);
-  xprop.waitForFinished(5000);
+  xprop.waitForFinished(kXTimeoutMs);
   return QString::fromLocal8Bit(xprop.readAllStandardOutput());
 }
 
@@ -92,34 +92,34 @@ void StayOnTopTest::cleanup() {
 void StayOnTopTest::onTopPutsTheWindowInTheAboveBand() {
   const QRect geometry = QuillAppForm->Window().geometry();
   QuillAppForm->OnTOP->QtAction()->trigger();
-  QTRY_VERIFY(Above(QuillAppForm->Window()));
-  QTRY_COMPARE(QuillAppForm->Window().geometry(), geometry);
-  QTRY_VERIFY(QuillAppForm->RichEdit1->Widget()->hasFocus());
+  QTRY_VERIFY_WITH_TIMEOUT(Above(QuillAppForm->Window()), kXTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(QuillAppForm->Window().geometry(), geometry, kXTimeoutMs);
+  QTRY_VERIFY_WITH_TIMEOUT(QuillAppForm->RichEdit1->Widget()->hasFocus(), kXTimeoutMs);
   QuillAppForm->OnTOP->QtAction()->trigger();
-  QTRY_VERIFY(!Above(QuillAppForm->Window()));
-  QTRY_COMPARE(QuillAppForm->Window().geometry(), geometry);
+  QTRY_VERIFY_WITH_TIMEOUT(!Above(QuillAppForm->Window()), kXTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(QuillAppForm->Window().geometry(), geometry, kXTimeoutMs);
 }
 
 void StayOnTopTest::anotherWindowDoesNotCoverIt() {
   QuillAppForm->OnTOP->QtAction()->trigger();
-  QTRY_VERIFY(Above(QuillAppForm->Window()));
+  QTRY_VERIFY_WITH_TIMEOUT(Above(QuillAppForm->Window()), kXTimeoutMs);
   QWidget other;
   other.setWindowTitle("other");
   other.setGeometry(QuillAppForm->Window().geometry());
   other.show();
   other.raise();
   other.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&other));
-  QTRY_VERIFY(StackedAbove(QuillAppForm->Window(), other));
+  QVERIFY(QTest::qWaitForWindowActive(&other, kXTimeoutMs));
+  QTRY_VERIFY_WITH_TIMEOUT(StackedAbove(QuillAppForm->Window(), other), kXTimeoutMs);
 }
 
 void StayOnTopTest::maximisedWindowComesBackMaximised() {
   QuillAppForm->Window().showMaximized();
-  QTRY_VERIFY(QuillAppForm->Window().isMaximized());
+  QTRY_VERIFY_WITH_TIMEOUT(QuillAppForm->Window().isMaximized(), kXTimeoutMs);
   for (int i = 0; i < 2; ++i) {
     QuillAppForm->OnTOP->QtAction()->trigger();
-    QTRY_VERIFY(Xprop({"-id", QString::number(Native(QuillAppForm->Window())), "_NET_WM_STATE"})
-                    .contains("_NET_WM_STATE_MAXIMIZED_VERT"));
+    QTRY_VERIFY_WITH_TIMEOUT(Xprop({"-id", QString::number(Native(QuillAppForm->Window())), "_NET_WM_STATE"})
+                    .contains("_NET_WM_STATE_MAXIMIZED_VERT"), kXTimeoutMs);
     QVERIFY(QuillAppForm->Window().isMaximized());
     QCOMPARE(Above(QuillAppForm->Window()), i == 0);
   }
@@ -134,28 +134,31 @@ void StayOnTopTest::modalWindowShowsAboveIt_data() {
 void StayOnTopTest::modalWindowShowsAboveIt() {
   QFETCH(std::function<void()>, open);
   QuillAppForm->OnTOP->QtAction()->trigger();
-  QTRY_VERIFY(Above(QuillAppForm->Window()));
+  QTRY_VERIFY_WITH_TIMEOUT(Above(QuillAppForm->Window()), kXTimeoutMs);
   bool mainLeftTheBand = false;
   bool modalAbove = false;
   QElapsedTimer waited;
   waited.start();
   QTimer poll;
   poll.setInterval(50);
+  // Closes the modal window once both hold, or at the deadline whatever it shows, so that open() returns.
   connect(&poll, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    mainLeftTheBand = !Above(QuillAppForm->Window());
-    modalAbove = StackedAbove(*modal, QuillAppForm->Window());
-    if ((mainLeftTheBand && modalAbove) || waited.elapsed() > 5000) {
+    if (!modal) return;
+    if (modal->isVisible()) {
+      mainLeftTheBand = !Above(QuillAppForm->Window());
+      modalAbove = StackedAbove(*modal, QuillAppForm->Window());
+    }
+    if ((mainLeftTheBand && modalAbove) || waited.elapsed() > kXTimeoutMs) {
       poll.stop();
       CloseModal(modal);
     }
   });
   poll.start();
   open();
-  QVERIFY(mainLeftTheBand);
-  QVERIFY(modalAbove);
-  QTRY_VERIFY(Above(QuillAppForm->Window()));
+  QVERIFY2(mainLeftTheBand, "the main window stayed in the above band while the modal window was open");
+  QVERIFY2(modalAbove, "the modal window was not stacked above the main window");
+  QTRY_VERIFY_WITH_TIMEOUT(Above(QuillAppForm->Window()), kXTimeoutMs);
 }
 
 
