@@ -1,6 +1,6 @@
 // Feeds the reader arbitrary bytes, whole and in blocks cut where the input says, and checks that both
-// ways report the same text, that what it reports is valid UTF-8 without CR or LF, and that the writer's
-// text of it reads and writes back to the same bytes.
+// ways report the same text and the same kept RTF, that the text is valid UTF-8 without CR or LF, and that
+// the writer's text of it (kept groups written back included) reads and writes back to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +30,12 @@ class TextSink final : public rtf::Sink {
   void picture(rtf::PictureFormat, std::string_view data, int w, int h) override {
     if (data.empty() || w < 0 || h < 0) std::abort();
     all += "[picture]";
+  }
+  void kept(rtf::KeptPlace place, std::string_view rtf) override {
+    if (rtf.empty()) std::abort();
+    all += place == rtf::KeptPlace::Document ? "[document " : "[inline ";
+    all += rtf;
+    all += ']';
   }
   std::string all;
 };

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "richedit/DocumentImage.h"
+#include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
 
 DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document) {
@@ -45,14 +46,17 @@ void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
 void DocumentSink::lineBreak(const rtf::CharFormat& format) { append(QString(QChar::LineSeparator), format); }
 
 void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) {
-  const QTextBlockFormat block = qtFormat(paragraph);
+  QTextBlockFormat block = qtFormat(paragraph);
+  attachKept(block);
   const QTextCharFormat markFormat = qtFormat(mark);
   if (paragraph.inTable) placeInCell(block, markFormat);
   else placeParagraph(block, markFormat);
 }
 
 void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
-  placeInCell(qtFormat(paragraph), currentQtFormat());
+  QTextBlockFormat block = qtFormat(paragraph);
+  attachKept(block);
+  placeInCell(block, currentQtFormat());
   ++column_;
   cellUsed_ = false;
 }
@@ -86,9 +90,23 @@ void DocumentSink::defaultFont(const rtf::Font& font) {
   RichTextFormat::setDefaultFont(document_, font);
 }
 
+void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {
+  const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
+  if (place == rtf::KeptPlace::Document) documentKept_.append(bytes);
+  else pendingKept_ += bytes;
+}
+
 void DocumentSink::finish() {
   if (!runs_.empty()) placeParagraph(QTextBlockFormat(), currentQtFormat());
   flushBatch();
+  KeptRtf::setDocumentItems(document_, documentKept_, pendingKept_);
+}
+
+template <typename Format>
+void DocumentSink::attachKept(Format& format) {
+  if (pendingKept_.isEmpty()) return;
+  KeptRtf::attach(format, {++keptItems_, pendingKept_});
+  pendingKept_.clear();
 }
 
 void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
@@ -96,6 +114,13 @@ void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
 }
 
 void DocumentSink::appendRun(const QString& text, const QTextCharFormat& format) {
+  if (!pendingKept_.isEmpty()) {
+    QTextCharFormat withKept = format;
+    attachKept(withKept);
+    runs_.push_back({paragraph_.size(), text.size(), withKept});
+    paragraph_ += text;
+    return;
+  }
   if (!runs_.empty() && runs_.back().format == format) {
     runs_.back().length += text.size();
   } else {

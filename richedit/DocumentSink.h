@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QByteArray>
+#include <QList>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,7 @@ class DocumentSink final : public rtf::Sink {
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Text without a family of its own shows in this font; the document keeps it for writing.
   void defaultFont(const rtf::Font& font) override;
+  void kept(rtf::KeptPlace place, std::string_view rtf) override;
 
   // Places content that no paragraph end followed.
   void finish();
@@ -54,6 +57,9 @@ class DocumentSink final : public rtf::Sink {
   void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark);
   void insertRuns(QTextCursor& cursor);
   void closeTable();
+  // Gives the kept RTF that came since the last run to `format`, the next run's or paragraph's.
+  template <typename Format>
+  void attachKept(Format& format);
 
   QTextDocument& document_;
   QTextCursor cursor_;
@@ -82,4 +88,8 @@ class DocumentSink final : public rtf::Sink {
   int row_ = 0, column_ = 0;
   bool cellUsed_ = false;  // the current cell holds a paragraph already
   int pictures_ = 0;
+
+  QList<QByteArray> documentKept_;
+  QByteArray pendingKept_;
+  int keptItems_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include "richedit/DocumentImage.h"
+#include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
 
 namespace {
@@ -32,13 +33,25 @@ void DocumentWalker::walk() {
   const std::optional<rtf::Font> read = RichTextFormat::defaultFont(document_);
   readFont_ = read && *read != windowFont_;
   sink_.defaultFont(read ? *read : windowFont_);
-  if (isEmptyDocument()) return;
-  walkFrame(*document_.rootFrame(), false);
+  for (const QByteArray& item : KeptRtf::documentItems(document_))
+    sink_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
+  if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), false);
+  const QByteArray trailing = KeptRtf::trailing(document_);
+  if (!trailing.isEmpty())
+    sink_.kept(rtf::KeptPlace::Inline, std::string_view(trailing.constData(), static_cast<std::size_t>(trailing.size())));
+}
+
+// Each item once, where it first comes: editing may have split its run or copied its paragraph's format.
+void DocumentWalker::putKept(const QTextFormat& format) {
+  const std::optional<KeptRtf::Item> item = KeptRtf::of(format);
+  if (!item || !keptWritten_.insert(item->id).second) return;
+  sink_.kept(rtf::KeptPlace::Inline, std::string_view(item->rtf.constData(), static_cast<std::size_t>(item->rtf.size())));
 }
 
 bool DocumentWalker::isEmptyDocument() const {
   if (document_.characterCount() > 1) return false;
   const QTextBlock block = document_.firstBlock();
+  if (KeptRtf::of(block.blockFormat())) return false;
   return RichTextFormat::toRtf(block.blockFormat(), false) == rtf::ParagraphFormat{};
 }
 
@@ -79,6 +92,7 @@ void DocumentWalker::walkTable(const QTextTable& table) {
 void DocumentWalker::walkBlock(const QTextBlock& block) {
   for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
+    putKept(fragment.charFormat());
     if (fragment.charFormat().isImageFormat()) {
       putImages(fragment);
       continue;
@@ -97,6 +111,7 @@ void DocumentWalker::walkBlock(const QTextBlock& block) {
 }
 
 void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCell) {
+  putKept(block.blockFormat());
   const rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), inTable);
   if (endsCell) sink_.cellEnd(paragraph);
   else sink_.paragraphEnd(paragraph, toRtf(block.charFormat()));

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "rtf/Sink.h"
 
@@ -9,6 +10,7 @@ class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
 class QTextFragment;
+class QTextFormat;
 class QTextFrame;
 class QTextTable;
 
@@ -32,7 +34,9 @@ class DocumentWalker {
   const rtf::CharFormat& charFormat(const QTextFragment& fragment);
   rtf::CharFormat toRtf(const QTextCharFormat& format) const;
   bool isEmptyDocument() const;
+  void putKept(const QTextFormat& format);
 
+  std::unordered_set<int> keptWritten_;
   const QTextDocument& document_;
   rtf::Sink& sink_;
   QFont font_;

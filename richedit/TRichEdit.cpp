@@ -8,6 +8,7 @@
 #include "components/Format.h"
 #include "components/TComponentRegistry.h"
 #include "components/TLayoutReader.h"
+#include "richedit/KeptRtf.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/RichEditWidget.h"
 #include "richedit/RichTextFormat.h"
@@ -26,6 +27,7 @@ QWidget* TRichEdit::MouseWidget() const { return Editor().viewport(); }
 void TRichEdit::Clear() {
   Editor().clear();
   RichTextFormat::clearDefaultFont(*Editor().document());
+  KeptRtf::clear(*Editor().document());
 }
 
 std::string TRichEdit::Text() const { return Editor().toPlainText().toStdString(); }

@@ -72,6 +72,7 @@ enum class Action {
   Par,
   Line,
   Page,
+  Section,
   Cell,
   Row,
   NestedCell,
@@ -103,6 +104,8 @@ enum class Action {
   ColorTable,
   Picture,
   Skip,
+  Keep,      // a group the model does not carry, written back as it was
+  KeepWord,  // a page or section property, kept where it stands between paragraphs
   Text,
   UnicodeAlternatives,
   UnicodeText,

@@ -121,4 +121,6 @@ struct Style {
 
 enum class PictureFormat { Png, Jpeg };
 
+enum class KeptPlace { Document, Inline };
+
 }  // namespace rtf

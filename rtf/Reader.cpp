@@ -12,6 +12,7 @@
 #include "rtf/ControlWord.h"
 #include "rtf/FontTable.h"
 #include "rtf/FormatWords.h"
+#include "rtf/KeptGroups.h"
 #include "rtf/ListTable.h"
 #include "rtf/PictureData.h"
 #include "rtf/Tokenizer.h"
@@ -97,11 +98,13 @@ class Reader::Impl final : public TokenHandler {
     while (!stack_.empty()) groupClose();
     if (paragraphOpen_) endParagraph();
     flushText();
+    flushKeptWords();
     return status_;
   }
 
   void groupOpen() override {
     endMultiByte();
+    if (kept_.recording()) kept_.recorder().groupOpen();
     skipLeft_ = 0;
     starPending_ = false;
     atGroupStart_ = true;
@@ -114,6 +117,7 @@ class Reader::Impl final : public TokenHandler {
 
   void groupClose() override {
     endMultiByte();
+    if (kept_.recording()) kept_.recorder().groupClose();
     skipLeft_ = 0;
     starPending_ = false;
     atGroupStart_ = false;
@@ -134,10 +138,12 @@ class Reader::Impl final : public TokenHandler {
     if (left == Destination::Picture && now != Destination::Picture) emitPicture();
     if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
+    if (kept_.recorder().done()) emitKept(kept_.recorder().take());
   }
 
   void controlWord(std::string_view name, bool hasParameter, int parameter) override {
     endMultiByte();
+    if (kept_.recording()) kept_.recorder().controlWord(name, hasParameter, parameter);
     skipLeft_ = 0;
     const bool star = starPending_;
     starPending_ = false;
@@ -150,8 +156,19 @@ class Reader::Impl final : public TokenHandler {
     }
     State& state = ownState();
     const ControlWord* word = ControlWord::find(name);
+    if (state.destination == Destination::Normal && !kept_.recording() && stack_.size() > 1 &&
+        ((star && !word) || (word && word->action == Action::Keep))) {
+      flushKeptWords();
+      kept_.startGroup(star, name, hasParameter, parameter);
+      state.destination = Destination::Skip;
+      return;
+    }
     if (!word) {
       if (star) state.destination = Destination::Skip;  // a destination we do not know
+      return;
+    }
+    if (word->action == Action::KeepWord) {
+      if (kept_.collectingWords() && state.destination == Destination::Normal) kept_.word(name, hasParameter, parameter);
       return;
     }
     const int value = hasParameter && word->kind != Kind::Toggle ? parameter : word->defaultParameter;
@@ -182,6 +199,7 @@ class Reader::Impl final : public TokenHandler {
 
   void controlSymbol(char symbol) override {
     endMultiByte();
+    if (kept_.recording()) kept_.recorder().controlSymbol(symbol);
     skipLeft_ = 0;
     // \* marks the group it opens as one to skip unless its word is known; elsewhere it means nothing.
     if (symbol == '*') {
@@ -215,6 +233,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void hexBytes(std::string_view bytes) override {
+    if (kept_.recording()) kept_.recorder().hexBytes(bytes);
     starPending_ = false;
     atGroupStart_ = false;
     skipFallback(bytes);
@@ -237,6 +256,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void text(std::string_view bytes) override {
+    if (kept_.recording()) kept_.recorder().text(bytes);
     starPending_ = false;
     atGroupStart_ = false;
     skipFallback(bytes);
@@ -269,6 +289,7 @@ class Reader::Impl final : public TokenHandler {
 
   void binary(std::string_view bytes) override {
     atGroupStart_ = false;
+    if (kept_.recording()) kept_.recorder().binary(bytes);
     if (!stack_.empty() && stack_.back().destination == Destination::Picture) picture_.appendBinary(bytes);
   }
 
@@ -323,6 +344,8 @@ class Reader::Impl final : public TokenHandler {
         break;
 
       case Action::Pard:
+        flushKeptWords();
+        kept_.stopWords();
         paragraph = ParagraphFormat{};
         pendingTab_ = TabStop{};
         state.list = state.listLevel = 0;
@@ -333,6 +356,11 @@ class Reader::Impl final : public TokenHandler {
       case Action::TableDepth: paragraph.inTable = value > 0; break;
 
       case Action::Par: endParagraph(); break;
+      case Action::Section:
+        if (paragraphOpen_) endParagraph();
+        flushKeptWords();
+        kept_.startSection();
+        break;
       case Action::Page:
       case Action::NestedCell:
         if (paragraphOpen_) endParagraph();
@@ -340,6 +368,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::Line: lineBreak(); break;
       case Action::Cell: endCell(); break;
       case Action::Row:
+        flushKeptWords();
         flushText();
         announceDefaultFont();
         sink_.rowEnd();
@@ -498,6 +527,8 @@ class Reader::Impl final : public TokenHandler {
   // The first content of a paragraph. A list item whose document gives no visible label gets its label
   // from the list table here.
   void openParagraph() {
+    flushKeptWords();
+    kept_.stopWords();
     paragraphOpen_ = true;
     const State& state = current();
     if (state.listText || listTextShown_ || state.list <= 0) return;
@@ -591,6 +622,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void endParagraph() {
+    flushKeptWords();
     dropHighSurrogate();
     flushText();
     const State& state = current();
@@ -602,6 +634,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void endCell() {
+    flushKeptWords();
     dropHighSurrogate();
     flushText();
     announceDefaultFont();
@@ -711,6 +744,18 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
+  // --- kept groups
+
+  // Before the first paragraph's content a kept text belongs to the document, after it to its place.
+  void emitKept(const std::string& rtf) {
+    flushText();
+    sink_.kept(sinkCalls_ == 0 && !paragraphOpen_ ? KeptPlace::Document : KeptPlace::Inline, rtf);
+  }
+
+  void flushKeptWords() {
+    if (kept_.hasWords()) emitKept(kept_.takeWords());
+  }
+
   // --- pictures
 
   void pictureWord(State& state, Action action, int value) {
@@ -764,6 +809,7 @@ class Reader::Impl final : public TokenHandler {
   bool defaultFontPending_ = false;
   bool contentSeen_ = false;  // the sink has had a call of content
   ListTable lists_;
+  KeptGroups kept_;
   bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
   bool openBeforeListText_ = false;
   std::size_t sinkCalls_ = 0;

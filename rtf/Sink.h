@@ -34,6 +34,12 @@ class Sink {
   // The font of text whose format names no family (\deff), as soon as the font table has been read; at most
   // once, before any content. Without this call the default font is the sink's own.
   virtual void defaultFont(const Font& font) { (void)font; }
+  // RTF that the document model does not carry (a group, or control words between groups), to be written back
+  // where it was: before the document's first paragraph (Document) or at this place in the text (Inline).
+  virtual void kept(KeptPlace place, std::string_view rtf) {
+    (void)place;
+    (void)rtf;
+  }
 };
 
 }  // namespace rtf

@@ -228,6 +228,25 @@ class Writer::Impl {
     paragraph_ += '}';
   }
 
+  void kept(KeptPlace place, std::string_view rtf) {
+    if (done_ || rtf.empty()) return;
+    if (place == KeptPlace::Document) {
+      documentKept_ += "\r\n";
+      documentKept_ += rtf;
+      return;
+    }
+    if (paragraph_.empty()) {
+      beforeParagraph_ += rtf;
+      beforeParagraph_ += "\r\n";
+      return;
+    }
+    newLine();
+    paragraph_ += rtf;
+    // The kept text's own lines count as the paragraph's.
+    if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
+      lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
+  }
+
   std::size_t read(char* out, std::size_t max) {
     if (!done_) finishDocument();
     std::size_t copied = 0;
@@ -378,6 +397,8 @@ class Writer::Impl {
     const std::string prefix = paragraphPrefix(paragraph);
     const std::size_t firstLine = std::min(firstLineLength_, paragraph_.size());
     out += "\r\n";
+    out += beforeParagraph_;
+    beforeParagraph_.clear();
     out += prefix;
     if (prefix.size() + firstLine > kHardLineLength) out += "\r\n";
     out += paragraph_;
@@ -410,10 +431,18 @@ class Writer::Impl {
     done_ = true;
     if (rowOpen_) closeRow();
     if (!paragraph_.empty()) {
-      body_ += "\r\n\\pard ";
+      body_ += "\r\n";
+      body_ += beforeParagraph_;
+      body_ += "\\pard ";
       body_ += paragraph_;
+      body_ += "\r\n}";
+    } else if (!beforeParagraph_.empty()) {
+      body_ += "\r\n";
+      body_ += beforeParagraph_;
+      body_ += '}';
+    } else {
+      body_ += "\r\n}";
     }
-    body_ += "\r\n}";
     parts_.push_back(header());
     parts_.push_back(std::move(body_));
   }
@@ -430,6 +459,7 @@ class Writer::Impl {
       out += ';';
     }
     out += '}';
+    out += documentKept_;
     return out;
   }
 
@@ -468,6 +498,8 @@ class Writer::Impl {
   bool rowOpen_ = false;
   int rowCells_ = 0;
   std::string body_;
+  std::string documentKept_;
+  std::string beforeParagraph_;  // kept text that came between paragraphs, for the front of the next one
 
   std::vector<std::string> parts_;
   std::size_t part_ = 0;
@@ -484,6 +516,7 @@ void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& ma
 }
 void Writer::cellEnd(const ParagraphFormat& paragraph) { impl_->cellEnd(paragraph); }
 void Writer::rowEnd() { impl_->rowEnd(); }
+void Writer::kept(KeptPlace place, std::string_view rtf) { impl_->kept(place, rtf); }
 void Writer::picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
   impl_->picture(format, data, widthTwips, heightTwips);
 }

@@ -32,6 +32,9 @@ class Writer final : public Sink {
   void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Becomes font 0, \deff0; before it, Times New Roman is.
   void defaultFont(const Font& font) override;
+  // Document items follow the colour table; inline ones go where they come, or in front of the next
+  // paragraph when they come between paragraphs.
+  void kept(KeptPlace place, std::string_view rtf) override;
 
   // Copies the next at most `max` bytes of the RTF text to `out`; 0 means the end. The first call ends the
   // document: later Sink calls are ignored.

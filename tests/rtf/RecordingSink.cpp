@@ -84,6 +84,10 @@ void RecordingSink::defaultFont(const rtf::Font& font) {
   Event e{Kind::DefaultFont, {}, {}, {}};
   e.font = font;
   events.push_back(e);
+void RecordingSink::kept(rtf::KeptPlace place, std::string_view rtf) {
+  Event e{Kind::Kept, std::string(rtf), {}, {}};
+  e.place = place;
+  events.push_back(std::move(e));
 }
 
 void RecordingSink::replay(rtf::Sink& sink) const {
@@ -96,6 +100,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::RowEnd: sink.rowEnd(); break;
       case Kind::Picture: sink.picture(e.pictureFormat, e.data, e.width, e.height); break;
       case Kind::DefaultFont: sink.defaultFont(e.font); break;
+      case Kind::Kept: sink.kept(e.place, e.data); break;
     }
   }
 }
@@ -111,6 +116,7 @@ std::string RecordingSink::plainText() const {
       case Kind::RowEnd: out += '#'; break;
       case Kind::Picture: out += "[picture]"; break;
       case Kind::DefaultFont: break;
+      case Kind::Kept: break;  // no text of the document
     }
   }
   return out;
@@ -130,6 +136,9 @@ std::string RecordingSink::describe() const {
                std::to_string(e.height) + "\n";
         break;
       case Kind::DefaultFont: out += "default font " + e.font.name + " (" + ::describe(e.font.traits) + ")\n"; break;
+      case Kind::Kept:
+        out += std::string(e.place == rtf::KeptPlace::Document ? "kept document " : "kept inline ") + e.data + "\n";
+        break;
     }
   }
   return out;

@@ -10,7 +10,7 @@
 // whatever way the text was split.
 class RecordingSink final : public rtf::Sink {
  public:
-  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont };
+  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept };
   struct Event {
     Kind kind;
     std::string data;  // the text, or the picture's bytes
@@ -19,6 +19,7 @@ class RecordingSink final : public rtf::Sink {
     rtf::PictureFormat pictureFormat = rtf::PictureFormat::Png;
     int width = 0, height = 0;
     rtf::Font font = {};
+    rtf::KeptPlace place = rtf::KeptPlace::Inline;
     bool operator==(const Event&) const = default;
   };
 
@@ -29,11 +30,12 @@ class RecordingSink final : public rtf::Sink {
   void rowEnd() override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   void defaultFont(const rtf::Font& font) override;
+  void kept(rtf::KeptPlace place, std::string_view rtf) override;
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;
   // All text, with "\n" for each paragraph end, "|" for each cell end, "#" for a row end, "^" for a line
-  // break and "[picture]" for a picture.
+  // break and "[picture]" for a picture; kept RTF is no text.
   std::string plainText() const;
   // One line per event, with the formatting spelled out, for failure messages.
   std::string describe() const;

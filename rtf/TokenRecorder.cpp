@@ -1,0 +1,96 @@
+#include "rtf/TokenRecorder.h"
+
+#include <algorithm>
+
+namespace rtf {
+
+namespace {
+constexpr char kHex[] = "0123456789abcdef";
+}
+
+void TokenRecorder::start(bool star) {
+  text_.clear();
+  lineStart_ = 0;
+  done_ = false;
+  depth_ = 1;
+  afterWord_ = false;
+  put(star ? "{\\*" : "{");
+}
+
+void TokenRecorder::groupOpen() {
+  breakIfLong();
+  put("{");
+  ++depth_;
+}
+
+void TokenRecorder::groupClose() {
+  put("}");
+  if (--depth_ == 0) done_ = true;
+}
+
+void TokenRecorder::controlWord(std::string_view name, bool hasParameter, int parameter) {
+  if (name == "bin") {
+    afterWord_ = false;
+    return;  // its data comes as hex digits
+  }
+  std::string token = "\\";
+  token += name;
+  if (hasParameter) token += std::to_string(parameter);
+  put(token);
+  afterWord_ = true;
+}
+
+void TokenRecorder::controlSymbol(char symbol) {
+  const char token[2] = {'\\', symbol};
+  put(std::string_view(token, 2));
+}
+
+void TokenRecorder::hexBytes(std::string_view bytes) {
+  for (char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    const char token[4] = {'\\', '\'', kHex[b >> 4], kHex[b & 15]};
+    put(std::string_view(token, 4));
+  }
+}
+
+void TokenRecorder::text(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (afterWord_) put(" ");
+  while (!bytes.empty()) {
+    breakIfLong();
+    const std::size_t room = kLineLength - std::min(kLineLength - 1, text_.size() - lineStart_);
+    const std::size_t n = std::min(room, bytes.size());
+    put(bytes.substr(0, n));
+    bytes.remove_prefix(n);
+  }
+}
+
+void TokenRecorder::binary(std::string_view bytes) {
+  if (afterWord_) put(" ");
+  for (char byte : bytes) {
+    breakIfLong();
+    const auto b = static_cast<unsigned char>(byte);
+    const char digits[2] = {kHex[b >> 4], kHex[b & 15]};
+    put(std::string_view(digits, 2));
+  }
+}
+
+std::string TokenRecorder::take() {
+  done_ = false;
+  depth_ = 0;
+  return std::move(text_);
+}
+
+void TokenRecorder::put(std::string_view token) {
+  text_ += token;
+  afterWord_ = false;
+}
+
+void TokenRecorder::breakIfLong() {
+  if (text_.size() - lineStart_ < kLineLength) return;
+  text_ += "\r\n";
+  lineStart_ = text_.size();
+  afterWord_ = false;
+}
+
+}  // namespace rtf
