@@ -203,6 +203,12 @@ class Writer::Impl {
       lineStart_ = 0;
       firstLineLength_ = std::string::npos;
     }
+    if (!beforeParagraph_.empty()) {
+      row_ += "\r\n";
+      row_ += beforeParagraph_;
+      row_.resize(row_.size() - 2);
+      beforeParagraph_.clear();
+    }
     closeRow();
     body_ += "\\row";
   }

@@ -21,6 +21,7 @@ std::string outline(const RecordingSink& sink) {
       case RecordingSink::Kind::Kept: out += (e.place == rtf::KeptPlace::Document ? "D:" : "I:") + e.data; break;
       case RecordingSink::Kind::Text: out += "t:" + e.data; break;
       case RecordingSink::Kind::ParagraphEnd: out += "P"; break;
+      case RecordingSink::Kind::DefaultFont: continue;
       default: out += "?"; break;
     }
     out += '\n';

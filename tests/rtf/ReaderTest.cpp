@@ -624,7 +624,10 @@ class ReaderTest : public QObject {
     QCOMPARE(format("2"), QString("fs24 super"));
     QCOMPARE(format("Courier"), QString("fs36 font=Courier New (family0 charset0 prq0)"));
     QCOMPARE(format("пример"), QString("fs24 ul1 color=000080"));
-    QCOMPARE(QString::fromStdString(describe(sink.events[18].paragraph)), QString("center li0 ri0 fi0 sb0 sa283"));
+    std::vector<RecordingSink::Event> content;  // without the kept RTF between
+    for (const RecordingSink::Event& e : sink.events)
+      if (e.kind != Kind::Kept) content.push_back(e);
+    QCOMPARE(QString::fromStdString(describe(content.at(18).paragraph)), QString("center li0 ri0 fi0 sb0 sa283"));
   }
 
   // AbiWord writes numbered items with a blank \\listtext: the numbers come from the list table.

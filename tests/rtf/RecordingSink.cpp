@@ -84,6 +84,8 @@ void RecordingSink::defaultFont(const rtf::Font& font) {
   Event e{Kind::DefaultFont, {}, {}, {}};
   e.font = font;
   events.push_back(e);
+}
+
 void RecordingSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   Event e{Kind::Kept, std::string(rtf), {}, {}};
   e.place = place;

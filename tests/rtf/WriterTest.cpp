@@ -26,8 +26,11 @@ const rtf::Font kTimes{"Times New Roman", {rtf::FontFamily::Roman, 204, -1, {}, 
 
 // Drops the announcement of that default font, which a document that named none reads back with.
 void dropWritersDefaultFont(RecordingSink& sink) {
-  if (!sink.events.empty() && sink.events[0].kind == RecordingSink::Kind::DefaultFont && sink.events[0].font == kTimes)
-    sink.events.erase(sink.events.begin());
+  // It comes before the first content: after the document's kept RTF, which stands before any content too.
+  auto first = sink.events.begin();
+  while (first != sink.events.end() && first->kind == RecordingSink::Kind::Kept) ++first;
+  if (first != sink.events.end() && first->kind == RecordingSink::Kind::DefaultFont && first->font == kTimes)
+    sink.events.erase(first);
 }
 
 RecordingSink read(const std::string& input) {
