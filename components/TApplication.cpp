@@ -17,6 +17,7 @@
 #include "components/Exception.h"
 #include "components/Format.h"
 #include "components/Hint.h"
+#include "components/AccessibleRoles.h"
 #include "components/ShortCut.h"
 #include "components/StandardComponents.h"
 #include "components/TApplicationEvents.h"
@@ -81,6 +82,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  // Before the application object: the accessibility bridge may ask for the application's account at once.
+  AccessibleRoles::Install();
   if (!QApplication::instance()) new QApplication(fakeArgc, fakeArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterStandardComponents();
