@@ -14,6 +14,7 @@ inline constexpr const char* SFOpenNoMemory = "Cannot open file %s: not enough m
 inline constexpr const char* SFCreateError = "Cannot create file %s";
 inline constexpr const char* SLoadStreamError = "Failed to Load Stream";
 inline constexpr const char* SSaveStreamError = "Failed to Save Stream";
+inline constexpr const char* SOperationAborted = "Operation aborted";
 inline constexpr const char* SNoTimers = "Not enough timers available";
 inline constexpr const char* SApplicationError = "Application Error";
 inline constexpr const char* SStartupFailure = "Exception %s in module %s at %p.\n%s%s";

@@ -24,6 +24,8 @@ class TFileReader {
   bool Rewind();
   // The number of bytes that Read serves from the first byte on.
   std::uint64_t Size() const { return size_; }
+  // The number of bytes served since the first byte.
+  std::uint64_t Position() const { return position_; }
 
   // The largest file that the program opens as a document: an eighth of the memory the program may use (the
   // machine's memory, or less under an address-space or control-group limit), since a document held in the

@@ -5,6 +5,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include "components/TBusyProgress.h"
 #include "richedit/DocumentImage.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
@@ -63,6 +64,7 @@ void DocumentWalker::walkFrame(const QTextFrame& frame, bool inTable) {
       continue;
     }
     if (it == frame.begin() && isPlaceholderBeforeTable(it)) continue;
+    TBusyProgress::Tick();  // a long walk lets the window live
     walkBlock(it.currentBlock());
     endBlock(it.currentBlock(), inTable, false);
   }

@@ -1,10 +1,12 @@
 #include "richedit/RichEditStream.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <string>
 #include <vector>
 
+#include "components/TBusyProgress.h"
 #include "richedit/DocumentSink.h"
 #include "richedit/DocumentWalker.h"
 #include "richedit/PlainTextDecoder.h"
@@ -86,8 +88,20 @@ bool RichEditStream::readPlain(QTextDocument& document, TEditStream& stream) {
     if (transferred == 0) break;
     bytes.append(buffer.data(), transferred);
   }
-  document.setPlainText(PlainTextDecoder::decode(bytes));
-  return true;
+  const QString text = PlainTextDecoder::decode(bytes);
+  bytes = std::string();
+  // In pieces, as setPlainText would insert it whole, so that the window can live between them.
+  constexpr qsizetype kPiece = 1 << 20;
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  bool going = true;
+  for (qsizetype at = 0; going && at < text.size(); at += kPiece) {
+    cursor.insertText(text.sliced(at, std::min(kPiece, text.size() - at)));
+    going = TBusyProgress::Tick();
+  }
+  cursor.endEditBlock();
+  if (!going) stream.Error = esCallbackFailed;  // the user cancelled: the new document is dropped
+  return going;
 }
 
 std::unique_ptr<QTextDocument> RichEditStream::newDocumentLike(const QTextDocument& model) {

@@ -5,6 +5,7 @@
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
 #include "components/TAtomicFileWriter.h"
+#include "components/TBusyProgress.h"
 #include "components/Format.h"
 #include "components/TFileReader.h"
 #include "richedit/LineBreakReader.h"
@@ -19,34 +20,43 @@ TRichEditLines::TRichEditLines(StreamInFunction streamIn, StreamOutFunction stre
 
 void TRichEditLines::LoadFromFile(const std::string& path) {
   TFileReader file(path);
+  TBusyProgress busy(path);
   try {
-    Load(file);
+    Load(file, busy);
   } catch (const std::bad_alloc&) {
     // The control builds its new content beside the old one, which an allocation failure leaves in place.
     throw EFOpenError(Format(ComponentStrings::SFOpenNoMemory, {path}));
   }
 }
 
-void TRichEditLines::Load(TFileReader& file) {
+void TRichEditLines::Load(TFileReader& file, TBusyProgress& busy) {
+  // Every block read lets the window live; Esc makes the next block a failure, which leaves the content as it was.
+  const auto read = [&file, &busy](char* buffer, std::size_t size, std::size_t& got) {
+    return file.Read(buffer, size, got) && busy.Step(file.Position(), file.Size());
+  };
   TEditStream rich;
-  rich.Callback = [&file](char* buffer, std::size_t size, std::size_t& read) { return file.Read(buffer, size, read); };
+  rich.Callback = read;
   streamIn_(TStreamFormat::RichText, rich);
+  if (busy.Cancelled()) throw EAbort(ComponentStrings::SOperationAborted);
   if (rich.Error == 0) return;
 
-  LineBreakReader text([&file](char* buffer, std::size_t size, std::size_t& read) {
-    return file.Read(buffer, size, read);
-  });
+  LineBreakReader text(read);
   TEditStream plain;
-  plain.Callback = [&text](char* buffer, std::size_t size, std::size_t& read) { return text.Read(buffer, size, read); };
+  plain.Callback = [&text](char* buffer, std::size_t size, std::size_t& got) { return text.Read(buffer, size, got); };
   if (!file.Rewind()) throw EOutOfResources(ComponentStrings::SLoadStreamError);
   streamIn_(TStreamFormat::PlainText, plain);
+  if (busy.Cancelled()) throw EAbort(ComponentStrings::SOperationAborted);
   if (plain.Error != 0) throw EOutOfResources(ComponentStrings::SLoadStreamError);
 }
 
 void TRichEditLines::SaveToFile(const std::string& path) {
   TAtomicFileWriter file(path);
+  // A save is not cancelled: the old file stays until the new one is whole, but the window lives meanwhile.
+  TBusyProgress busy(path);
+  std::uint64_t total = 0;
   TEditStream rtf;
-  rtf.Callback = [&file](char* buffer, std::size_t size, std::size_t& written) {
+  rtf.Callback = [&file, &busy, &total](char* buffer, std::size_t size, std::size_t& written) {
+    busy.Step(total += size, 0);
     written = file.Write(buffer, size) ? size : 0;
     return written == size;
   };

@@ -17,6 +17,7 @@
 #include "DialogDriver.h"
 #include "FileFixture.h"
 #include "components/TAction.h"
+#include "components/TBusyProgress.h"
 #include "components/TFileReader.h"
 #include "components/TOpenDialog.h"
 #include "components/TSaveDialog.h"
@@ -395,6 +396,39 @@ class DocumentsTest : public QObject {
     Open();
     Settle();
     QCOMPARE(Text(), opened);
+  }
+
+  // Esc while a large file is read: no message, and the document, its formatting and its name as they were.
+  void escDuringALongOpenKeepsEverything() {
+    const QString first = Path("first.rtf");
+    WriteAll(first.toStdString(), "{\\rtf1 {\\b kept}\\par}");
+    std::string big = "{\\rtf1 ";
+    while (big.size() < (40u << 20)) big += "{\\b a}{\\i b}{\\ul c} ";
+    const QString second = Path("big.rtf");
+    WriteAll(second.toStdString(), big + "}");
+    QuillAppForm->RichEdit1->Lines().LoadFromFile(first.toStdString());
+    QuillAppForm->FFileName = first.toStdString();
+    DialogDriver driver;
+    driver.Then(DialogDriver::Choose(second));
+    const QTextDocument* before = &QuillAppForm->RichEdit1->Document();
+    bool busySeen = false;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+      if (!TBusyProgress::Current()) return;
+      busySeen = true;
+      QTest::keyClick(Editor(), Qt::Key_Escape);
+    });
+    esc.start(100);
+    Open();
+    esc.stop();
+    Settle();
+    QCOMPARE(driver.seen, QStringList{"open dialog"});
+    QVERIFY(busySeen);
+    QCOMPARE(Text(), QString("kept"));
+    QCOMPARE(&QuillAppForm->RichEdit1->Document(), before);
+    QVERIFY(QTextCursor(before->firstBlock()).block().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    QCOMPARE(Name(), first);
+    QCOMPARE(OpenName(), second);
   }
 
   void openingTheOwnFileAgainDropsTheEdits() {

@@ -5,13 +5,19 @@
 #include <QtTest>
 
 #include <map>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <new>
 #include <optional>
 
 #include "FileFixture.h"
 #include "components/Exception.h"
 #include "components/TAtomicFileWriter.h"
+#include "components/TBusyProgress.h"
 #include "richedit/TRichEdit.h"
 #include "richedit/TRichEditLines.h"
 
@@ -27,20 +33,27 @@ struct RecordingControl {
   std::vector<std::string> outBlocks;
   bool failOut = false;
   std::optional<TStreamFormat> outOfMemoryIn;
+  // A slow control or disk: each block takes this long.
+  std::chrono::milliseconds perBlock{0};
+  std::size_t blockSize = 7;
 
   void In(TStreamFormat format, TEditStream& stream) {
     order.push_back(format);
     if (outOfMemoryIn == format) throw std::bad_alloc();
     std::string& got = received[format];
-    char block[7];
+    std::vector<char> block(blockSize);
     std::size_t read = 0;
-    while (stream.Callback(block, sizeof block, read) && read > 0) got.append(block, read);
+    while (stream.Callback(block.data(), block.size(), read) && read > 0) {
+      got.append(block.data(), read);
+      std::this_thread::sleep_for(perBlock);
+    }
     const bool rtf = got.rfind("{\\rtf", 0) == 0;
     stream.Error = (format == TStreamFormat::RichText ? rtf : !refusePlain) ? 0 : 2;
   }
   void Out(TEditStream& stream) {
     stream.Error = 0;
     for (std::string block : outBlocks) {
+      std::this_thread::sleep_for(perBlock);
       std::size_t written = 0;
       if (!stream.Callback(block.data(), block.size(), written) && !ignoreCallbackFailure) {
         stream.Error = 1;
@@ -151,6 +164,56 @@ class RichEditLinesTest : public QObject {
     control.outOfMemoryIn = static_cast<TStreamFormat>(failingFormat);
     QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }),
              "EFOpenError: Cannot open file " + path + ": not enough memory");
+  }
+
+  // A reading of a second or so: the loop keeps running (the clock ticks), typing reaches nothing, the progress
+  // window comes after half a second and not before, and Esc ends the reading with the content untouched.
+  void aLongReadingLetsTheWindowLiveAndEscCancelsIt() {
+    const std::string path = Path("long.txt");
+    WriteAll(path, std::string(1 << 20, 'a'));
+    RecordingControl control;
+    control.blockSize = 4096;
+    control.perBlock = std::chrono::milliseconds(5);  // 256 blocks: 1.3 s for the whole file
+    QLineEdit window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(10);
+    std::optional<bool> shownEarly, shownLate;
+    QTimer::singleShot(300, [&] { shownEarly = TBusyProgress::Current() && TBusyProgress::Current()->Shown(); });
+    QTimer::singleShot(800, [&] {
+      shownLate = TBusyProgress::Current() && TBusyProgress::Current()->Shown();
+      QTest::keyClick(&window, Qt::Key_X);
+      QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }), std::string("EAbort: Operation aborted"));
+    QCOMPARE(shownEarly, std::optional<bool>(false));
+    QCOMPARE(shownLate, std::optional<bool>(true));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));  // the loop ran again and again, not once at the end
+    QCOMPARE(window.text(), QString());
+    QCOMPARE(control.order, std::vector<TStreamFormat>{TStreamFormat::RichText});  // no second reading
+    QVERIFY(control.received[TStreamFormat::RichText].size() < (1u << 20));
+    QVERIFY(!TBusyProgress::Current());
+  }
+
+  void aLongSaveLetsTheWindowLiveAndCannotBeCancelled() {
+    const std::string path = Path("long.rtf");
+    RecordingControl control;
+    control.outBlocks.assign(100, std::string(1000, 'x'));
+    control.perBlock = std::chrono::milliseconds(5);
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(10);
+    QWidget window;
+    window.show();
+    QTimer::singleShot(200, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    QCOMPARE(ErrorOf([&] { control.Lines().SaveToFile(path); }), std::string());
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QCOMPARE(ReadAll(path), std::string(100000, 'x'));
   }
 
   void aFileThatCannotBeOpenedNeverReachesTheControl() {

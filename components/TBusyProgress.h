@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class QProgressDialog;
+
+// Keeps the program alive while one handler reads or writes a large document: the work calls Step often, and
+// Step lets the event loop run (painting, the clock's ticks) at least every kPumpInterval, shows a small
+// progress window once the work has lasted kShowAfter, and reports whether the user pressed Esc. Meanwhile no
+// key or click reaches any window, as under a modal window: no second command can start.
+class TBusyProgress : public QObject {
+ public:
+  explicit TBusyProgress(std::string caption);
+  ~TBusyProgress() override;
+  TBusyProgress(const TBusyProgress&) = delete;
+  TBusyProgress& operator=(const TBusyProgress&) = delete;
+
+  // `done` of `total` units of work (total 0: unknown). False once the user has cancelled.
+  bool Step(std::uint64_t done, std::uint64_t total);
+  bool Cancelled() const { return cancelled_; }
+  bool Shown() const;
+
+  // The innermost TBusyProgress alive, or null: work far below the handler reports through it.
+  static TBusyProgress* Current() { return current_; }
+  // Step of the current one without a new figure; true when there is none.
+  static bool Tick();
+
+  static constexpr std::chrono::milliseconds kPumpInterval{40};
+  static constexpr std::chrono::milliseconds kShowAfter{500};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void pump();
+
+  std::string caption_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point lastPump_ = start_;
+  std::uint64_t done_ = 0, total_ = 0;
+  bool cancelled_ = false;
+  QPointer<QWidget> owner_;  // the window active when the work began
+  QPointer<QProgressDialog> window_;
+  TBusyProgress* outer_;
+  static TBusyProgress* current_;
+};
