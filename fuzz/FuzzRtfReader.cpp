@@ -37,6 +37,18 @@ class TextSink final : public rtf::Sink {
     all += rtf;
     all += ']';
   }
+  void fieldStart(std::string_view rtf, std::string_view instruction) override {
+    all += "[field ";
+    all += rtf;
+    all += '|';
+    all += instruction;
+    ++open;
+  }
+  void fieldEnd() override {
+    if (--open < 0) std::abort();  // an end without its start
+    all += "[end]";
+  }
+  int open = 0;
   std::string all;
 };
 

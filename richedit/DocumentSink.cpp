@@ -96,6 +96,18 @@ void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   else pendingKept_ += bytes;
 }
 
+void DocumentSink::fieldStart(std::string_view rtf, std::string_view instruction) {
+  fields_.append({++fieldIds_, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())),
+                  QString::fromUtf8(instruction.data(), static_cast<qsizetype>(instruction.size()))});
+  runsAtFieldStart_.append(runCount_);
+}
+
+void DocumentSink::fieldEnd() {
+  if (fields_.isEmpty()) return;
+  const DocumentFields::Field field = fields_.takeLast();
+  if (runsAtFieldStart_.takeLast() == runCount_) pendingKept_ += "{\\field" + field.rtf + "{\\fldrslt }}";
+}
+
 void DocumentSink::finish() {
   if (!runs_.empty()) placeParagraph(QTextBlockFormat(), currentQtFormat());
   flushBatch();
@@ -114,10 +126,18 @@ void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
 }
 
 void DocumentSink::appendRun(const QString& text, const QTextCharFormat& format) {
-  if (!pendingKept_.isEmpty()) {
-    QTextCharFormat withKept = format;
-    attachKept(withKept);
-    runs_.push_back({paragraph_.size(), text.size(), withKept});
+  ++runCount_;
+  if (!pendingKept_.isEmpty() || !fields_.isEmpty()) {
+    QTextCharFormat own = format;
+    DocumentFields::apply(own, fields_);
+    if (!pendingKept_.isEmpty()) {
+      attachKept(own);
+      runs_.push_back({paragraph_.size(), text.size(), own});
+    } else if (!runs_.empty() && runs_.back().format == own) {
+      runs_.back().length += text.size();
+    } else {
+      runs_.push_back({paragraph_.size(), text.size(), own});
+    }
     paragraph_ += text;
     return;
   }

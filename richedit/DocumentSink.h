@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "richedit/DocumentFields.h"
 #include "rtf/Sink.h"
 
 class QTextDocument;
@@ -32,6 +33,9 @@ class DocumentSink final : public rtf::Sink {
   // Text without a family of its own shows in this font; the document keeps it for writing.
   void defaultFont(const rtf::Font& font) override;
   void kept(rtf::KeptPlace place, std::string_view rtf) override;
+  // A field's result takes the field on its runs; a field without a result is kept in its place.
+  void fieldStart(std::string_view rtf, std::string_view instruction) override;
+  void fieldEnd() override;
 
   // Places content that no paragraph end followed.
   void finish();
@@ -92,4 +96,9 @@ class DocumentSink final : public rtf::Sink {
   QList<QByteArray> documentKept_;
   QByteArray pendingKept_;
   int keptItems_ = 0;
+
+  QList<DocumentFields::Field> fields_;  // open, outermost first
+  QList<std::size_t> runsAtFieldStart_;
+  std::size_t runCount_ = 0;
+  int fieldIds_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include "components/TBusyProgress.h"
+#include "richedit/DocumentFields.h"
 #include "richedit/DocumentImage.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
@@ -37,9 +38,46 @@ void DocumentWalker::walk() {
   for (const QByteArray& item : KeptRtf::documentItems(document_))
     sink_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
   if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), false);
+  endFields();
   const QByteArray trailing = KeptRtf::trailing(document_);
   if (!trailing.isEmpty())
     sink_.kept(rtf::KeptPlace::Inline, std::string_view(trailing.constData(), static_cast<std::size_t>(trailing.size())));
+}
+
+// A field is written once, around the first stretch of its result: a piece of it that editing moved away
+// from that stretch is written as plain text.
+void DocumentWalker::putFields(const QTextFormat& format) {
+  const QList<int> ids = DocumentFields::ids(format);
+  if (ids.isEmpty() && openFields_.empty()) return;
+  const QList<QByteArray> rtf = DocumentFields::instructions(format);
+  std::vector<int> wanted;
+  std::vector<qsizetype> at;
+  for (qsizetype i = 0; i < ids.size(); ++i) {
+    const bool open = std::find(openFields_.begin(), openFields_.end(), ids[i]) != openFields_.end();
+    if (open || !endedFields_.count(ids[i])) {
+      wanted.push_back(ids[i]);
+      at.push_back(i);
+    }
+  }
+  std::size_t common = 0;
+  while (common < openFields_.size() && common < wanted.size() && openFields_[common] == wanted[common]) ++common;
+  while (openFields_.size() > common) {
+    endedFields_.insert(openFields_.back());
+    openFields_.pop_back();
+    sink_.fieldEnd();
+  }
+  for (std::size_t i = common; i < wanted.size(); ++i) {
+    const QByteArray& instruction = rtf.value(at[i]);
+    sink_.fieldStart(std::string_view(instruction.constData(), static_cast<std::size_t>(instruction.size())), {});
+    openFields_.push_back(wanted[i]);
+  }
+}
+
+void DocumentWalker::endFields() {
+  for (; !openFields_.empty(); openFields_.pop_back()) {
+    endedFields_.insert(openFields_.back());
+    sink_.fieldEnd();
+  }
 }
 
 // Each item once, where it first comes: editing may have split its run or copied its paragraph's format.
@@ -87,6 +125,7 @@ void DocumentWalker::walkTable(const QTextTable& table) {
         endBlock(block, true, block == last);
       }
     }
+    endFields();
     sink_.rowEnd();
   }
 }
@@ -95,6 +134,7 @@ void DocumentWalker::walkBlock(const QTextBlock& block) {
   for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     putKept(fragment.charFormat());
+    putFields(fragment.charFormat());
     if (fragment.charFormat().isImageFormat()) {
       putImages(fragment);
       continue;
@@ -115,8 +155,12 @@ void DocumentWalker::walkBlock(const QTextBlock& block) {
 void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCell) {
   putKept(block.blockFormat());
   const rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), inTable);
-  if (endsCell) sink_.cellEnd(paragraph);
-  else sink_.paragraphEnd(paragraph, toRtf(block.charFormat()));
+  if (endsCell) {
+    endFields();
+    sink_.cellEnd(paragraph);
+    return;
+  }
+  sink_.paragraphEnd(paragraph, toRtf(DocumentFields::withoutLinkLook(block.charFormat())));
 }
 
 void DocumentWalker::putText(const QString& text, const rtf::CharFormat& format) {
@@ -139,7 +183,7 @@ void DocumentWalker::putImages(const QTextFragment& fragment) {
 const rtf::CharFormat& DocumentWalker::charFormat(const QTextFragment& fragment) {
   auto it = formats_.find(fragment.charFormatIndex());
   if (it == formats_.end())
-    it = formats_.emplace(fragment.charFormatIndex(), toRtf(fragment.charFormat())).first;
+    it = formats_.emplace(fragment.charFormatIndex(), toRtf(DocumentFields::withoutLinkLook(fragment.charFormat()))).first;
   return it->second;
 }
 

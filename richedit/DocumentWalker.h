@@ -3,6 +3,7 @@
 #include <QFont>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "rtf/Sink.h"
 
@@ -35,7 +36,12 @@ class DocumentWalker {
   rtf::CharFormat toRtf(const QTextCharFormat& format) const;
   bool isEmptyDocument() const;
   void putKept(const QTextFormat& format);
+  // Ends and begins fields so that those open are the ones `format` lies in.
+  void putFields(const QTextFormat& format);
+  void endFields();
 
+  std::vector<int> openFields_;
+  std::unordered_set<int> endedFields_;
   std::unordered_set<int> keptWritten_;
   const QTextDocument& document_;
   rtf::Sink& sink_;

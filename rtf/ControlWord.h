@@ -116,6 +116,9 @@ enum class Action {
   LevelText,
   ListOverride,
   ListText,
+  Field,
+  FieldInstruction,
+  FieldResult,
 };
 
 enum class Kind {

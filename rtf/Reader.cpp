@@ -10,6 +10,7 @@
 #include "rtf/CodePageDecoder.h"
 #include "rtf/ColorTable.h"
 #include "rtf/ControlWord.h"
+#include "rtf/FieldReader.h"
 #include "rtf/FontTable.h"
 #include "rtf/FormatWords.h"
 #include "rtf/KeptGroups.h"
@@ -41,6 +42,7 @@ enum class Destination {
   ListTable,
   ListOverrideTable,
   LevelText,
+  FieldInstruction,
 };
 
 // Character formatting as the input states it: fonts and colours by their table index, the rest in `direct`.
@@ -59,6 +61,7 @@ struct State {
   int unicodeSkip = 1;
   Destination destination = Destination::Normal;
   bool listText = false;  // inside \listtext or \pntext
+  std::size_t fields = 0;  // the fields open here
   std::size_t sharedBy = 0;  // the open groups inside this one that have changed nothing yet
 };
 
@@ -105,6 +108,7 @@ class Reader::Impl final : public TokenHandler {
   void groupOpen() override {
     endMultiByte();
     if (kept_.recording()) kept_.recorder().groupOpen();
+    if (fields_.recording()) fields_.recorder().groupOpen();
     skipLeft_ = 0;
     starPending_ = false;
     atGroupStart_ = true;
@@ -118,6 +122,10 @@ class Reader::Impl final : public TokenHandler {
   void groupClose() override {
     endMultiByte();
     if (kept_.recording()) kept_.recorder().groupClose();
+    if (fields_.recording()) {
+      fields_.recorder().groupClose();
+      if (fields_.recorder().done()) fields_.endInstruction();
+    }
     skipLeft_ = 0;
     starPending_ = false;
     atGroupStart_ = false;
@@ -139,11 +147,13 @@ class Reader::Impl final : public TokenHandler {
     if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
     if (kept_.recorder().done()) emitKept(kept_.recorder().take());
+    while (fields_.depth() > (stack_.empty() ? 0 : stack_.back().fields)) endField();
   }
 
   void controlWord(std::string_view name, bool hasParameter, int parameter) override {
     endMultiByte();
     if (kept_.recording()) kept_.recorder().controlWord(name, hasParameter, parameter);
+    if (fields_.recording()) fields_.recorder().controlWord(name, hasParameter, parameter);
     skipLeft_ = 0;
     const bool star = starPending_;
     starPending_ = false;
@@ -165,6 +175,24 @@ class Reader::Impl final : public TokenHandler {
     }
     if (!word) {
       if (star) state.destination = Destination::Skip;  // a destination we do not know
+      return;
+    }
+    if (word->action == Action::FieldInstruction) {
+      if (state.destination == Destination::Normal && fields_.wantsInstruction()) {
+        fields_.beginInstruction(star);
+        state.destination = Destination::FieldInstruction;
+      } else {
+        state.destination = Destination::Skip;
+      }
+      return;
+    }
+    if (state.destination == Destination::FieldInstruction) {
+      if (word->action == Action::Unicode) {
+        std::string utf8;
+        Utf8::append(utf8, unicodeParameter(hasParameter ? parameter : 0));
+        fields_.appendInstructionText(utf8);
+        skipLeft_ = state.unicodeSkip;
+      }
       return;
     }
     if (word->action == Action::KeepWord) {
@@ -193,6 +221,7 @@ class Reader::Impl final : public TokenHandler {
       case Destination::ListTable: listTableWord(state, word->action, value); break;
       case Destination::ListOverrideTable: listOverrideWord(state, word->action, value); break;
       case Destination::LevelText: levelTextWord(state, word->action, value); break;
+      case Destination::FieldInstruction:
       case Destination::Skip: break;
     }
   }
@@ -200,6 +229,7 @@ class Reader::Impl final : public TokenHandler {
   void controlSymbol(char symbol) override {
     endMultiByte();
     if (kept_.recording()) kept_.recorder().controlSymbol(symbol);
+    if (fields_.recording()) fields_.recorder().controlSymbol(symbol);
     skipLeft_ = 0;
     // \* marks the group it opens as one to skip unless its word is known; elsewhere it means nothing.
     if (symbol == '*') {
@@ -210,6 +240,10 @@ class Reader::Impl final : public TokenHandler {
     atGroupStart_ = false;
     if (stack_.empty()) return;
     const Destination destination = stack_.back().destination;
+    if (destination == Destination::FieldInstruction) {
+      if (symbol == '\\' || symbol == '{' || symbol == '}') fields_.appendInstructionText(std::string_view(&symbol, 1));
+      return;
+    }
     if (destination != Destination::Normal && destination != Destination::FontTable &&
         destination != Destination::FontAlternative)
       return;
@@ -234,6 +268,7 @@ class Reader::Impl final : public TokenHandler {
 
   void hexBytes(std::string_view bytes) override {
     if (kept_.recording()) kept_.recorder().hexBytes(bytes);
+    if (fields_.recording()) fields_.recorder().hexBytes(bytes);
     starPending_ = false;
     atGroupStart_ = false;
     skipFallback(bytes);
@@ -252,11 +287,14 @@ class Reader::Impl final : public TokenHandler {
       fontAlternativeText(bytes);
     } else if (state.destination == Destination::LevelText) {
       levelText(state, bytes);
+    } else if (state.destination == Destination::FieldInstruction) {
+      fieldInstructionText(state, bytes);
     }
   }
 
   void text(std::string_view bytes) override {
     if (kept_.recording()) kept_.recorder().text(bytes);
+    if (fields_.recording()) fields_.recorder().text(bytes);
     starPending_ = false;
     atGroupStart_ = false;
     skipFallback(bytes);
@@ -275,6 +313,7 @@ class Reader::Impl final : public TokenHandler {
         break;
       case Destination::Picture: picture_.appendHex(bytes); break;
       case Destination::LevelText: levelText(state, bytes); break;
+      case Destination::FieldInstruction: fieldInstructionText(state, bytes); break;
       default: break;
     }
   }
@@ -290,6 +329,7 @@ class Reader::Impl final : public TokenHandler {
   void binary(std::string_view bytes) override {
     atGroupStart_ = false;
     if (kept_.recording()) kept_.recorder().binary(bytes);
+    if (fields_.recording()) fields_.recorder().binary(bytes);
     if (!stack_.empty() && stack_.back().destination == Destination::Picture) picture_.appendBinary(bytes);
   }
 
@@ -393,6 +433,11 @@ class Reader::Impl final : public TokenHandler {
       case Action::ListTable: state.destination = Destination::ListTable; break;
       case Action::ListOverrideTable: state.destination = Destination::ListOverrideTable; break;
       case Action::ListText: beginListText(state); break;
+      case Action::Field:
+        ++state.fields;
+        fields_.open();
+        break;
+      case Action::FieldResult: beginFieldResult(); break;
       case Action::Text:
       case Action::UnicodeText: break;
       default: break;
@@ -756,6 +801,34 @@ class Reader::Impl final : public TokenHandler {
     if (kept_.hasWords()) emitKept(kept_.takeWords());
   }
 
+  // --- fields
+
+  void beginFieldResult() {
+    const FieldReader::Field* field = fields_.beginResult();
+    if (!field) return;
+    flushText();
+    announceDefaultFont();
+    sink_.fieldStart(field->rtf, field->text);
+  }
+
+  // A field without a result still has its place, and its instruction is written back.
+  void endField() {
+    const FieldReader::Field field = fields_.close();
+    flushText();
+    if (!field.resultStarted) {
+      announceDefaultFont();
+      sink_.fieldStart(field.rtf, field.text);
+    }
+    sink_.fieldEnd();
+  }
+
+  void fieldInstructionText(const State& state, std::string_view bytes) {
+    std::string utf8;
+    const char16_t* half = currentUpperHalf(state);
+    for (char byte : bytes) Utf8::append(utf8, CodePage::decode(half, static_cast<unsigned char>(byte)));
+    fields_.appendInstructionText(utf8);
+  }
+
   // --- pictures
 
   void pictureWord(State& state, Action action, int value) {
@@ -810,6 +883,7 @@ class Reader::Impl final : public TokenHandler {
   bool contentSeen_ = false;  // the sink has had a call of content
   ListTable lists_;
   KeptGroups kept_;
+  FieldReader fields_;
   bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
   bool openBeforeListText_ = false;
   std::size_t sinkCalls_ = 0;

@@ -40,6 +40,13 @@ class Sink {
     (void)place;
     (void)rtf;
   }
+  // A field's result begins: what follows up to the matching fieldEnd is the result that shows. `rtf` is the
+  // instruction as RTF, "{\*\fldinst ...}", to be written back; `instruction` its text. Fields nest.
+  virtual void fieldStart(std::string_view rtf, std::string_view instruction) {
+    (void)rtf;
+    (void)instruction;
+  }
+  virtual void fieldEnd() {}
 };
 
 }  // namespace rtf

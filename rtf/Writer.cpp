@@ -177,6 +177,7 @@ class Writer::Impl {
   void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
     if (done_) return;
     applyFormat(mark);
+    if (repeatPrefix_) putToken(paragraphPrefix(paragraph));
     // A paragraph mark in superscript or subscript, bare, makes LibreOffice join the next paragraph to this one
     // and drop the raised text; in a group of its own it does not.
     putToken(current_.verticalAlign == VerticalAlign::Baseline ? "\\par" : "{\\par}");
@@ -186,6 +187,7 @@ class Writer::Impl {
 
   void cellEnd(const ParagraphFormat& paragraph) {
     if (done_) return;
+    if (repeatPrefix_) putToken(paragraphPrefix(paragraph));
     putToken("\\cell");
     openRow();
     ++rowCells_;
@@ -251,6 +253,26 @@ class Writer::Impl {
     // The kept text's own lines count as the paragraph's.
     if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
       lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
+  }
+
+  void fieldStart(std::string_view rtf) {
+    if (done_) return;
+    breakIfLong(false);
+    paragraph_ += "{\\field";
+    paragraph_ += rtf.empty() ? std::string_view("{\\*\\fldinst }") : rtf;
+    if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
+      lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
+    paragraph_ += "{\\fldrslt ";
+    fields_.push_back({current_, paragraphs_});
+  }
+
+  void fieldEnd() {
+    if (done_ || fields_.empty()) return;
+    paragraph_ += "}}";
+    // The groups' end takes back the formatting inside them, a paragraph's too.
+    current_ = fields_.back().format;
+    if (fields_.back().paragraph != paragraphs_) repeatPrefix_ = true;
+    fields_.pop_back();
   }
 
   std::size_t read(char* out, std::size_t max) {
@@ -405,6 +427,8 @@ class Writer::Impl {
     out += "\r\n";
     out += beforeParagraph_;
     beforeParagraph_.clear();
+    ++paragraphs_;
+    repeatPrefix_ = false;
     out += prefix;
     if (prefix.size() + firstLine > kHardLineLength) out += "\r\n";
     out += paragraph_;
@@ -434,6 +458,7 @@ class Writer::Impl {
   }
 
   void finishDocument() {
+    for (; !fields_.empty(); fields_.pop_back()) paragraph_ += "}}";
     done_ = true;
     if (rowOpen_) closeRow();
     if (!paragraph_.empty()) {
@@ -505,7 +530,14 @@ class Writer::Impl {
   int rowCells_ = 0;
   std::string body_;
   std::string documentKept_;
-  std::string beforeParagraph_;  // kept text that came between paragraphs, for the front of the next one
+  std::string beforeParagraph_;
+  struct OpenField {
+    CharFormat format;  // the format outside the field's groups
+    std::size_t paragraph = 0;
+  };
+  std::vector<OpenField> fields_;
+  std::size_t paragraphs_ = 0;
+  bool repeatPrefix_ = false;  // a field that began in an earlier paragraph ended in this one  // kept text that came between paragraphs, for the front of the next one
 
   std::vector<std::string> parts_;
   std::size_t part_ = 0;
@@ -523,6 +555,8 @@ void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& ma
 void Writer::cellEnd(const ParagraphFormat& paragraph) { impl_->cellEnd(paragraph); }
 void Writer::rowEnd() { impl_->rowEnd(); }
 void Writer::kept(KeptPlace place, std::string_view rtf) { impl_->kept(place, rtf); }
+void Writer::fieldStart(std::string_view rtf, std::string_view) { impl_->fieldStart(rtf); }
+void Writer::fieldEnd() { impl_->fieldEnd(); }
 void Writer::picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
   impl_->picture(format, data, widthTwips, heightTwips);
 }

@@ -35,6 +35,9 @@ class Writer final : public Sink {
   // Document items follow the colour table; inline ones go where they come, or in front of the next
   // paragraph when they come between paragraphs.
   void kept(KeptPlace place, std::string_view rtf) override;
+  // {\field`rtf`{\fldrslt ...}}; a field may span paragraphs.
+  void fieldStart(std::string_view rtf, std::string_view instruction) override;
+  void fieldEnd() override;
 
   // Copies the next at most `max` bytes of the RTF text to `out`; 0 means the end. The first call ends the
   // document: later Sink calls are ignored.

@@ -92,6 +92,14 @@ void RecordingSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   events.push_back(std::move(e));
 }
 
+void RecordingSink::fieldStart(std::string_view rtf, std::string_view instruction) {
+  Event e{Kind::FieldStart, std::string(instruction), {}, {}};
+  e.rtf = std::string(rtf);
+  events.push_back(std::move(e));
+}
+
+void RecordingSink::fieldEnd() { events.push_back({Kind::FieldEnd, {}, {}, {}}); }
+
 void RecordingSink::replay(rtf::Sink& sink) const {
   for (const Event& e : events) {
     switch (e.kind) {
@@ -103,6 +111,8 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::Picture: sink.picture(e.pictureFormat, e.data, e.width, e.height); break;
       case Kind::DefaultFont: sink.defaultFont(e.font); break;
       case Kind::Kept: sink.kept(e.place, e.data); break;
+      case Kind::FieldStart: sink.fieldStart(e.rtf, e.data); break;
+      case Kind::FieldEnd: sink.fieldEnd(); break;
     }
   }
 }
@@ -118,7 +128,9 @@ std::string RecordingSink::plainText() const {
       case Kind::RowEnd: out += '#'; break;
       case Kind::Picture: out += "[picture]"; break;
       case Kind::DefaultFont: break;
-      case Kind::Kept: break;  // no text of the document
+      case Kind::Kept:
+      case Kind::FieldStart:
+      case Kind::FieldEnd: break;  // no text of the document
     }
   }
   return out;
@@ -141,6 +153,8 @@ std::string RecordingSink::describe() const {
       case Kind::Kept:
         out += std::string(e.place == rtf::KeptPlace::Document ? "kept document " : "kept inline ") + e.data + "\n";
         break;
+      case Kind::FieldStart: out += "field " + e.rtf + " \"" + e.data + "\"\n"; break;
+      case Kind::FieldEnd: out += "field end\n"; break;
     }
   }
   return out;

@@ -10,7 +10,7 @@
 // whatever way the text was split.
 class RecordingSink final : public rtf::Sink {
  public:
-  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept };
+  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd };
   struct Event {
     Kind kind;
     std::string data;  // the text, or the picture's bytes
@@ -20,6 +20,7 @@ class RecordingSink final : public rtf::Sink {
     int width = 0, height = 0;
     rtf::Font font = {};
     rtf::KeptPlace place = rtf::KeptPlace::Inline;
+    std::string rtf = {};  // a field's instruction as RTF
     bool operator==(const Event&) const = default;
   };
 
@@ -31,6 +32,8 @@ class RecordingSink final : public rtf::Sink {
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   void defaultFont(const rtf::Font& font) override;
   void kept(rtf::KeptPlace place, std::string_view rtf) override;
+  void fieldStart(std::string_view rtf, std::string_view instruction) override;
+  void fieldEnd() override;
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;
