@@ -16,6 +16,8 @@ TBusyProgress::~TBusyProgress() {
   qApp->removeEventFilter(this);
   current_ = outer_;
   delete window_.data();
+  for (HeldEvent& held : held_)
+    if (held.receiver) QCoreApplication::postEvent(held.receiver, held.event.release());
 }
 
 bool TBusyProgress::Tick() { return !current_ || current_->Step(current_->done_, current_->total_); }
@@ -55,10 +57,14 @@ void TBusyProgress::pump() {
 bool TBusyProgress::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) cancelled_ = true;
-      return true;
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (event->type() == QEvent::KeyPress) cancelled_ = true;
+        return true;
+      }
+      held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+      return true;
     case QEvent::Shortcut:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -69,6 +75,7 @@ bool TBusyProgress::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::InputMethod:
+      held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
       return true;
     case QEvent::Close:
       // The close box of the window that gave the command: the same as Esc, and nothing closes now. Other

@@ -183,20 +183,24 @@ class RichEditLinesTest : public QObject {
     QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
     clock.start(10);
     std::optional<bool> shownEarly, shownLate;
+    QString typedMeanwhile = "<not reached>";
     QTimer::singleShot(300, [&] { shownEarly = TBusyProgress::Current() && TBusyProgress::Current()->Shown(); });
     QTimer::singleShot(800, [&] {
       shownLate = TBusyProgress::Current() && TBusyProgress::Current()->Shown();
-      QTest::keyClick(&window, Qt::Key_X);
+      QTest::keyClick(&window, Qt::Key_X, Qt::NoModifier);
+      QTest::keyClick(&window, Qt::Key_Y, Qt::NoModifier);
+      typedMeanwhile = window.text();
       QTest::keyClick(&window, Qt::Key_Escape);
     });
     QCOMPARE(ErrorOf([&] { control.Lines().LoadFromFile(path); }), std::string("EAbort: Operation aborted"));
     QCOMPARE(shownEarly, std::optional<bool>(false));
     QCOMPARE(shownLate, std::optional<bool>(true));
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));  // the loop ran again and again, not once at the end
-    QCOMPARE(window.text(), QString());
+    QCOMPARE(typedMeanwhile, QString());  // held back while the reading ran
     QCOMPARE(control.order, std::vector<TStreamFormat>{TStreamFormat::RichText});  // no second reading
     QVERIFY(control.received[TStreamFormat::RichText].size() < (1u << 20));
     QVERIFY(!TBusyProgress::Current());
+    QTRY_COMPARE(window.text(), QString("xy"));  // and delivered in order afterwards
   }
 
   void aLongSaveLetsTheWindowLiveAndCannotBeCancelled() {
