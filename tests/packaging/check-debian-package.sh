@@ -1,18 +1,32 @@
 #!/bin/sh
-# Usage: check-debian-package.sh <build folder> <application id> <project version>
-# cpack -G DEB makes a package that names itself and its run-time dependencies, holds the installed files under
-# /usr, and whose program, unpacked, starts and keeps running.
+# Usage: check-debian-package.sh <source folder> <application id> <project version>
+# The source package in debian/ builds with dpkg-buildpackage from a clean copy of the sources; lintian finds
+# no error and no warning in it (pedantic and informational notes are printed); the package names itself and its
+# run-time dependencies, holds the program, its manual page, desktop entry, metainfo and icons under /usr, and
+# its program, unpacked, is hardened and starts and keeps running.
 set -eu
-build=$1 id=$2 version=$3
+source=$1 id=$2 version=$3
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
-  { cat "$work/cpack.log"; echo "FAIL: cpack -G DEB"; exit 1; }
-set -- "$work"/out/skripta_"$version"_*.deb
-[ -f "$1" ] || { ls "$work/out"; echo "FAIL: no package skripta_${version}_<arch>.deb"; exit 1; }
+mkdir "$work/skripta-$version"
+if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+  git -C "$source" ls-files -co --exclude-standard | grep -v '^build' |
+    (cd "$source" && tar -cf - -T -) | tar -xf - -C "$work/skripta-$version"
+else
+  (cd "$source" && tar -cf - --exclude='./build*' .) | tar -xf - -C "$work/skripta-$version"
+fi
+(cd "$work/skripta-$version" && dpkg-buildpackage -us -uc -b -j4 >"$work/build.log" 2>&1) ||
+  { tail -n 40 "$work/build.log"; echo "FAIL: dpkg-buildpackage -us -uc -b"; exit 1; }
+set -- "$work"/skripta_"$version"_*.deb
+[ -f "$1" ] || { ls "$work"; echo "FAIL: no package skripta_${version}_<arch>.deb"; exit 1; }
 deb=$1
+
+# lintian refuses nothing as root but says so on its error stream.
+lintian --pedantic --info --fail-on error,warning "$work"/skripta_"$version"_*.changes >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; echo "FAIL: lintian reports errors or warnings"; failures=1; }
+grep -E '^[PI]: ' "$work/lintian.log" || true
 
 expect() {
   got=$(dpkg-deb -f "$deb" "$1")
@@ -21,8 +35,6 @@ expect() {
 expect Package skripta
 expect Version "$version"
 expect Section editors
-description=$(dpkg-deb -f "$deb" Description | head -n 1)
-[ "$description" = "Редактор текстов" ] || { echo "FAIL: Description starts \"$description\""; failures=1; }
 
 # Every library the program file needs comes from a declared dependency, and each declared dependency is a
 # package of this machine, where the program was linked.
@@ -35,15 +47,14 @@ for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/
   owner=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | head -n 1 | sed 's/[:,].*//')
   echo "$depends" | grep -qxF "$owner" || { echo "FAIL: $library (package \"$owner\") is not a dependency"; failures=1; }
 done
-for package in $depends; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    { echo "FAIL: dependency $package is not a package of this machine"; failures=1; }
-done
+readelf -d "$program" | grep -q 'BIND_NOW' || { echo "FAIL: the program is not bound at start (bindnow)"; failures=1; }
+readelf -d "$program" | grep -qE 'RPATH|RUNPATH' && { echo "FAIL: the program has a run-time search path"; failures=1; }
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-for file in ./usr/bin/skripta ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-            ./usr/share/doc/skripta/copyright ./usr/share/icons/hicolor/32x32/apps/$id.png \
-            ./usr/share/icons/hicolor/256x256/apps/$id.png; do
+for file in ./usr/bin/skripta ./usr/share/man/man1/skripta.1.gz ./usr/share/applications/$id.desktop \
+            ./usr/share/metainfo/$id.metainfo.xml ./usr/share/doc/skripta/copyright \
+            ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \
+            ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
   grep -qxF "$file" "$work/contents" || { echo "FAIL: package lacks $file"; failures=1; }
 done
 

@@ -17,8 +17,10 @@ expect() {
 }
 
 expect Type Application
-expect Name "Скрипта"
-expect Comment "Редактор текстов"
+expect Name "Skripta"
+expect "Name\[ru\]" "Скрипта"
+expect Comment "Small rich-text editor"
+expect "Comment\[ru\]" "Редактор текстов"
 expect Icon "$id"
 # The program reads no command line, so the entry passes it no file.
 expect Exec skripta
