@@ -500,8 +500,9 @@ class Writer::Impl {
     out += kFamilyWords[static_cast<int>(t.family)];
     if (t.charset >= 0) appendNumber(out, "\\fcharset", t.charset);
     if (t.pitch >= 0) appendNumber(out, "\\fprq", t.pitch);
+    // The group's brace ends the words before the name; a space there would begin the name.
     if (!t.panose.empty()) out += "{\\*\\panose " + t.panose + "}";
-    out += ' ';
+    else out += ' ';
     const bool cyrillic = isCyrillicCharset(t.charset);
     appendFontName(out, font.name, cyrillic);
     if (!t.alternative.empty()) {

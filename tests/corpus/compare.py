@@ -20,6 +20,8 @@ import subprocess
 import sys
 import unicodedata
 
+import formats
+
 SAVED_SUFFIX = "~saved"
 
 
@@ -111,6 +113,30 @@ def check_notes(original_path, saved_path):
     return compare_lines(note_lines(original_path), note_lines(saved_path))
 
 
+def is_table_fact(line):
+    return line.lstrip().startswith(("table at depth", "row "))
+
+
+def compare_facts(original, saved):
+    """Facts differ or not; their characters are no text, so none counts as foreign."""
+    result = compare_lines(original, saved)
+    return None if result is None else ("differs", result[1].split("\n", 1)[-1] if result[0] == "foreign" else result[1])
+
+
+def check_formats(original_path, saved_path):
+    """Paragraph and character properties as LibreOffice resolves them (formats.py)."""
+    def lines(path):
+        return [line for line in formats.facts(path) if not is_table_fact(line)]
+    return compare_facts(lines(original_path), lines(saved_path))
+
+
+def check_tables(original_path, saved_path):
+    """Table layout: rows with their cells' widths, merges, borders and shading, and nesting."""
+    def lines(path):
+        return [line for line in formats.facts(path) if is_table_fact(line)]
+    return compare_facts(lines(original_path), lines(saved_path))
+
+
 class Check:
     def __init__(self, name, filter_, extension, compare):
         self.name = name
@@ -124,6 +150,8 @@ class Check:
 CHECKS = [
     Check("text", "txt:Text (encoded):UTF8", "txt", check_text),
     Check("notes", "html:XHTML Writer File:UTF8", "html", check_notes),
+    Check("formats", "fodt", "fodt", check_formats),
+    Check("tables", "fodt", "fodt", check_tables),
 ]
 
 
@@ -200,10 +228,13 @@ def main():
     known = read_known(options.known)
     profile = os.path.join(options.work, "profile")
     rows = []
+    converted = set()  # checks of one form share its conversion
     for check in checks:
         outdir = os.path.join(options.work, check.extension)
-        shutil.rmtree(outdir, ignore_errors=True)
-        convert(originals + saved, check, outdir, profile)
+        if (check.filter, check.extension) not in converted:
+            converted.add((check.filter, check.extension))
+            shutil.rmtree(outdir, ignore_errors=True)
+            convert(originals + saved, check, outdir, profile)
         for flat, _ in files:
             stem = os.path.splitext(flat)[0]
             original_out = os.path.join(outdir, stem + "." + check.extension)

@@ -164,6 +164,115 @@ FILES["listtext-after-blanks.rtf"] = (
     "\\pard\\ls1\\ilvl0 \t {\\listtext\\f1 \\'b7\\tab}Second item\\par\n"
     "\\pard Plain paragraph.\\par\n}\n")
 
+# --- fonts, paragraph and character formats, styles and tables in the shapes Word, WordPad and TextEdit write
+
+WORD_FONTS = (
+    "{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}"
+    "{\\f1\\fbidi \\fswiss\\fcharset204\\fprq2{\\*\\panose 020b0604020202020204}Arial{\\*\\falt Helvetica};}"
+    "{\\f2\\fbidi \\froman\\fcharset2\\fprq2{\\*\\panose 05050102010706020507}Symbol;}"
+    "{\\f3\\fbidi \\fmodern\\fcharset0\\fprq1{\\*\\panose 02070309020205020404}Courier New;}"
+    "{\\f4\\fbidi \\fswiss\\fcharset0\\fprq2{\\*\\panose 020f0502020204030204}Calibri;}}\n")
+WORD_COLORS = ("{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;"
+               "\\red192\\green192\\blue192;\\red0\\green128\\blue0;}\n")
+
+FILES["word-formats.rtf"] = (
+    "{\\rtf1\\adeflang1025\\ansi\\ansicpg1251\\uc1\\adeff0\\deff4\\stshfdbch0\\stshfloch4\\deflang1049\n" + WORD_FONTS +
+    WORD_COLORS + "{\\*\\generator Microsoft Word 16.0;}\\paperw11906\\paperh16838\\margl1701\\margr850\n"
+    "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\fs22 Default font, text without a font of its "
+    "own.\\par\n"
+    "\\pard \\ltrpar\\qc \\sb240\\sa120\\sl-360\\slmult0 \\f1\\fs28 " + hexes("Точно 18 пунктов, по центру.", "cp1251") +
+    "\\par\n"
+    "\\pard \\ltrpar\\qj \\li720\\ri360\\fi-360\\sl360\\slmult0 \\f0\\fs24 At least 18 points, justified, with a "
+    "hanging first line that runs on long enough to wrap at least once on a page of this width.\\par\n"
+    "\\pard \\ltrpar\\ql \\sl360\\slmult1 Double spaced: one and a half lines.\\par\n"
+    "\\pard \\ltrpar\\tx1440\\tqc\\tx4680\\tqr\\tldot\\tx9360 Left\\tab Centre\\tab Right after dots\\par\n"
+    "\\pard \\ltrpar\\tqdec\\tlhyph\\tx3000\\tb6000\\tqr\\tlul\\tx8000 Item\\tab 12.50\\tab 7\\par\n"
+    "\\pard \\ltrpar\\sa160 \\cf0 Automatic, \\cf1 black, \\cf2 blue, \\cf3 red\\cf0 , automatic again.\\par\n"
+    "\\pard {\\highlight4 highlighted} {\\chcbpat5\\cb5 shaded} {\\cf3\\highlight6 red on green}\\par\n"
+    "\\pard {\\caps all caps} {\\scaps Small Caps} {\\strike struck} {\\striked1 doubly struck} "
+    "{\\super super}{\\sub sub} {\\up6 raised}\\par\n"
+    "\\pard {\\ul single} {\\ulw words only} {\\uldb double} {\\uld dotted} {\\uldash dashed} {\\ulth thick} "
+    "{\\ulwave wavy} {\\uldashd dash dot}\\par\n"
+    "\\pard {\\expndtw40\\expnd8 expanded} {\\expndtw-10\\expnd-2 condensed} {\\charscalex80 scaled 80} "
+    "{\\charscalex150 scaled 150}\\par\n"
+    "\\pard {\\f2 abg} {\\f3\\fs20 Courier ten} {\\f1\\b\\i " + hexes("Жирный курсив", "cp1251") + "}\\par\n"
+    "\\pard E=mc\\super 2{\\par}\n\\pard\\plain \\nosupersub After a raised mark.\\par\n}\n")
+
+FILES["word-styles.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1033\n" + WORD_FONTS + WORD_COLORS +
+    "{\\stylesheet{\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\widctlpar\\f4\\fs22\\lang1033 \\snext0 \\sqformat Normal;}"
+    "{\\s1\\ql \\li0\\ri0\\sb240\\sa60\\keepn\\widctlpar\\outlinelevel0\\b\\f1\\fs32\\cf2 \\sbasedon0 \\snext0 "
+    "\\slink15 \\sqformat heading 1;}"
+    "{\\s2\\ql \\li0\\ri0\\sb120\\sa60\\keepn\\outlinelevel1\\i\\f1\\fs28 \\sbasedon0 \\snext0 \\sqformat heading 2;}"
+    "{\\*\\cs10 \\additive \\ssemihidden Default Paragraph Font;}"
+    "{\\*\\cs15 \\additive \\b\\cf3 \\sbasedon10 Strong Red;}"
+    "{\\s20\\qc \\li0\\ri0\\sa160\\i\\f0\\fs20 \\sbasedon0 \\snext0 Caption;}}\n"
+    "\\pard\\plain \\s1\\ql \\li0\\ri0\\sb240\\sa60\\keepn\\outlinelevel0 \\b\\f1\\fs32\\cf2 The first heading\\par\n"
+    "\\pard\\plain \\ql \\li0\\ri0\\sa160\\sl259\\slmult1 \\f4\\fs22 Body text in the Normal style, with "
+    "{\\cs15\\b\\cf3 a character style} inside.\\par\n"
+    "\\pard\\plain \\s2\\ql \\sb120\\sa60\\keepn\\outlinelevel1 A second-level heading that states nothing"
+    " of its own\\par\n"
+    "\\pard\\plain \\s20\\qc \\sa160 A caption from its style alone\\par\n"
+    "\\pard\\plain \\ql \\sa160 \\f4\\fs22 Last paragraph.\\par\n}\n")
+
+FILES["word-tables.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n" + WORD_FONTS + WORD_COLORS +
+    "\\pard\\plain Irregular rows, merges, borders and shading:\\par\n"
+    "\\trowd \\irow0\\irowband0\\ts11\\trgaph108\\trleft-108\\trbrdrt\\brdrs\\brdrw10 \\trbrdrl\\brdrs\\brdrw10 "
+    "\\trbrdrb\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 \\trftsWidth1\n"
+    "\\clvertalt\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\clcbpat5\\cltxlrtb\\clftsWidth3\\clwWidth3000 \\cellx2892"
+    "\\clvertalt\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\cltxlrtb\\clftsWidth3\\clwWidth6000 \\cellx8892\n"
+    "\\pard\\plain \\intbl Wide shaded\\cell Two cells in this row\\cell \\row\n"
+    "\\trowd \\irow1\\irowband1\\trgaph108\\trleft-108\n"
+    "\\clvmgf\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\cellx1892"
+    "\\clmgf\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\cellx3892"
+    "\\clmrg\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\cellx5892"
+    "\\clbrdrt\\brdrdb\\brdrw15 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\clcbpat4\\cellx8892\n"
+    "\\pard\\plain \\intbl Tall\\cell Merged across two\\cell \\cell Yellow\\cell \\row\n"
+    "\\trowd \\irow2\\irowband2\\lastrow \\trgaph108\\trleft-108\n"
+    "\\clvmrg\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\cellx1892"
+    "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\cellx8892\n"
+    "\\pard\\plain \\intbl \\cell Holds a nested table:\\par\n"
+    "\\pard\\plain \\intbl\\itap2 Inner A\\nestcell Inner B\\nestcell \\pard\\plain \\intbl\\itap2 "
+    "{\\*\\nesttableprops\\trowd \\trgaph108\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 "
+    "\\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 \\cellx2000\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 "
+    "\\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 \\cellx5000\\nestrow}{\\nonesttables\\par }\n"
+    "\\pard\\plain \\intbl\\itap1 After it.\\cell \\row\n"
+    "\\pard\\plain After the table.\\par\n}\n")
+
+FILES["wordpad-formats.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 Calibri;}"
+    "{\\f1\\fswiss\\fprq2\\fcharset204 Arial;}{\\f2\\fnil\\fcharset2 Symbol;}}\n"
+    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green77\\blue187;}\n"
+    "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \n"
+    "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang1049 " + hexes("Обычный текст WordPad.", "cp1251") + "\\par\n"
+    "\\pard\\sa200\\sl276\\slmult1\\qc\\cf1\\b\\f1\\fs28 " + hexes("Красный заголовок", "cp1251") +
+    "\\cf0\\b0\\f0\\fs22\\par\n"
+    "\\pard\\li720\\sa200\\sl276\\slmult1\\tx2880\\tx5760 A\\tab B\\tab C\\par\n"
+    "\\pard\\sa200\\sl276\\slmult1\\ul underline\\ulnone , \\strike strike\\strike0 , \\i italic\\i0 , "
+    "\\super 2\\nosupersub , \\cf2 blue\\cf0 , {\\f2 pqr}\\par\n}\n")
+
+FILES["textedit-formats.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n\\cocoatextscaling0\\cocoaplatform0{\\fonttbl\\f0\\fswiss\\fcharset0 "
+    "Helvetica;\\f1\\fswiss\\fcharset0 Helvetica-Bold;\\f2\\fnil\\fcharset0 Menlo-Regular;}\n"
+    "{\\colortbl;\\red255\\green255\\blue255;\\red251\\green0\\blue7;\\red0\\green0\\blue0;}\n"
+    "{\\*\\expandedcolortbl;;\\cssrgb\\c100000\\c0\\c0;\\cssrgb\\c0\\c0\\c0;}\n"
+    "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww11520\\viewh8400\\viewkind0\n"
+    "\\pard\\tx566\\tx1133\\tx1700\\tx2267\\tx2834\\tx3401\\tx3968\\tx4535\\tx5102\\tx5669\\tx6236\\tx6803"
+    "\\pardirnatural\\partightenfactor0\n\n\\f0\\fs24 \\cf0 Plain Helvetica from TextEdit.\\\n"
+    "\\pard\\tx566\\tx1133\\pardirnatural\\qc\\partightenfactor0\n\\cf0 Centred line\\\n"
+    "\\pard\\pardeftab720\\sl360\\sa240\\partightenfactor0\n\n\\f1\\b \\cf2 Bold red,\\f0\\b0 \\cf0  then "
+    "\\f2\\fs22 code\\f0\\fs24  and \\ul underlined\\ulnone .\\\n"
+    "\\pard\\tqr\\tx8000\\pardirnatural\\partightenfactor0\n\\cf0 Name\\tab 1\\\n}\n")
+
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),

@@ -340,7 +340,7 @@ class WriterTest : public QObject {
     const std::string out = write(doc);
     QVERIFY2(out.find("{\\fonttbl\r\n{\\f0\\fswiss\\fcharset204\\fprq2 MS Sans Serif;}\r\n"
                       "{\\f1\\ftech\\fcharset2\\fprq2 Symbol;}\r\n"
-                      "{\\f2\\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204} Arial{\\*\\falt Helvetica};}}") !=
+                      "{\\f2\\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204}Arial{\\*\\falt Helvetica};}}") !=
                  std::string::npos,
              out.c_str());
     QVERIFY2(out.find("\\'ffa\\f1 a\\u8226?\\f2 \\u1103?\\u233?\\f0 \\par") != std::string::npos, out.c_str());
