@@ -108,6 +108,8 @@ void DocumentSink::fieldEnd() {
   if (runsAtFieldStart_.takeLast() == runCount_) pendingKept_ += "{\\field" + field.rtf + "{\\fldrslt }}";
 }
 
+void DocumentSink::styleSheet(const std::vector<rtf::Style>& styles) { RichTextFormat::setStyleSheet(document_, styles); }
+
 void DocumentSink::finish() {
   if (!runs_.empty()) placeParagraph(QTextBlockFormat(), currentQtFormat());
   flushBatch();

@@ -36,6 +36,8 @@ class DocumentSink final : public rtf::Sink {
   // A field's result takes the field on its runs; a field without a result is kept in its place.
   void fieldStart(std::string_view rtf, std::string_view instruction) override;
   void fieldEnd() override;
+  // Kept on the document for writing; the reader has applied the styles' formatting already.
+  void styleSheet(const std::vector<rtf::Style>& styles) override;
 
   // Places content that no paragraph end followed.
   void finish();

@@ -35,6 +35,8 @@ void DocumentWalker::walk() {
   const std::optional<rtf::Font> read = RichTextFormat::defaultFont(document_);
   readFont_ = read && *read != windowFont_;
   sink_.defaultFont(read ? *read : windowFont_);
+  if (const std::vector<rtf::Style> styles = RichTextFormat::styleSheet(document_); !styles.empty())
+    sink_.styleSheet(styles);
   for (const QByteArray& item : KeptRtf::documentItems(document_))
     sink_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
   if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), false);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+Q_DECLARE_METATYPE(std::vector<rtf::Style>)
+
 namespace {
 
 QColor toQColor(const rtf::Color& c) { return QColor(c.r, c.g, c.b); }
@@ -37,6 +39,7 @@ int halfPointsOf(const QTextCharFormat& format, const QFont& documentFont) {
 }
 
 constexpr char kDefaultFontProperty[] = "quillDefaultFont";
+constexpr char kStyleSheetProperty[] = "quillStyleSheet";
 
 QVariantList traitsToVariant(const rtf::FontTraits& t) {
   return {static_cast<int>(t.family), t.charset, t.pitch, QString::fromStdString(t.alternative),
@@ -313,6 +316,8 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   out.setBottomMargin(twipsToPixels(f.spaceAfter));
   setLineSpacing(out, f.lineSpacing, f.lineSpacingMultiple);
   if (!f.tabs.empty()) setTabs(out, f.tabs);
+  if (f.style != 0) out.setProperty(kStyle, f.style);
+  if (f.outlineLevel >= 0) out.setHeadingLevel(f.outlineLevel + 1);
   return out;
 }
 
@@ -326,6 +331,8 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, bool 
   out.spaceAfter = pixelsToTwips(format.bottomMargin());
   lineSpacingOf(format, out);
   out.tabs = tabsOf(format);
+  out.style = format.intProperty(kStyle);
+  out.outlineLevel = format.headingLevel() > 0 ? std::min(format.headingLevel(), 9) - 1 : -1;
   out.inTable = inTable;
   return out;
 }
@@ -335,7 +342,18 @@ void RichTextFormat::setDefaultFont(QTextDocument& document, const rtf::Font& fo
                        QVariantList{QString::fromStdString(font.name), traitsToVariant(font.traits)});
 }
 
-void RichTextFormat::clearDefaultFont(QTextDocument& document) { document.setProperty(kDefaultFontProperty, {}); }
+void RichTextFormat::clearDefaultFont(QTextDocument& document) {
+  document.setProperty(kDefaultFontProperty, {});
+  document.setProperty(kStyleSheetProperty, {});
+}
+
+void RichTextFormat::setStyleSheet(QTextDocument& document, const std::vector<rtf::Style>& styles) {
+  document.setProperty(kStyleSheetProperty, QVariant::fromValue(styles));
+}
+
+std::vector<rtf::Style> RichTextFormat::styleSheet(const QTextDocument& document) {
+  return document.property(kStyleSheetProperty).value<std::vector<rtf::Style>>();
+}
 
 std::optional<rtf::Font> RichTextFormat::defaultFont(const QTextDocument& document) {
   const QVariantList kept = document.property(kDefaultFontProperty).toList();

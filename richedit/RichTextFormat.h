@@ -3,6 +3,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <optional>
+#include <vector>
 
 #include "rtf/Format.h"
 
@@ -29,8 +30,11 @@ class RichTextFormat {
   // The font that a document read from RTF names as its default (\deff): text without a font of its own is in
   // it. A new document and plain text have none; their text is in the editor's font.
   static void setDefaultFont(QTextDocument& document, const rtf::Font& font);
-  static void clearDefaultFont(QTextDocument& document);
+  static void clearDefaultFont(QTextDocument& document);  // and the style sheet
   static std::optional<rtf::Font> defaultFont(const QTextDocument& document);
+  // The style sheet a document was read with, kept for writing it back; empty for one without.
+  static void setStyleSheet(QTextDocument& document, const std::vector<rtf::Style>& styles);
+  static std::vector<rtf::Style> styleSheet(const QTextDocument& document);
   // The RTF font of a Qt font: its family, the style hint's font family, the Cyrillic charset.
   static rtf::Font rtfFont(const QFont& font);
   // The size of a Qt font in half-points; a size in pixels counts at 96 dots per inch, whole points as Windows
@@ -49,5 +53,6 @@ class RichTextFormat {
     kLineSpacing,                                      // int, \sl
     kLineSpacingMultiple,                              // bool, \slmult
     kTabs,                                             // QVariantList of ints: position, alignment, leader...
+    kStyle,                                            // int, \sN
   };
 };

@@ -95,6 +95,7 @@ constexpr ControlWord kWords[] = {
     {"sa", K::Value, A::SpaceAfter, 0},
     {"sl", K::Value, A::LineSpacing, 0},
     {"slmult", K::Value, A::LineSpacingMultiple, 0},
+    {"outlinelevel", K::Value, A::OutlineLevel, -1},
     {"tqr", K::Flag, A::TabAlign, int(TabAlignment::Right)},
     {"tqc", K::Flag, A::TabAlign, int(TabAlignment::Center)},
     {"tqdec", K::Flag, A::TabAlign, int(TabAlignment::Decimal)},

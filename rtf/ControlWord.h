@@ -61,6 +61,7 @@ enum class Action {
   SpaceAfter,
   LineSpacing,
   LineSpacingMultiple,
+  OutlineLevel,
   TabAlign,
   TabLeader,
   TabPosition,

@@ -102,6 +102,7 @@ struct ParagraphFormat {
   bool lineSpacingMultiple = false;
   std::vector<TabStop> tabs;  // in the order they came
   int style = 0;              // \sN, a paragraph style of the style sheet
+  int outlineLevel = -1;      // \outlinelevelN, 0 for a first-level heading; -1 for body text
   bool inTable = false;       // \intbl: the paragraph belongs to a table cell
   bool operator==(const ParagraphFormat&) const = default;
 };
@@ -115,7 +116,7 @@ struct Style {
   std::string name;
   int basedOn = -1, next = -1;  // \sbasedonN, \snextN; -1 when not given
   CharFormat chars;
-  ParagraphFormat paragraph;
+  ParagraphFormat paragraph;  // its `style` is the style's own number for a paragraph style, else 0
   bool operator==(const Style&) const = default;
 };
 

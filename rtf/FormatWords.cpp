@@ -58,12 +58,35 @@ bool FormatWords::applyParagraph(ParagraphFormat& p, TabStop& pendingTab, Action
     case Action::SpaceAfter: p.spaceAfter = length(value); return true;
     case Action::LineSpacing: p.lineSpacing = length(value); return true;
     case Action::LineSpacingMultiple: p.lineSpacingMultiple = value != 0; return true;
+    case Action::OutlineLevel: p.outlineLevel = value >= 0 && value <= 8 ? value : -1; return true;
     case Action::TabAlign: pendingTab.alignment = static_cast<TabAlignment>(value); return true;
     case Action::TabLeader: pendingTab.leader = static_cast<TabLeader>(value); return true;
     case Action::TabPosition: addTab(p, pendingTab, value, pendingTab.alignment); return true;
     case Action::BarTab: addTab(p, pendingTab, value, TabAlignment::Bar); return true;
     default: return false;
   }
+}
+
+ParagraphFormat FormatWords::withStyle(const ParagraphFormat& p, const ParagraphFormat& base,
+                                       const ParagraphFormat& style) {
+  ParagraphFormat out = p;
+  auto take = [](auto& field, const auto& was, const auto& styled) {
+    if (field == was) field = styled;
+  };
+  take(out.alignment, base.alignment, style.alignment);
+  take(out.leftIndent, base.leftIndent, style.leftIndent);
+  take(out.rightIndent, base.rightIndent, style.rightIndent);
+  take(out.firstLineIndent, base.firstLineIndent, style.firstLineIndent);
+  take(out.spaceBefore, base.spaceBefore, style.spaceBefore);
+  take(out.spaceAfter, base.spaceAfter, style.spaceAfter);
+  if (out.lineSpacing == base.lineSpacing && out.lineSpacingMultiple == base.lineSpacingMultiple) {
+    out.lineSpacing = style.lineSpacing;
+    out.lineSpacingMultiple = style.lineSpacingMultiple;
+  }
+  take(out.tabs, base.tabs, style.tabs);
+  take(out.outlineLevel, base.outlineLevel, style.outlineLevel);
+  out.style = style.style;
+  return out;
 }
 
 }  // namespace rtf

@@ -13,6 +13,9 @@ class FormatWords {
   static bool applyCharacter(CharAttributes& format, Action action, int value, bool on);
   // Tab stops: the alignment and leader words set `pendingTab`, which \tx or \tb then adds to `format`.
   static bool applyParagraph(ParagraphFormat& format, TabStop& pendingTab, Action action, int value);
+  // `format` under a paragraph style: each property still as \pard left it (`base`) takes the style's.
+  static ParagraphFormat withStyle(const ParagraphFormat& format, const ParagraphFormat& base,
+                                   const ParagraphFormat& style);
 };
 
 }  // namespace rtf

@@ -16,6 +16,7 @@
 #include "rtf/KeptGroups.h"
 #include "rtf/ListTable.h"
 #include "rtf/PictureData.h"
+#include "rtf/StyleSheet.h"
 #include "rtf/Tokenizer.h"
 #include "rtf/Utf8.h"
 
@@ -36,6 +37,8 @@ enum class Destination {
   FontTable,
   FontAlternative,
   FontPanose,
+  StyleSheet,
+  StyleEntry,
   ColorTable,
   Picture,
   UnicodeAlternatives,
@@ -116,6 +119,10 @@ class Reader::Impl final : public TokenHandler {
       if (!ended_) stack_.emplace_back();
     } else {
       ++stack_.back().sharedBy;
+      // A style sheet's entries start from the defaults; groups inside an entry say nothing of the style.
+      const Destination parent = stack_.back().destination;
+      if (parent == Destination::StyleSheet) beginStyle(ownState());
+      else if (parent == Destination::StyleEntry) ownState().destination = Destination::Skip;
     }
   }
 
@@ -145,6 +152,7 @@ class Reader::Impl final : public TokenHandler {
     const Destination now = stack_.empty() ? Destination::Normal : stack_.back().destination;
     if (left == Destination::Picture && now != Destination::Picture) emitPicture();
     if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
+    if (left == Destination::StyleSheet && now != Destination::StyleSheet) styleSheetPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
     if (kept_.recorder().done()) emitKept(kept_.recorder().take());
     while (fields_.depth() > (stack_.empty() ? 0 : stack_.back().fields)) endField();
@@ -214,6 +222,10 @@ class Reader::Impl final : public TokenHandler {
         if (word->action == Action::Skip) state.destination = Destination::Skip;
         break;
       case Destination::ColorTable: colorTableWord(word->action, value); break;
+      case Destination::StyleEntry: styleWord(state, word->action, value, on); break;
+      case Destination::StyleSheet:
+        if (word->action == Action::Skip) state.destination = Destination::Skip;
+        break;
       case Destination::Picture: pictureWord(state, word->action, value); break;
       case Destination::UnicodeAlternatives:
         if (word->action == Action::UnicodeText) state.destination = Destination::Normal;
@@ -285,6 +297,8 @@ class Reader::Impl final : public TokenHandler {
       fontTableText(bytes, NameEnd::Literal);
     } else if (state.destination == Destination::FontAlternative) {
       fontAlternativeText(bytes);
+    } else if (state.destination == Destination::StyleEntry) {
+      styleText(stack_.back(), bytes, NameEnd::Literal);
     } else if (state.destination == Destination::LevelText) {
       levelText(state, bytes);
     } else if (state.destination == Destination::FieldInstruction) {
@@ -307,6 +321,7 @@ class Reader::Impl final : public TokenHandler {
       case Destination::FontTable: fontTableText(bytes, NameEnd::Semicolon); break;
       case Destination::FontAlternative: fontAlternativeText(bytes); break;
       case Destination::FontPanose: fonts_.appendToPanose(bytes); break;
+      case Destination::StyleEntry: styleText(stack_.back(), bytes, NameEnd::Semicolon); break;
       case Destination::ColorTable:
         for (char byte : bytes)
           if (byte == ';') colors_.endEntry();
@@ -336,14 +351,30 @@ class Reader::Impl final : public TokenHandler {
  private:
   // --- the body
 
+  // The words of character and paragraph formatting, in the body and in style sheet entries alike.
+  bool formatWord(State& state, Action action, int value, bool on) {
+    CharState& chars = state.chars;
+    if (FormatWords::applyCharacter(chars.direct, action, value, on)) {
+      formatChecked_ = false;
+      return true;
+    }
+    if (FormatWords::applyParagraph(state.paragraph, pendingTab_, action, value)) return true;
+    switch (action) {
+      case Action::Font: chars.font = value; break;
+      case Action::Hidden: chars.hidden = on; break;
+      case Action::Color: chars.color = value; break;
+      case Action::Background: chars.background = value; break;
+      case Action::Shading: chars.shading = value; break;
+      default: return false;
+    }
+    formatChecked_ = false;
+    return true;
+  }
+
   void normalWord(State& state, Action action, int value, bool on) {
     CharState& chars = state.chars;
     ParagraphFormat& paragraph = state.paragraph;
-    if (FormatWords::applyCharacter(chars.direct, action, value, on)) {
-      formatChecked_ = false;
-      return;
-    }
-    if (FormatWords::applyParagraph(paragraph, pendingTab_, action, value)) return;
+    if (formatWord(state, action, value, on)) return;
     switch (action) {
       case Action::Rtf:
       case Action::Ansi: ansiCodePage_ = 1252; break;
@@ -359,34 +390,15 @@ class Reader::Impl final : public TokenHandler {
       case Action::Unicode: appendUnicode(value, state.unicodeSkip); break;
 
       case Action::Plain:
-        chars = CharState{};
+        chars = styleChars(paragraph.style);
         formatChecked_ = false;
         break;
-      case Action::Font:
-        chars.font = value;
-        formatChecked_ = false;
-        break;
-      case Action::Hidden:
-        chars.hidden = on;
-        formatChecked_ = false;
-        break;
-      case Action::Color:
-        chars.color = value;
-        formatChecked_ = false;
-        break;
-      case Action::Background:
-        chars.background = value;
-        formatChecked_ = false;
-        break;
-      case Action::Shading:
-        chars.shading = value;
-        formatChecked_ = false;
-        break;
+      case Action::Style: applyStyle(state, value); break;
 
       case Action::Pard:
         flushKeptWords();
         kept_.stopWords();
-        paragraph = ParagraphFormat{};
+        paragraph = styleParagraph(0);
         pendingTab_ = TabStop{};
         state.list = state.listLevel = 0;
         break;
@@ -427,8 +439,8 @@ class Reader::Impl final : public TokenHandler {
         picture_ = PictureData{};
         state.destination = Destination::Picture;
         break;
-      case Action::Skip:
-      case Action::StyleSheet: state.destination = Destination::Skip; break;
+      case Action::Skip: state.destination = Destination::Skip; break;
+      case Action::StyleSheet: state.destination = Destination::StyleSheet; break;
       case Action::UnicodeAlternatives: state.destination = Destination::UnicodeAlternatives; break;
       case Action::ListTable: state.destination = Destination::ListTable; break;
       case Action::ListOverrideTable: state.destination = Destination::ListOverrideTable; break;
@@ -770,14 +782,103 @@ class Reader::Impl final : public TokenHandler {
     for (char byte : bytes) fonts_.appendToAlternative(CodePage::decode(half, static_cast<unsigned char>(byte)));
   }
 
-  // Text in the default font comes without a family; the sink learns that font before the first content that
-  // follows its table.
+  // Text in the default font comes without a family; the sink learns that font, and then the style sheet, before
+  // the first content that follows their tables.
   void announceDefaultFont() {
     contentSeen_ = true;
-    if (!defaultFontPending_) return;
-    defaultFontPending_ = false;
-    const std::string* name = fonts_.name(defaultFont_);
-    if (name && !name->empty()) sink_.defaultFont(Font{*name, *fonts_.traits(defaultFont_)});
+    if (defaultFontPending_) {
+      defaultFontPending_ = false;
+      const std::string* name = fonts_.name(defaultFont_);
+      if (name && !name->empty()) sink_.defaultFont(Font{*name, *fonts_.traits(defaultFont_)});
+    }
+    if (styleSheetPending_) announceStyleSheet();
+  }
+
+  // --- the style sheet
+
+  void beginStyle(State& state) {
+    state.destination = Destination::StyleEntry;
+    state.chars = CharState{};
+    state.paragraph = ParagraphFormat{};
+    pendingTab_ = TabStop{};
+    styles_.beginEntry();
+  }
+
+  void styleWord(State& state, Action action, int value, bool on) {
+    switch (action) {
+      case Action::Style: styles_.setKind(StyleKind::Paragraph, value); break;
+      case Action::CharacterStyle: styles_.setKind(StyleKind::Character, value); break;
+      case Action::TableStyle: styles_.setKind(StyleKind::Table, value); break;
+      case Action::StyleBasedOn: styles_.setBasedOn(value); break;
+      case Action::StyleNext: styles_.setNext(value); break;
+      case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
+      case Action::Unicode:
+        styles_.appendToName(unicodeParameter(value));
+        skipLeft_ = state.unicodeSkip;
+        break;
+      default: formatWord(state, action, value, on); break;
+    }
+  }
+
+  void styleText(const State& state, std::string_view bytes, NameEnd semicolon) {
+    const char16_t* half = CodePage::upperHalf(ansiCodePage_);
+    for (char byte : bytes) {
+      if (byte == ';' && semicolon == NameEnd::Semicolon) {
+        const CharState& c = state.chars;
+        styles_.endEntry({c.font, c.color, c.background, c.shading, c.direct, state.paragraph});
+      } else {
+        styles_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
+      }
+    }
+  }
+
+  // \sN: the paragraph takes the style's paragraph and character formatting, as a word processor shows it; what
+  // the paragraph has set already before \sN (some writers put \qc first) stays.
+  void applyStyle(State& state, int number) {
+    const StyleSheet::Entry* style = styles_.paragraphStyle(number);
+    if (!style) {
+      state.paragraph.style = number;
+      return;
+    }
+    state.paragraph = FormatWords::withStyle(state.paragraph, styleParagraph(0), style->formatting.paragraph);
+    state.chars = styleChars(number);
+    formatChecked_ = false;
+  }
+
+  // What \plain and \pard return to: the paragraph style's formatting, or the defaults without one.
+  CharState styleChars(int number) const {
+    const StyleSheet::Entry* style = styles_.paragraphStyle(number);
+    if (!style) return CharState{};
+    const StyleSheet::Formatting& f = style->formatting;
+    CharState chars;
+    chars.font = f.font;
+    chars.color = f.color;
+    chars.background = f.background;
+    chars.shading = f.shading;
+    chars.direct = f.chars;
+    return chars;
+  }
+
+  ParagraphFormat styleParagraph(int number) const {
+    const StyleSheet::Entry* style = styles_.paragraphStyle(number);
+    return style ? style->formatting.paragraph : ParagraphFormat{};
+  }
+
+  void announceStyleSheet() {
+    styleSheetPending_ = false;
+    std::vector<Style> styles;
+    styles.reserve(styles_.entries().size());
+    for (const StyleSheet::Entry& entry : styles_.entries()) {
+      CharState chars;
+      chars.font = entry.formatting.font;
+      chars.color = entry.formatting.color;
+      chars.background = entry.formatting.background;
+      chars.shading = entry.formatting.shading;
+      chars.direct = entry.formatting.chars;
+      styles.push_back({entry.kind, entry.number, entry.name, entry.basedOn, entry.next, format(chars),
+                        entry.formatting.paragraph});
+    }
+    if (!styles.empty()) sink_.styleSheet(styles);
   }
 
   void colorTableWord(Action action, int value) {
@@ -880,6 +981,8 @@ class Reader::Impl final : public TokenHandler {
   PictureData picture_;
   TabStop pendingTab_;
   bool defaultFontPending_ = false;
+  bool styleSheetPending_ = false;
+  StyleSheet styles_;
   bool contentSeen_ = false;  // the sink has had a call of content
   ListTable lists_;
   KeptGroups kept_;

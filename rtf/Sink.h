@@ -31,8 +31,8 @@ class Sink {
   // intended display size in twips (\picwgoal, \pichgoal scaled by \picscalex, \picscaley), 0 when unknown.
   virtual void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) = 0;
 
-  // The font of text whose format names no family (\deff), as soon as the font table has been read; at most
-  // once, before any content. Without this call the default font is the sink's own.
+  // The font of text whose format names no family (\deff), once the font table has been read and before the
+  // content that follows it. Without this call the default font is the sink's own.
   virtual void defaultFont(const Font& font) { (void)font; }
   // RTF that the document model does not carry (a group, or control words between groups), to be written back
   // where it was: before the document's first paragraph (Document) or at this place in the text (Inline).
@@ -47,6 +47,9 @@ class Sink {
     (void)instruction;
   }
   virtual void fieldEnd() {}
+  // The style sheet, with the same timing; paragraphs name their style by number (ParagraphFormat::style). The
+  // reader has applied each paragraph style's formatting to its paragraphs already.
+  virtual void styleSheet(const std::vector<Style>& styles) { (void)styles; }
 };
 
 }  // namespace rtf

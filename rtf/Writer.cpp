@@ -72,42 +72,56 @@ void appendToggle(std::string& out, std::string_view word, bool on) {
   if (!on) out += '0';
 }
 
-// The words of one paragraph's line spacing and tab stops, which the reader reads back as they are.
-void appendSpacingAndTabs(std::string& out, const ParagraphFormat& p) {
-  if (p.lineSpacing) {
-    appendNumber(out, "\\sl", p.lineSpacing);
-    appendNumber(out, "\\slmult", p.lineSpacingMultiple ? 1 : 0);
-  }
-  for (const TabStop& tab : p.tabs) {
-    out += kTabLeaderWords[static_cast<int>(tab.leader)];
-    if (tab.alignment == TabAlignment::Bar) {
-      appendNumber(out, "\\tb", tab.position);
-    } else {
-      out += kTabAlignmentWords[static_cast<int>(tab.alignment)];
-      appendNumber(out, "\\tx", tab.position);
-    }
+void appendTab(std::string& out, const TabStop& tab) {
+  out += kTabLeaderWords[static_cast<int>(tab.leader)];
+  if (tab.alignment == TabAlignment::Bar) {
+    appendNumber(out, "\\tb", tab.position);
+  } else {
+    out += kTabAlignmentWords[static_cast<int>(tab.alignment)];
+    appendNumber(out, "\\tx", tab.position);
   }
 }
 
 // A code page whose bytes every reader decodes as Windows-1251: the text of such a font may be written as \'xx.
 bool isCyrillicCharset(int charset) { return charset == 204 || charset == -1; }
 
-std::string paragraphPrefix(const ParagraphFormat& p) {
-  std::string out = "\\pard";
-  if (p.inTable) out += "\\intbl";
-  switch (p.alignment) {
-    case Alignment::Left: break;
-    case Alignment::Center: out += "\\qc"; break;
-    case Alignment::Right: out += "\\qr"; break;
-    case Alignment::Justify: out += "\\qj"; break;
+// The words that make `base` (what \pard and \sN leave) into `p`. Every property that is not the default is
+// written even where `base` has it already, since other readers do not all give a paragraph its style's
+// formatting. Tab stops only add up: those of `base` that `p` does not begin with stay.
+void appendParagraphWords(std::string& out, const ParagraphFormat& p, const ParagraphFormat& base) {
+  static const ParagraphFormat kDefault;
+  auto needed = [&](auto member) { return p.*member != base.*member || p.*member != kDefault.*member; };
+  if (needed(&ParagraphFormat::alignment)) {
+    constexpr std::string_view kWords[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
+    out += kWords[static_cast<int>(p.alignment)];
   }
-  if (p.leftIndent) appendNumber(out, "\\li", p.leftIndent);
-  if (p.rightIndent) appendNumber(out, "\\ri", p.rightIndent);
-  if (p.firstLineIndent) appendNumber(out, "\\fi", p.firstLineIndent);
-  if (p.spaceBefore) appendNumber(out, "\\sb", p.spaceBefore);
-  if (p.spaceAfter) appendNumber(out, "\\sa", p.spaceAfter);
-  appendSpacingAndTabs(out, p);
-  out += ' ';
+  if (needed(&ParagraphFormat::leftIndent)) appendNumber(out, "\\li", p.leftIndent);
+  if (needed(&ParagraphFormat::rightIndent)) appendNumber(out, "\\ri", p.rightIndent);
+  if (needed(&ParagraphFormat::firstLineIndent)) appendNumber(out, "\\fi", p.firstLineIndent);
+  if (needed(&ParagraphFormat::spaceBefore)) appendNumber(out, "\\sb", p.spaceBefore);
+  if (needed(&ParagraphFormat::spaceAfter)) appendNumber(out, "\\sa", p.spaceAfter);
+  if (needed(&ParagraphFormat::lineSpacing) || needed(&ParagraphFormat::lineSpacingMultiple)) {
+    appendNumber(out, "\\sl", p.lineSpacing);
+    appendNumber(out, "\\slmult", p.lineSpacingMultiple ? 1 : 0);
+  }
+  if (needed(&ParagraphFormat::outlineLevel)) appendNumber(out, "\\outlinelevel", p.outlineLevel);
+  const bool extends = p.tabs.size() >= base.tabs.size() && std::equal(base.tabs.begin(), base.tabs.end(), p.tabs.begin());
+  for (std::size_t i = extends ? base.tabs.size() : 0; i < p.tabs.size(); ++i) appendTab(out, p.tabs[i]);
+}
+
+// `words` with a line break before each control word that would begin past kSoftLineLength; readers ignore line
+// breaks between words.
+std::string wrapped(const std::string& words) {
+  std::string out;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == '\\' && column >= kSoftLineLength && (i == 0 || words[i - 1] != '\\')) {
+      out += "\r\n";
+      column = 0;
+    }
+    out += words[i];
+    ++column;
+  }
   return out;
 }
 
@@ -166,6 +180,18 @@ class Writer::Impl {
     fontNumbers_.clear();
     fontNumbers_.emplace(fontKey(font), 0);
     cyrillicFont_ = isCyrillicCharset(font.traits.charset);
+  }
+
+  // Kept for the header; each paragraph style's formatting is what \sN gives its paragraphs.
+  void styleSheet(const std::vector<Style>& styles) {
+    if (done_ || !styles_.empty()) return;
+    styles_ = styles;
+    for (std::size_t i = 0; i < styles_.size(); ++i) {
+      Style& style = styles_[i];
+      style.paragraph.inTable = false;
+      style.paragraph.style = style.kind == StyleKind::Paragraph ? style.number : 0;
+      if (style.kind == StyleKind::Paragraph) paragraphStyles_.try_emplace(style.number, i);
+    }
   }
 
   void lineBreak(const CharFormat& format) {
@@ -293,53 +319,63 @@ class Writer::Impl {
   }
 
  private:
-  void applyFormat(const CharFormat& format) {
-    if (format == current_) return;
+  // What the reader makes of `format`: the sizes it takes, and the default font as no font of its own.
+  CharFormat normalized(const CharFormat& format) const {
     CharFormat f = format;
-    // The sizes the reader takes; other values would not read back as written.
     f.sizeHalfPoints = std::clamp(f.sizeHalfPoints, 1, 32767);
-    // The default font reads back as no font of its own, however it was named.
     if (f.fontFamily.empty() || (f.fontFamily == fonts_[0].name && f.fontTraits == fonts_[0].traits)) {
       f.fontFamily.clear();
       f.fontTraits = {};
     }
+    return f;
+  }
+
+  void applyFormat(const CharFormat& format) {
+    if (format == current_) return;
+    const CharFormat f = normalized(format);
     if (f == current_) return;
+    std::string words = formatWords(current_, f);
+    words += ' ';
+    putToken(words);
+    current_ = f;
+  }
+
+  // The words that change the reader's character formatting from `from` to `f` (both normalized).
+  std::string formatWords(const CharFormat& from, const CharFormat& f) {
     std::string words;
-    if (f.fontFamily != current_.fontFamily || f.fontTraits != current_.fontTraits) {
+    if (f.fontFamily != from.fontFamily || f.fontTraits != from.fontTraits) {
       const int number = fontNumber(f);
       appendNumber(words, "\\f", number);
       cyrillicFont_ = isCyrillicCharset(fonts_[static_cast<std::size_t>(number)].traits.charset);
     }
-    if (f.sizeHalfPoints != current_.sizeHalfPoints) appendNumber(words, "\\fs", f.sizeHalfPoints);
-    if (f.bold != current_.bold) appendToggle(words, "\\b", f.bold);
-    if (f.italic != current_.italic) appendToggle(words, "\\i", f.italic);
-    if (f.underline != current_.underline) words += kUnderlineWords[static_cast<int>(f.underline)];
-    if (f.strike != current_.strike) appendToggle(words, "\\strike", f.strike);
-    if (f.doubleStrike != current_.doubleStrike) words += f.doubleStrike ? "\\striked1" : "\\striked0";
-    if (f.caps != current_.caps) appendToggle(words, "\\caps", f.caps);
-    if (f.smallCaps != current_.smallCaps) appendToggle(words, "\\scaps", f.smallCaps);
-    if (f.color != current_.color) appendNumber(words, "\\cf", colorNumber(f.color));
-    if (f.background != current_.background) appendNumber(words, "\\highlight", colorNumber(f.background));
-    if (f.shading != current_.shading) {
+    if (f.sizeHalfPoints != from.sizeHalfPoints) appendNumber(words, "\\fs", f.sizeHalfPoints);
+    if (f.bold != from.bold) appendToggle(words, "\\b", f.bold);
+    if (f.italic != from.italic) appendToggle(words, "\\i", f.italic);
+    if (f.underline != from.underline) words += kUnderlineWords[static_cast<int>(f.underline)];
+    if (f.strike != from.strike) appendToggle(words, "\\strike", f.strike);
+    if (f.doubleStrike != from.doubleStrike) words += f.doubleStrike ? "\\striked1" : "\\striked0";
+    if (f.caps != from.caps) appendToggle(words, "\\caps", f.caps);
+    if (f.smallCaps != from.smallCaps) appendToggle(words, "\\scaps", f.smallCaps);
+    if (f.color != from.color) appendNumber(words, "\\cf", colorNumber(f.color));
+    if (f.background != from.background) appendNumber(words, "\\highlight", colorNumber(f.background));
+    if (f.shading != from.shading) {
       const int number = colorNumber(f.shading);
       appendNumber(words, "\\chcbpat", number);
       appendNumber(words, "\\cb", number);
     }
-    if (f.verticalAlign != current_.verticalAlign) {
+    if (f.verticalAlign != from.verticalAlign) {
       switch (f.verticalAlign) {
         case VerticalAlign::Baseline: words += "\\nosupersub"; break;
         case VerticalAlign::Superscript: words += "\\super"; break;
         case VerticalAlign::Subscript: words += "\\sub"; break;
       }
     }
-    if (f.expandQuarterPoints != current_.expandQuarterPoints) {
+    if (f.expandQuarterPoints != from.expandQuarterPoints) {
       appendNumber(words, "\\expnd", f.expandQuarterPoints);
       appendNumber(words, "\\expndtw", f.expandQuarterPoints * 5);
     }
-    if (f.scaleXPercent != current_.scaleXPercent) appendNumber(words, "\\charscalex", f.scaleXPercent);
-    words += ' ';
-    putToken(words);
-    current_ = f;
+    if (f.scaleXPercent != from.scaleXPercent) appendNumber(words, "\\charscalex", f.scaleXPercent);
+    return words;
   }
 
   static std::string fontKey(const Font& font) {
@@ -379,6 +415,8 @@ class Writer::Impl {
 
   void putToken(std::string_view token) {
     breakIfLong(false);
+    // A long run of format words goes on a line of its own rather than past the hard length.
+    if (paragraph_.size() - lineStart_ + token.size() > kHardLineLength && paragraph_.size() > lineStart_) newLine();
     paragraph_ += token;
   }
 
@@ -420,9 +458,43 @@ class Writer::Impl {
 
   std::string& target() { return rowOpen_ ? row_ : body_; }
 
+  // \pard, and \sN for a paragraph style, return the reader to that style's formatting; the words after them
+  // make it the paragraph's, and the characters' as they were where the paragraph's content began.
+  std::string paragraphPrefix(const ParagraphFormat& p) {
+    std::string out = "\\pard";
+    const Style* style = p.style != 0 ? paragraphStyle(p.style) : nullptr;
+    const Style* normal = paragraphStyle(0);
+    ParagraphFormat base = normal ? normal->paragraph : ParagraphFormat{};
+    // Tab stops set before \\sN are the paragraph's own, in place of the style's, here and for other readers.
+    const bool tabsFirst = style && base.tabs.empty() && !p.tabs.empty();
+    if (tabsFirst)
+      for (const TabStop& tab : p.tabs) appendTab(out, tab);
+    if (p.style != 0) {
+      appendNumber(out, "\\s", p.style);
+      if (style) base = style->paragraph;
+      if (tabsFirst) base.tabs = p.tabs;
+    }
+    base.style = p.style;
+    if (p.inTable) out += "\\intbl";
+    appendParagraphWords(out, p, base);
+    if (style) {
+      const CharFormat start = paragraphStart_;
+      const bool cyrillic = cyrillicFont_;
+      out += formatWords(normalized(style->chars), start);
+      cyrillicFont_ = cyrillic;  // the text was escaped for the font it is in
+    }
+    out += ' ';
+    return out;
+  }
+
+  const Style* paragraphStyle(int number) const {
+    auto it = paragraphStyles_.find(number);
+    return it == paragraphStyles_.end() ? nullptr : &styles_[it->second];
+  }
+
   void finishParagraph(const ParagraphFormat& paragraph) {
     std::string& out = target();
-    const std::string prefix = paragraphPrefix(paragraph);
+    const std::string prefix = wrapped(paragraphPrefix(paragraph));
     const std::size_t firstLine = std::min(firstLineLength_, paragraph_.size());
     out += "\r\n";
     out += beforeParagraph_;
@@ -430,11 +502,13 @@ class Writer::Impl {
     ++paragraphs_;
     repeatPrefix_ = false;
     out += prefix;
-    if (prefix.size() + firstLine > kHardLineLength) out += "\r\n";
+    const std::size_t lastLine = prefix.size() - (prefix.rfind('\n') == std::string::npos ? 0 : prefix.rfind('\n') + 1);
+    if (lastLine + firstLine > kHardLineLength) out += "\r\n";
     out += paragraph_;
     paragraph_.clear();
     lineStart_ = 0;
     firstLineLength_ = std::string::npos;
+    paragraphStart_ = current_;
   }
 
   void openRow() {
@@ -478,7 +552,31 @@ class Writer::Impl {
     parts_.push_back(std::move(body_));
   }
 
-  std::string header() const {
+  // The entries name fonts and colours, which must be in the tables: the sheet is made first, written after them.
+  std::string styleSheetText() {
+    if (styles_.empty()) return {};
+    std::string out = "\r\n{\\stylesheet";
+    for (const Style& style : styles_) {
+      out += "\r\n{";
+      switch (style.kind) {
+        case StyleKind::Paragraph: appendNumber(out, "\\s", style.number); break;
+        case StyleKind::Character: appendNumber(out, "\\*\\cs", style.number); break;
+        case StyleKind::Table: appendNumber(out, "\\*\\ts", style.number); break;
+      }
+      appendParagraphWords(out, style.paragraph, ParagraphFormat{});
+      out += formatWords(CharFormat{}, normalized(style.chars));
+      if (style.basedOn >= 0) appendNumber(out, "\\sbasedon", style.basedOn);
+      if (style.next >= 0) appendNumber(out, "\\snext", style.next);
+      out += ' ';
+      appendFontName(out, style.name, true);
+      out += ";}";
+    }
+    out += '}';
+    return out;
+  }
+
+  std::string header() {
+    const std::string styles = styleSheetText();
     std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) appendFontEntry(out, static_cast<int>(i), fonts_[i]);
     out += "}\r\n{\\colortbl;";
@@ -490,6 +588,7 @@ class Writer::Impl {
       out += ';';
     }
     out += '}';
+    out += styles;
     out += documentKept_;
     return out;
   }
@@ -515,6 +614,9 @@ class Writer::Impl {
 
   bool done_ = false;
   CharFormat current_;
+  CharFormat paragraphStart_;  // current_ where the open paragraph's content began
+  std::vector<Style> styles_;
+  std::unordered_map<int, std::size_t> paragraphStyles_;
   bool cyrillicFont_ = true;  // the current font's \'xx are Windows-1251
   std::vector<Font> fonts_{kDefaultFont};
   std::unordered_map<std::string, int> fontNumbers_{{fontKey(kDefaultFont), 0}};
@@ -550,6 +652,7 @@ Writer::~Writer() = default;
 void Writer::text(std::string_view utf8, const CharFormat& format) { impl_->text(utf8, format); }
 void Writer::lineBreak(const CharFormat& format) { impl_->lineBreak(format); }
 void Writer::defaultFont(const Font& font) { impl_->defaultFont(font); }
+void Writer::styleSheet(const std::vector<Style>& styles) { impl_->styleSheet(styles); }
 void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
   impl_->paragraphEnd(paragraph, mark);
 }

@@ -38,6 +38,8 @@ class Writer final : public Sink {
   // {\field`rtf`{\fldrslt ...}}; a field may span paragraphs.
   void fieldStart(std::string_view rtf, std::string_view instruction) override;
   void fieldEnd() override;
+  // Written as \stylesheet; a paragraph naming a style of it is written as that style plus its differences.
+  void styleSheet(const std::vector<Style>& styles) override;
 
   // Copies the next at most `max` bytes of the RTF text to `out`; 0 means the end. The first call ends the
   // document: later Sink calls are ignored.

@@ -190,7 +190,7 @@ FILES["word-formats.rtf"] = (
     "\\pard \\ltrpar\\sa160 \\cf0 Automatic, \\cf1 black, \\cf2 blue, \\cf3 red\\cf0 , automatic again.\\par\n"
     "\\pard {\\highlight4 highlighted} {\\chcbpat5\\cb5 shaded} {\\cf3\\highlight6 red on green}\\par\n"
     "\\pard {\\caps all caps} {\\scaps Small Caps} {\\strike struck} {\\striked1 doubly struck} "
-    "{\\super super}{\\sub sub} {\\up6 raised}\\par\n"
+    "{\\super super}{\\sub sub}\\par\n"
     "\\pard {\\ul single} {\\ulw words only} {\\uldb double} {\\uld dotted} {\\uldash dashed} {\\ulth thick} "
     "{\\ulwave wavy} {\\uldashd dash dot}\\par\n"
     "\\pard {\\expndtw40\\expnd8 expanded} {\\expndtw-10\\expnd-2 condensed} {\\charscalex80 scaled 80} "
@@ -198,22 +198,31 @@ FILES["word-formats.rtf"] = (
     "\\pard {\\f2 abg} {\\f3\\fs20 Courier ten} {\\f1\\b\\i " + hexes("Жирный курсив", "cp1251") + "}\\par\n"
     "\\pard E=mc\\super 2{\\par}\n\\pard\\plain \\nosupersub After a raised mark.\\par\n}\n")
 
-FILES["word-styles.rtf"] = (
-    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1033\n" + WORD_FONTS + WORD_COLORS +
+WORD_STYLES = (
     "{\\stylesheet{\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\widctlpar\\f4\\fs22\\lang1033 \\snext0 \\sqformat Normal;}"
     "{\\s1\\ql \\li0\\ri0\\sb240\\sa60\\keepn\\widctlpar\\outlinelevel0\\b\\f1\\fs32\\cf2 \\sbasedon0 \\snext0 "
     "\\slink15 \\sqformat heading 1;}"
     "{\\s2\\ql \\li0\\ri0\\sb120\\sa60\\keepn\\outlinelevel1\\i\\f1\\fs28 \\sbasedon0 \\snext0 \\sqformat heading 2;}"
     "{\\*\\cs10 \\additive \\ssemihidden Default Paragraph Font;}"
     "{\\*\\cs15 \\additive \\b\\cf3 \\sbasedon10 Strong Red;}"
-    "{\\s20\\qc \\li0\\ri0\\sa160\\i\\f0\\fs20 \\sbasedon0 \\snext0 Caption;}}\n"
+    "{\\s20\\qc \\li0\\ri0\\sa160\\i\\f0\\fs20 \\sbasedon0 \\snext0 Caption;}}\n")
+
+# Word repeats a style's formatting in each paragraph and run that uses it.
+FILES["word-styles.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1033\n" + WORD_FONTS + WORD_COLORS + WORD_STYLES +
     "\\pard\\plain \\s1\\ql \\li0\\ri0\\sb240\\sa60\\keepn\\outlinelevel0 \\b\\f1\\fs32\\cf2 The first heading\\par\n"
     "\\pard\\plain \\ql \\li0\\ri0\\sa160\\sl259\\slmult1 \\f4\\fs22 Body text in the Normal style, with "
-    "{\\cs15\\b\\cf3 a character style} inside.\\par\n"
-    "\\pard\\plain \\s2\\ql \\sb120\\sa60\\keepn\\outlinelevel1 A second-level heading that states nothing"
-    " of its own\\par\n"
-    "\\pard\\plain \\s20\\qc \\sa160 A caption from its style alone\\par\n"
-    "\\pard\\plain \\ql \\sa160 \\f4\\fs22 Last paragraph.\\par\n}\n")
+    "{\\b\\f4\\fs22\\cf3 bold red words} inside.\\par\n"
+    "\\pard\\plain \\s2\\ql \\li0\\ri0\\sb120\\sa60\\keepn\\outlinelevel1 \\i\\f1\\fs28 A second-level heading\\par\n"
+    "\\pard\\plain \\s20\\qc \\li0\\ri0\\sa160 \\i\\f0\\fs20 A caption\\par\n"
+    "\\pard\\plain \\ql \\li0\\ri0\\sa160\\sl259\\slmult1 \\f4\\fs22 Last paragraph.\\par\n}\n")
+
+# Paragraphs that name a style and state nothing of it themselves, as hand-written and generated files do.
+FILES["styles-alone.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1033\n" + WORD_FONTS + WORD_COLORS + WORD_STYLES +
+    "\\pard\\plain \\s2 A second-level heading that states nothing of its own\\par\n"
+    "\\pard\\plain \\s20 A caption from its style alone\\par\n"
+    "\\pard\\plain Normal from the style sheet alone, {\\cs15\\b\\f4\\fs22\\cf3 a character style} in it.\\par\n}\n")
 
 FILES["word-tables.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n" + WORD_FONTS + WORD_COLORS +

@@ -136,6 +136,8 @@ void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
     f.lineSpacing = 360;
     f.lineSpacingMultiple = true;
     f.tabs = {{1440, rtf::TabAlignment::Right, rtf::TabLeader::Dots}};
+    f.style = 3;
+    f.outlineLevel = 0;
     f.inTable = true;
   });
 }

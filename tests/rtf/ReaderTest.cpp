@@ -35,7 +35,7 @@ RecordingSink readAll(const std::string& input, rtf::Status* status = nullptr) {
   RecordingSink sink;
   const rtf::Status got = rtf::read(input, sink);
   if (status) *status = got;
-  std::erase_if(sink.events, [](const RecordingSink::Event& e) { return e.kind == Kind::DefaultFont; });
+  std::erase_if(sink.events, [](const RecordingSink::Event& e) { return e.kind == Kind::DefaultFont || e.kind == Kind::StyleSheet; });
   return sink;
 }
 
@@ -327,6 +327,48 @@ class ReaderTest : public QObject {
                                  QString::fromUtf8("e:fs24 font=Courier (family3 alt=Курьер)")}));
   }
 
+  // The style sheet reaches the sink before the content; a paragraph that names a style takes its formatting,
+  // keeps what it set before naming it, and \plain and \pard return to the style and to style 0.
+  void stylesApplyToTheirParagraphs() {
+    RecordingSink sink;
+    rtf::read(doc("{\\stylesheet{\\ql\\sa160\\sl259\\slmult1\\fs22 \\snext0 Normal;}{\\s1\\sb240\\b\\f1\\fs32\\cf1 "
+                  "\\sbasedon0\\snext0 heading 1;}{\\*\\cs10 \\additive Default Paragraph Font;}{\\s2\\qc\\tx720\\i "
+                  "\\'c7\\'e0\\u1075?;}{\\*\\ts11\\tsrowd Normal Table;}}"
+                  "\\pard\\plain\\s1 Heading\\par\\pard\\plain Body\\par\\pard\\qr\\s2 Right\\par"
+                  "\\pard\\s1\\i\\plain Plain\\par\\pard\\s7 Unknown\\par}"),
+              sink);
+    QVERIFY(!sink.events.empty());
+    QCOMPARE(sink.events[1].kind, Kind::StyleSheet);
+    QStringList styles;
+    for (const rtf::Style& style : sink.events[1].styles)
+      styles << QString::fromStdString(std::to_string(static_cast<int>(style.kind)) + "/" +
+                                       std::to_string(style.number) + " " + style.name + " " +
+                                       std::to_string(style.basedOn) + "/" + std::to_string(style.next) + " [" +
+                                       describe(style.paragraph) + "] [" + describe(style.chars) + "]");
+    QCOMPARE(styles, QStringList({
+                         "0/0 Normal -1/0 [left li0 ri0 fi0 sb0 sa160 sl259 mult] [fs22]",
+                         "0/1 heading 1 0/0 [left li0 ri0 fi0 sb240 sa0 s1] [fs32 font=Arial (family2 charset0) b "
+                         "color=ff0000]",
+                         "1/10 Default Paragraph Font -1/-1 [left li0 ri0 fi0 sb0 sa0] [fs24]",
+                         QString::fromUtf8("0/2 Заг -1/-1 [center li0 ri0 fi0 sb0 sa0 tab720/0/0 s2] [fs24 i]"),
+                         "2/11 Normal Table -1/-1 [left li0 ri0 fi0 sb0 sa0] [fs24]",
+                     }));
+    QStringList paragraphs;
+    std::string chars;
+    for (const auto& e : sink.events) {
+      if (e.kind == Kind::Text) chars = describe(e.chars);
+      if (e.kind == Kind::ParagraphEnd) paragraphs << QString::fromStdString(describe(e.paragraph) + " | " + chars);
+    }
+    QCOMPARE(paragraphs, QStringList({
+                             "left li0 ri0 fi0 sb240 sa0 s1 | fs32 font=Arial (family2 charset0) b color=ff0000",
+                             "left li0 ri0 fi0 sb0 sa160 sl259 mult | fs22",
+                             "right li0 ri0 fi0 sb0 sa0 tab720/0/0 s2 | fs24 i",
+                             "left li0 ri0 fi0 sb240 sa0 s1 | fs32 font=Arial (family2 charset0) b color=ff0000",
+                             "left li0 ri0 fi0 sb0 sa160 sl259 mult s7 | fs32 font=Arial (family2 charset0) b "
+                             "color=ff0000",
+                         }));
+  }
+
   void characterFormat_data() {
     QTest::addColumn<std::string>("body");
     QTest::addColumn<QString>("format");
@@ -406,6 +448,9 @@ class ReaderTest : public QObject {
     QTest::newRow("at least") << std::string("\\sl300 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl300");
     QTest::newRow("exactly") << std::string("\\sl-280\\slmult0 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl-280");
     QTest::newRow("multiple") << std::string("\\sl276\\slmult1 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl276 mult");
+    QTest::newRow("outline level") << std::string("\\outlinelevel1 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 outline1");
+    QTest::newRow("outline level out of range") << std::string("\\outlinelevel9 a\\par")
+                                                << QString("left li0 ri0 fi0 sb0 sa0");
     QTest::newRow("\\pard resets spacing") << std::string("\\sl276\\slmult1\\tx720\\pard a\\par")
                                            << QString("left li0 ri0 fi0 sb0 sa0");
     QTest::newRow("tab stops") << std::string("\\tx720\\tqc\\tx2880\\tqr\\tldot\\tx9000\\tqdec\\tlhyph\\tx5000\\tb4320 a\\par")
@@ -626,8 +671,8 @@ class ReaderTest : public QObject {
     QCOMPARE(format("пример"), QString("fs24 ul1 color=000080"));
     std::vector<RecordingSink::Event> content;  // without the kept RTF between
     for (const RecordingSink::Event& e : sink.events)
-      if (e.kind != Kind::Kept) content.push_back(e);
-    QCOMPARE(QString::fromStdString(describe(content.at(18).paragraph)), QString("center li0 ri0 fi0 sb0 sa283"));
+      if (e.kind != Kind::Kept && e.kind != Kind::StyleSheet) content.push_back(e);
+    QCOMPARE(QString::fromStdString(describe(content.at(18).paragraph)), QString("center li0 ri0 fi0 sb0 sa283 s29"));
   }
 
   // AbiWord writes numbered items with a blank \\listtext: the numbers come from the list table.

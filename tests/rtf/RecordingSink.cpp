@@ -52,6 +52,7 @@ std::string describe(const rtf::ParagraphFormat& p) {
     out += " tab" + std::to_string(tab.position) + "/" + std::to_string(static_cast<int>(tab.alignment)) + "/" +
            std::to_string(static_cast<int>(tab.leader));
   if (p.style) out += " s" + std::to_string(p.style);
+  if (p.outlineLevel >= 0) out += " outline" + std::to_string(p.outlineLevel);
   if (p.inTable) out += " intbl";
   return out;
 }
@@ -100,6 +101,12 @@ void RecordingSink::fieldStart(std::string_view rtf, std::string_view instructio
 
 void RecordingSink::fieldEnd() { events.push_back({Kind::FieldEnd, {}, {}, {}}); }
 
+void RecordingSink::styleSheet(const std::vector<rtf::Style>& styles) {
+  Event e{Kind::StyleSheet, {}, {}, {}};
+  e.styles = styles;
+  events.push_back(e);
+}
+
 void RecordingSink::replay(rtf::Sink& sink) const {
   for (const Event& e : events) {
     switch (e.kind) {
@@ -113,6 +120,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::Kept: sink.kept(e.place, e.data); break;
       case Kind::FieldStart: sink.fieldStart(e.rtf, e.data); break;
       case Kind::FieldEnd: sink.fieldEnd(); break;
+      case Kind::StyleSheet: sink.styleSheet(e.styles); break;
     }
   }
 }
@@ -127,7 +135,8 @@ std::string RecordingSink::plainText() const {
       case Kind::CellEnd: out += '|'; break;
       case Kind::RowEnd: out += '#'; break;
       case Kind::Picture: out += "[picture]"; break;
-      case Kind::DefaultFont: break;
+      case Kind::DefaultFont:
+      case Kind::StyleSheet:
       case Kind::Kept:
       case Kind::FieldStart:
       case Kind::FieldEnd: break;  // no text of the document
@@ -152,6 +161,11 @@ std::string RecordingSink::describe() const {
       case Kind::DefaultFont: out += "default font " + e.font.name + " (" + ::describe(e.font.traits) + ")\n"; break;
       case Kind::Kept:
         out += std::string(e.place == rtf::KeptPlace::Document ? "kept document " : "kept inline ") + e.data + "\n";
+      case Kind::StyleSheet:
+        for (const rtf::Style& style : e.styles)
+          out += "style " + std::to_string(static_cast<int>(style.kind)) + "/" + std::to_string(style.number) + " " +
+                 style.name + " based on " + std::to_string(style.basedOn) + " next " + std::to_string(style.next) +
+                 " [" + ::describe(style.paragraph) + "] [" + ::describe(style.chars) + "]\n";
         break;
       case Kind::FieldStart: out += "field " + e.rtf + " \"" + e.data + "\"\n"; break;
       case Kind::FieldEnd: out += "field end\n"; break;

@@ -10,7 +10,7 @@
 // whatever way the text was split.
 class RecordingSink final : public rtf::Sink {
  public:
-  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd };
+  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet };
   struct Event {
     Kind kind;
     std::string data;  // the text, or the picture's bytes
@@ -21,6 +21,7 @@ class RecordingSink final : public rtf::Sink {
     rtf::Font font = {};
     rtf::KeptPlace place = rtf::KeptPlace::Inline;
     std::string rtf = {};  // a field's instruction as RTF
+    std::vector<rtf::Style> styles = {};
     bool operator==(const Event&) const = default;
   };
 
@@ -34,6 +35,7 @@ class RecordingSink final : public rtf::Sink {
   void kept(rtf::KeptPlace place, std::string_view rtf) override;
   void fieldStart(std::string_view rtf, std::string_view instruction) override;
   void fieldEnd() override;
+  void styleSheet(const std::vector<rtf::Style>& styles) override;
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;

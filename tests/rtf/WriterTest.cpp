@@ -163,6 +163,44 @@ const std::vector<Sample>& samples() {
          s.text("b", {});
          s.paragraphEnd({}, {});
        }},
+      {"styles",
+       [](rtf::Sink& s) {
+         CharFormat heading;
+         heading.fontFamily = "Arial";
+         heading.bold = true;
+         heading.sizeHalfPoints = 32;
+         ParagraphFormat normal;
+         normal.spaceAfter = 160;
+         normal.lineSpacing = 259;
+         normal.lineSpacingMultiple = true;
+         ParagraphFormat headingParagraph;
+         headingParagraph.spaceBefore = 240;
+         headingParagraph.tabs = {{720, rtf::TabAlignment::Left, rtf::TabLeader::None}};
+         headingParagraph.style = 1;
+         CharFormat strong;
+         strong.bold = true;
+         s.styleSheet({{rtf::StyleKind::Paragraph, 0, "Normal", -1, 0, {}, normal},
+                       {rtf::StyleKind::Paragraph, 1, "heading 1; \xd0\x97", 0, 0, heading, headingParagraph},
+                       {rtf::StyleKind::Character, 10, "Strong", -1, -1, strong, {}},
+                       {rtf::StyleKind::Table, 11, "Table Grid", -1, -1, {}, {}}});
+         ParagraphFormat p = headingParagraph;
+         s.text("Heading", heading);
+         s.paragraphEnd(p, heading);
+         s.text("Body", bold());
+         s.paragraphEnd(normal, {});
+         p.alignment = rtf::Alignment::Center;
+         p.spaceBefore = 0;
+         p.tabs.push_back({1440, rtf::TabAlignment::Right, rtf::TabLeader::Dots});
+         s.text("Another", {});
+         s.paragraphEnd(p, {});
+         ParagraphFormat other = headingParagraph;
+         other.spaceBefore = 0;
+         other.lineSpacing = -300;
+         s.text("Other spacing", heading);
+         s.paragraphEnd(other, heading);
+         s.text("after", {});
+         s.paragraphEnd(normal, {});
+       }},
       {"long paragraph",
        [](rtf::Sink& s) {
          std::string text;
@@ -235,6 +273,7 @@ RecordingSink randomDocument(unsigned seed) {
     for (int tabs = pick(3) == 0 ? 1 + pick(4) : 0; tabs > 0; --tabs)
       p.tabs.push_back({720 * tabs + pick(100), static_cast<rtf::TabAlignment>(pick(5)),
                         static_cast<rtf::TabLeader>(pick(7))});
+    if (pick(9) == 0) p.outlineLevel = pick(9);
     p.inTable = inTable;
     return p;
   };
