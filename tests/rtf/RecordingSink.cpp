@@ -161,6 +161,7 @@ std::string RecordingSink::describe() const {
       case Kind::DefaultFont: out += "default font " + e.font.name + " (" + ::describe(e.font.traits) + ")\n"; break;
       case Kind::Kept:
         out += std::string(e.place == rtf::KeptPlace::Document ? "kept document " : "kept inline ") + e.data + "\n";
+        break;
       case Kind::StyleSheet:
         for (const rtf::Style& style : e.styles)
           out += "style " + std::to_string(static_cast<int>(style.kind)) + "/" + std::to_string(style.number) + " " +
