@@ -10,7 +10,9 @@
 // whatever way the text was split.
 class RecordingSink final : public rtf::Sink {
  public:
-  enum class Kind { Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet };
+  enum class Kind {
+    Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet
+  };
   struct Event {
     Kind kind;
     std::string data;  // the text, or the picture's bytes
