@@ -49,6 +49,12 @@ class TextSink final : public rtf::Sink {
     all += "[end]";
   }
   int open = 0;
+  void keptPicture(const KeptPicture& kept) override {
+    if (kept.rtf.empty() || kept.rtf.front() != '{' || kept.widthTwips < 0 || kept.heightTwips < 0) std::abort();
+    all += "[picture ";
+    all += kept.rtf;
+    all += ']';
+  }
   std::string all;
 };
 

@@ -22,7 +22,15 @@ class DocumentImage {
   // encoded as PNG; nothing when the resource cannot be had.
   static std::optional<Picture> picture(const QTextImageFormat& format, const QTextDocument& document);
 
+  // A picture or object kept as the RTF it came in, written back as it is.
+  static void setKeptRtf(QTextImageFormat& format, const QByteArray& rtf);
+  static QByteArray keptRtf(const QTextImageFormat& format);
+  // What shows for a picture that cannot be drawn here: a framed box of its size (a default size when the file
+  // gives none) naming what it is.
+  static QImage placeholder(double width, double height, bool object, bool metafile);
+
  private:
   static constexpr int kBytesProperty = QTextFormat::UserProperty + 0x5201;
   static constexpr int kFormatProperty = QTextFormat::UserProperty + 0x5202;
+  static constexpr int kKeptRtfProperty = QTextFormat::UserProperty + 0x5203;
 };

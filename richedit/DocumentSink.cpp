@@ -96,6 +96,25 @@ void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   else pendingKept_ += bytes;
 }
 
+void DocumentSink::keptPicture(const KeptPicture& kept) {
+  QImage image;
+  if (kept.format) {
+    const QByteArray bytes(kept.data.data(), static_cast<qsizetype>(kept.data.size()));
+    image.loadFromData(bytes, *kept.format == rtf::PictureFormat::Png ? "PNG" : "JPEG");
+  }
+  const double width = RichTextFormat::twipsToPixels(kept.widthTwips);
+  const double height = RichTextFormat::twipsToPixels(kept.heightTwips);
+  if (image.isNull()) image = DocumentImage::placeholder(width, height, kept.object, kept.metafile);
+  const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
+  document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+  QTextImageFormat format;
+  format.setName(name);
+  DocumentImage::setKeptRtf(format, QByteArray(kept.rtf.data(), static_cast<qsizetype>(kept.rtf.size())));
+  if (kept.widthTwips > 0) format.setWidth(width);
+  if (kept.heightTwips > 0) format.setHeight(height);
+  appendRun(QString(QChar::ObjectReplacementCharacter), format);
+}
+
 void DocumentSink::fieldStart(std::string_view rtf, std::string_view instruction) {
   fields_.append({++fieldIds_, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())),
                   QString::fromUtf8(instruction.data(), static_cast<qsizetype>(instruction.size()))});

@@ -38,6 +38,8 @@ class DocumentSink final : public rtf::Sink {
   void fieldEnd() override;
   // Kept on the document for writing; the reader has applied the styles' formatting already.
   void styleSheet(const std::vector<rtf::Style>& styles) override;
+  // Shown as its PNG or JPEG, or as a placeholder of its size; its RTF goes with it.
+  void keptPicture(const KeptPicture& kept) override;
 
   // Places content that no paragraph end followed.
   void finish();

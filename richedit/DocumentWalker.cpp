@@ -173,6 +173,12 @@ void DocumentWalker::putText(const QString& text, const rtf::CharFormat& format)
 
 void DocumentWalker::putImages(const QTextFragment& fragment) {
   const QTextImageFormat image = fragment.charFormat().toImageFormat();
+  if (const QByteArray kept = DocumentImage::keptRtf(image); !kept.isEmpty()) {
+    rtf::Sink::KeptPicture picture;
+    picture.rtf = std::string_view(kept.constData(), static_cast<std::size_t>(kept.size()));
+    for (int i = 0; i < fragment.length(); ++i) sink_.keptPicture(picture);
+    return;
+  }
   const std::optional<DocumentImage::Picture> picture = DocumentImage::picture(image, document_);
   if (!picture) return;
   const int width = image.hasProperty(QTextFormat::ImageWidth) ? RichTextFormat::pixelsToTwips(image.width()) : 0;

@@ -120,6 +120,16 @@ enum class Action {
   Field,
   FieldInstruction,
   FieldResult,
+  PictureGroup,  // \*\shppict: a picture inside, kept with it
+  Object,        // \object, \shp: kept whole, shown by the picture of its result
+  ObjectResult,
+  ObjectWidth,
+  ObjectHeight,
+  ObjectScaleX,
+  ObjectScaleY,
+  MetafileBlip,
+  PictureWidth,
+  PictureHeight,
 };
 
 enum class Kind {

@@ -16,8 +16,9 @@ int hexDigit(char c) {
 
 }  // namespace
 
-void PictureData::markOther() {
+void PictureData::markOther(bool metafile) {
   other_ = true;
+  metafile_ = metafile;
   data_.clear();
   data_.shrink_to_fit();
 }
@@ -38,6 +39,11 @@ void PictureData::appendHex(std::string_view text) {
 
 void PictureData::appendBinary(std::string_view bytes) {
   if (!other_) data_.append(bytes);
+}
+
+int PictureData::metafileTwips(int size) const {
+  if (!metafile_ || size <= 0) return 0;
+  return static_cast<int>(std::min<std::int64_t>(std::int64_t{size} * 1440 / 2540, INT_MAX));
 }
 
 int PictureData::scaled(int goal, int scale) {

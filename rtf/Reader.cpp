@@ -46,6 +46,8 @@ enum class Destination {
   ListOverrideTable,
   LevelText,
   FieldInstruction,
+  Object,
+  ObjectResult,
 };
 
 // Character formatting as the input states it: fonts and colours by their table index, the rest in `direct`.
@@ -151,6 +153,7 @@ class Reader::Impl final : public TokenHandler {
     formatChecked_ = false;
     const Destination now = stack_.empty() ? Destination::Normal : stack_.back().destination;
     if (left == Destination::Picture && now != Destination::Picture) emitPicture();
+    if (kept_.recorder().done() && keptPicture_) emitKeptPicture(kept_.recorder().take());
     if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
     if (left == Destination::StyleSheet && now != Destination::StyleSheet) styleSheetPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
@@ -184,6 +187,14 @@ class Reader::Impl final : public TokenHandler {
     if (!word) {
       if (star) state.destination = Destination::Skip;  // a destination we do not know
       return;
+    }
+    if (state.destination == Destination::Normal && !kept_.recording() &&
+        (word->action == Action::Picture || word->action == Action::PictureGroup || word->action == Action::Object)) {
+      flushKeptWords();
+      kept_.startGroup(star, name, hasParameter, parameter);
+      keptPicture_ = true;
+      shown_ = PictureData{};
+      object_ = ObjectSize{};
     }
     if (word->action == Action::FieldInstruction) {
       if (state.destination == Destination::Normal && fields_.wantsInstruction()) {
@@ -233,6 +244,13 @@ class Reader::Impl final : public TokenHandler {
       case Destination::ListTable: listTableWord(state, word->action, value); break;
       case Destination::ListOverrideTable: listOverrideWord(state, word->action, value); break;
       case Destination::LevelText: levelTextWord(state, word->action, value); break;
+      case Destination::Object: objectWord(state, word->action, value); break;
+      case Destination::ObjectResult:
+        if (word->action == Action::Picture) {
+          picture_ = PictureData{};
+          state.destination = Destination::Picture;
+        }
+        break;
       case Destination::FieldInstruction:
       case Destination::Skip: break;
     }
@@ -438,6 +456,10 @@ class Reader::Impl final : public TokenHandler {
       case Action::Picture:
         picture_ = PictureData{};
         state.destination = Destination::Picture;
+        break;
+      case Action::Object:
+        state.destination = Destination::Object;
+        object_.kept = true;
         break;
       case Action::Skip: state.destination = Destination::Skip; break;
       case Action::StyleSheet: state.destination = Destination::StyleSheet; break;
@@ -902,6 +924,38 @@ class Reader::Impl final : public TokenHandler {
     if (kept_.hasWords()) emitKept(kept_.takeWords());
   }
 
+  // --- kept pictures and objects
+
+  void emitKeptPicture(const std::string& rtf) {
+    keptPicture_ = false;
+    shownSet_ = false;
+    const PictureData shown = std::move(shown_);
+    shown_ = PictureData{};
+    dropHighSurrogate();
+    if (!paragraphOpen_) openParagraph();
+    flushText();
+    announceDefaultFont();
+    Sink::KeptPicture kept;
+    kept.rtf = rtf;
+    if (shown.complete()) {
+      kept.format = shown.format();
+      kept.data = shown.data();
+    }
+    kept.widthTwips = shown.widthTwips();
+    kept.heightTwips = shown.heightTwips();
+    kept.metafile = shown.metafile();
+    kept.object = object_.kept;
+    if (object_.width > 0 && object_.height > 0) {
+      kept.widthTwips = static_cast<int>(std::min<long long>(1LL * object_.width * object_.scaleX / 100, INT_MAX));
+      kept.heightTwips = static_cast<int>(std::min<long long>(1LL * object_.height * object_.scaleY / 100, INT_MAX));
+    }
+    kept.widthTwips = std::max(kept.widthTwips, 0);
+    kept.heightTwips = std::max(kept.heightTwips, 0);
+    object_ = ObjectSize{};
+    sink_.keptPicture(kept);
+    ++sinkCalls_;
+  }
+
   // --- fields
 
   void beginFieldResult() {
@@ -937,6 +991,9 @@ class Reader::Impl final : public TokenHandler {
       case Action::PngBlip: picture_.setFormat(PictureFormat::Png); break;
       case Action::JpegBlip: picture_.setFormat(PictureFormat::Jpeg); break;
       case Action::OtherBlip: picture_.markOther(); break;
+      case Action::MetafileBlip: picture_.markOther(true); break;
+      case Action::PictureWidth: picture_.setWidth(value); break;
+      case Action::PictureHeight: picture_.setHeight(value); break;
       case Action::PictureWidthGoal: picture_.setWidthGoal(value); break;
       case Action::PictureHeightGoal: picture_.setHeightGoal(value); break;
       case Action::PictureScaleX: picture_.setScaleX(value); break;
@@ -946,9 +1003,29 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
+  void objectWord(State& state, Action action, int value) {
+    switch (action) {
+      case Action::ObjectWidth: object_.width = value; break;
+      case Action::ObjectHeight: object_.height = value; break;
+      case Action::ObjectScaleX: object_.scaleX = value; break;
+      case Action::ObjectScaleY: object_.scaleY = value; break;
+      case Action::ObjectResult: state.destination = Destination::ObjectResult; break;
+      case Action::Skip: state.destination = Destination::Skip; break;
+      default: break;
+    }
+  }
+
   void emitPicture() {
     const PictureData picture = std::move(picture_);
     picture_ = PictureData{};
+    if (keptPicture_) {
+      // Inside a kept picture or object the first picture is the one to show.
+      if (!shownSet_) {
+        shown_ = picture;
+        shownSet_ = true;
+      }
+      return;
+    }
     if (!picture.complete()) return;
     dropHighSurrogate();
     if (!paragraphOpen_) openParagraph();
@@ -987,6 +1064,14 @@ class Reader::Impl final : public TokenHandler {
   ListTable lists_;
   KeptGroups kept_;
   FieldReader fields_;
+  struct ObjectSize {
+    bool kept = false;
+    int width = 0, height = 0, scaleX = 100, scaleY = 100;
+  };
+  bool keptPicture_ = false;  // the kept group being recorded is a picture or an object
+  bool shownSet_ = false;
+  PictureData shown_;
+  ObjectSize object_;
   bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
   bool openBeforeListText_ = false;
   std::size_t sinkCalls_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,21 @@ class Sink {
   // The style sheet, with the same timing; paragraphs name their style by number (ParagraphFormat::style). The
   // reader has applied each paragraph style's formatting to its paragraphs already.
   virtual void styleSheet(const std::vector<Style>& styles) { (void)styles; }
+  // A picture or an embedded object (\pict, \*\shppict, \object, \shp) to be written back as `rtf`, byte for
+  // byte. `format` and `data` are a PNG or JPEG to show, when it holds one; the sizes are its display size in
+  // twips (0 when unknown); `metafile` says a Windows or enhanced metafile, which only the RTF holds. A sink that
+  // does not keep pictures takes the shown one, if any, as a picture.
+  struct KeptPicture {
+    std::string_view rtf;
+    std::optional<PictureFormat> format;
+    std::string_view data;
+    int widthTwips = 0, heightTwips = 0;
+    bool object = false;
+    bool metafile = false;
+  };
+  virtual void keptPicture(const KeptPicture& kept) {
+    if (kept.format && !kept.data.empty()) picture(*kept.format, kept.data, kept.widthTwips, kept.heightTwips);
+  }
 };
 
 }  // namespace rtf

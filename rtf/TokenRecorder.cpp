@@ -65,14 +65,16 @@ void TokenRecorder::text(std::string_view bytes) {
   }
 }
 
+// As the hex text it becomes, so that reading that text records the same lines.
 void TokenRecorder::binary(std::string_view bytes) {
-  if (afterWord_) put(" ");
+  std::string digits;
+  digits.reserve(bytes.size() * 2);
   for (char byte : bytes) {
-    breakIfLong();
     const auto b = static_cast<unsigned char>(byte);
-    const char digits[2] = {kHex[b >> 4], kHex[b & 15]};
-    put(std::string_view(digits, 2));
+    digits += kHex[b >> 4];
+    digits += kHex[b & 15];
   }
+  text(digits);
 }
 
 std::string TokenRecorder::take() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtf/Escape.h"
+#include "rtf/TokenRecorder.h"
 #include "rtf/Utf8.h"
 
 namespace rtf {
@@ -16,7 +17,6 @@ namespace {
 // Lines break at a space past kSoftLineLength, and anywhere between tokens past kHardLineLength.
 constexpr std::size_t kSoftLineLength = 80;
 constexpr std::size_t kHardLineLength = 160;
-constexpr std::size_t kHexPerLine = 128;
 // The default font of a document whose sink was told of none.
 const Font kDefaultFont{"Times New Roman", {FontFamily::Roman, 204, -1, {}, {}}};
 constexpr int kTableWidth = 9360;  // twips: 6.5 inches, a Letter page inside one-inch margins
@@ -243,23 +243,21 @@ class Writer::Impl {
 
   void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
     if (done_ || data.empty()) return;
-    breakIfLong(false);
-    paragraph_ += format == PictureFormat::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+    // Written as the reader keeps a picture it reads, so that a save of that reading gives the same bytes.
+    TokenRecorder group;
+    group.start(false);
+    group.controlWord("pict", false, 0);
+    group.controlWord(format == PictureFormat::Png ? "pngblip" : "jpegblip", false, 0);
     // Readers that size pictures from \picw and \pich find the image's own size there.
     if (const PixelSize size = pixelSize(format, data); size.width > 0 && size.height > 0) {
-      appendNumber(paragraph_, "\\picw", size.width);
-      appendNumber(paragraph_, "\\pich", size.height);
+      group.controlWord("picw", true, size.width);
+      group.controlWord("pich", true, size.height);
     }
-    if (widthTwips > 0) appendNumber(paragraph_, "\\picwgoal", widthTwips);
-    if (heightTwips > 0) appendNumber(paragraph_, "\\pichgoal", heightTwips);
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      if (i % (kHexPerLine / 2) == 0) newLine();
-      const auto b = static_cast<unsigned char>(data[i]);
-      paragraph_ += kHex[b >> 4];
-      paragraph_ += kHex[b & 15];
-    }
-    paragraph_ += '}';
+    if (widthTwips > 0) group.controlWord("picwgoal", true, widthTwips);
+    if (heightTwips > 0) group.controlWord("pichgoal", true, heightTwips);
+    group.binary(data);
+    group.groupClose();
+    keptPicture(group.take());
   }
 
   void kept(KeptPlace place, std::string_view rtf) {
@@ -290,6 +288,14 @@ class Writer::Impl {
       lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
     paragraph_ += "{\\fldrslt ";
     fields_.push_back({current_, paragraphs_});
+  }
+
+  void keptPicture(std::string_view rtf) {
+    if (done_ || rtf.empty()) return;
+    if (paragraph_.size() > lineStart_) newLine();
+    paragraph_ += rtf;
+    if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
+      lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
   }
 
   void fieldEnd() {
@@ -661,6 +667,7 @@ void Writer::rowEnd() { impl_->rowEnd(); }
 void Writer::kept(KeptPlace place, std::string_view rtf) { impl_->kept(place, rtf); }
 void Writer::fieldStart(std::string_view rtf, std::string_view) { impl_->fieldStart(rtf); }
 void Writer::fieldEnd() { impl_->fieldEnd(); }
+void Writer::keptPicture(const KeptPicture& kept) { impl_->keptPicture(kept.rtf); }
 void Writer::picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
   impl_->picture(format, data, widthTwips, heightTwips);
 }

@@ -40,6 +40,8 @@ class Writer final : public Sink {
   void fieldEnd() override;
   // Written as \stylesheet; a paragraph naming a style of it is written as that style plus its differences.
   void styleSheet(const std::vector<Style>& styles) override;
+  // Its RTF, as it came.
+  void keptPicture(const KeptPicture& kept) override;
 
   // Copies the next at most `max` bytes of the RTF text to `out`; 0 means the end. The first call ends the
   // document: later Sink calls are ignored.

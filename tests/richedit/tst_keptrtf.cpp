@@ -89,6 +89,28 @@ class KeptRtfTest : public QObject {
     QVERIFY(saved.contains("{\\header\\pard Running head\\par}"));
   }
 
+  // A metafile shows as a placeholder of its size, and goes back out as it came; deleting it deletes it.
+  void metafileShowsAtItsSizeAndIsWrittenBack() {
+    const QByteArray pict = "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 0100090000}";
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
+                                     "{\\rtf1\\ansi\\pard a" + pict + "b\\par}"),
+             0);
+    QCOMPARE(edit.toPlainText(), "a" + QString(QChar::ObjectReplacementCharacter) + "b");
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(2);
+    const QTextImageFormat image = cursor.charFormat().toImageFormat();
+    QVERIFY(image.isValid());
+    QCOMPARE(image.width(), 96.0);
+    QCOMPARE(image.height(), 48.0);
+    const QImage shown = edit.document()->resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    QCOMPARE(shown.size(), QSize(96, 48));
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(saved.contains("a\r\n" + pict + "b"), saved.constData());
+    cursor.deletePreviousChar();
+    QVERIFY(!StreamHelpers::streamOut(*edit.document()).contains("wmetafile"));
+  }
+
   void clearingForgetsTheDocumentItems() {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kDocument), 0);

@@ -359,7 +359,11 @@ void RichEditStreamTest::skipsPicturesQtCannotLoad() {
       "63f8cfc0000003010100c9fe92ef0000000049454e44ae426082}\\par}";
   QTextEdit edit;
   QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
-  QCOMPARE(edit.toPlainText(), QString("abc") + QChar::ObjectReplacementCharacter);
+  const QString object(QChar::ObjectReplacementCharacter);
+  QCOMPARE(edit.toPlainText(), "a" + object + "b" + object + "c" + object);
+  // Those it cannot load show as placeholders and are written back as they came.
+  const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+  QVERIFY2(saved.contains("{\\pict\\pngblip 89504e470d0a1a0a}b\r\n{\\pict\\jpegblip ffd8ffe0}c"), saved.constData());
 }
 
 // U+2029, U+FFFC, U+FDD0 and U+FDD1 mean paragraph, object and frame boundaries inside a Qt document.

@@ -29,6 +29,27 @@ std::string outline(const RecordingSink& sink) {
   return out;
 }
 
+// Pictures and objects as "rtf|kind|width x height", one a line.
+class PictureSink final : public rtf::Sink {
+ public:
+  void text(std::string_view, const rtf::CharFormat&) override {}
+  void lineBreak(const rtf::CharFormat&) override {}
+  void paragraphEnd(const rtf::ParagraphFormat&, const rtf::CharFormat&) override {}
+  void cellEnd(const rtf::ParagraphFormat&) override {}
+  void rowEnd() override {}
+  void picture(rtf::PictureFormat, std::string_view, int, int) override { out += "bare picture\n"; }
+  void keptPicture(const KeptPicture& kept) override {
+    std::string kind = kept.object ? "object" : kept.metafile ? "metafile" : "picture";
+    if (kept.format) kind += kept.format == rtf::PictureFormat::Png ? " png" : " jpeg";
+    std::string rtf(kept.rtf);  // without the recorder's line breaks
+    std::erase(rtf, '\r');
+    std::erase(rtf, '\n');
+    out += rtf + "|" + kind + "|" + std::to_string(kept.widthTwips) + "x" +
+           std::to_string(kept.heightTwips) + "\n";
+  }
+  std::string out;
+};
+
 std::string written(const std::string& rtf) {
   rtf::Writer writer;
   rtf::read(rtf, writer);
@@ -98,6 +119,41 @@ class KeptGroupsTest : public QObject {
     QFETCH(std::string, mustHold);
     const std::string first = written(kHead + body + "}");
     QVERIFY2(first.find(mustHold) != std::string::npos, first.c_str());
+    QCOMPARE(written(first), first);
+  }
+
+  void keepsPicturesAndObjectsWhole_data() {
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<std::string>("expected");
+    const std::string png = "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c"
+                            "63f8cfc0000003010100c9fe92ef0000000049454e44ae426082";
+    QTest::newRow("metafile sized by its goal")
+        << std::string("\\pard{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal1440\\pichgoal720 0102}\\par")
+        << std::string("{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal1440\\pichgoal720 0102}|metafile|1440x720\n");
+    QTest::newRow("metafile sized in hundredths of a millimetre, scaled")
+        << std::string("\\pard{\\pict\\emfblip\\picw2540\\pich1270\\picscalex50 0102}\\par")
+        << std::string("{\\pict\\emfblip\\picw2540\\pich1270\\picscalex50 0102}|metafile|720x720\n");
+    QTest::newRow("picture properties and blip id, with binary data")
+        << std::string("\\pard{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip{\\*\\blipuid 00ff}\\bin2 \x01\x02}\\par")
+        << std::string("{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip{\\*\\blipuid 00ff}0102}|picture png|0x0\n");
+    QTest::newRow("shape picture with its fallback kept beside it")
+        << std::string("\\pard{\\*\\shppict{\\pict\\pngblip\\picwgoal300\\pichgoal300 " + png +
+                       "}}{\\nonshppict{\\pict\\wmetafile8 00}}\\par")
+        << std::string("{\\*\\shppict{\\pict\\pngblip\\picwgoal300\\pichgoal300 " + png + "}}|picture png|300x300\n");
+    QTest::newRow("object, sized by itself, shown by its result's picture, its text not shown")
+        << std::string("\\pard{\\object\\objemb\\objw2000\\objh1000{\\*\\objclass Paint}{\\*\\objdata 0102}"
+                       "{\\result{\\pict\\wmetafile8\\picwgoal10\\pichgoal10 00} text}}\\par")
+        << std::string("{\\object\\objemb\\objw2000\\objh1000{\\*\\objclass Paint}{\\*\\objdata 0102}"
+                       "{\\result{\\pict\\wmetafile8\\picwgoal10\\pichgoal10 00} text}}|object|2000x1000\n");
+  }
+
+  void keepsPicturesAndObjectsWhole() {
+    QFETCH(std::string, body);
+    QFETCH(std::string, expected);
+    PictureSink sink;
+    rtf::read(kHead + body + "}", sink);
+    QCOMPARE(QString::fromStdString(sink.out), QString::fromStdString(expected));
+    const std::string first = written(kHead + body + "}");
     QCOMPARE(written(first), first);
   }
 

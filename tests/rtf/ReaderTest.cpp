@@ -138,8 +138,8 @@ class ReaderTest : public QObject {
         << QString("see link.\n");
     QTest::newRow("field instruction without \\*")
         << doc("{\\field{\\fldinst PAGE}{\\fldrslt 3}}\\par") << QString("3\n");
-    QTest::newRow("object shows its result")
-        << doc("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}\\par") << QString("shown\n");
+    QTest::newRow("object is kept whole, as a picture, not its result's text")
+        << doc("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}\\par") << QString("\n");
     // Structure
     QTest::newRow("line, paragraph, page") << doc("a\\line b\\par c\\page d\\par") << QString("a^b\nc\nd\n");
     QTest::newRow("page break after a paragraph end") << doc("a\\par\\page b\\par") << QString("a\nb\n");
