@@ -9,6 +9,7 @@
 #include "richedit/DocumentImage.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
+#include "richedit/TextObjects.h"
 
 DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document) {
   // Inside an edit block a cursor does not lay out its block after every insertion.
@@ -143,6 +144,10 @@ void DocumentSink::attachKept(Format& format) {
 }
 
 void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
+  if (format.hidden) {
+    appendRun(QString(QChar::ObjectReplacementCharacter), TextObjects::hidden(text, qtFormat(format)));
+    return;
+  }
   appendRun(text, qtFormat(format));
 }
 

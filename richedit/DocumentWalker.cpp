@@ -10,6 +10,7 @@
 #include "richedit/DocumentImage.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
+#include "richedit/TextObjects.h"
 
 namespace {
 
@@ -142,16 +143,25 @@ void DocumentWalker::walkBlock(const QTextBlock& block) {
       continue;
     }
     const rtf::CharFormat& format = charFormat(fragment);
-    const QString text = fragment.text();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i] != QChar::LineSeparator) continue;
-      putText(text.sliced(start, i - start), format);
-      sink_.lineBreak(format);
-      start = i + 1;
+    if (TextObjects::isHidden(fragment.charFormat())) {
+      // Equal neighbouring objects share one fragment: the text once per character.
+      const QString hidden = TextObjects::hiddenText(fragment.charFormat());
+      for (int i = 0; i < fragment.length(); ++i) putLines(hidden, format);
+      continue;
     }
-    putText(text.sliced(start), format);
+    putLines(fragment.text(), format);
   }
+}
+
+void DocumentWalker::putLines(const QString& text, const rtf::CharFormat& format) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != QChar::LineSeparator) continue;
+    putText(text.sliced(start, i - start), format);
+    sink_.lineBreak(format);
+    start = i + 1;
+  }
+  putText(text.sliced(start), format);
 }
 
 void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCell) {
@@ -197,6 +207,7 @@ const rtf::CharFormat& DocumentWalker::charFormat(const QTextFragment& fragment)
 
 rtf::CharFormat DocumentWalker::toRtf(const QTextCharFormat& format) const {
   rtf::CharFormat out = RichTextFormat::toRtf(format, font_);
+  out.hidden = TextObjects::isHidden(format);
   if (out.fontFamily.empty() && readFont_) {
     out.fontFamily = windowFont_.name;  // typed into a document whose default font is another
     out.fontTraits = windowFont_.traits;

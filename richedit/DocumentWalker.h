@@ -30,6 +30,8 @@ class DocumentWalker {
   void walkTable(const QTextTable& table);
   void walkBlock(const QTextBlock& block);
   void endBlock(const QTextBlock& block, bool inTable, bool endsCell);
+  // Text with U+2028 as line breaks.
+  void putLines(const QString& text, const rtf::CharFormat& format);
   void putText(const QString& text, const rtf::CharFormat& format);
   void putImages(const QTextFragment& fragment);
   const rtf::CharFormat& charFormat(const QTextFragment& fragment);

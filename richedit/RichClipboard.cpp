@@ -12,6 +12,7 @@
 
 #include "richedit/DocumentSink.h"
 #include "richedit/RichEditStream.h"
+#include "richedit/TextObjects.h"
 #include "rtf/Reader.h"
 
 namespace {
@@ -80,8 +81,10 @@ QByteArray RichClipboard::writeRtf(const QTextDocument& document) {
 
 QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const QTextDocument& document) {
   auto* data = new QMimeData;
-  data->setText(selection.toPlainText());
-  data->setHtml(selection.toHtml());
+  // Hidden text goes with the RTF only, as hidden text; the plain text and HTML have what the reader sees.
+  const QTextDocumentFragment shown = TextObjects::shown(selection);
+  data->setText(shown.toPlainText());
+  data->setHtml(shown.toHtml());
   std::unique_ptr<QTextDocument> copy = documentLike(document);
   QTextCursor(copy.get()).insertFragment(selection);
   copyPictures(*copy, document, false);

@@ -67,6 +67,7 @@ struct CharAttributes {
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
   int expandQuarterPoints = 0;  // \expndN: space added between letters
   int scaleXPercent = 100;      // \charscalexN
+  bool hidden = false;          // \v: kept in the document and the file, never shown
   bool operator==(const CharAttributes&) const = default;
 };
 

@@ -40,6 +40,7 @@ bool FormatWords::applyCharacter(CharAttributes& f, Action action, int value, bo
     case Action::Expand: f.expandQuarterPoints = std::clamp(value, -2000, 2000); return true;
     // Twips, five to a quarter point: the readers that know only \expnd find it beside.
     case Action::ExpandTwips: f.expandQuarterPoints = std::clamp(value, -10000, 10000) / 5; return true;
+    case Action::Hidden: f.hidden = on; return true;
     case Action::ScaleX: f.scaleXPercent = value > 0 ? std::min(value, 1000) : 100; return true;
     default: return false;
   }

@@ -54,7 +54,6 @@ enum class Destination {
 struct CharState {
   int font = -1;  // -1: the document's default font
   int color = -1, background = -1, shading = -1;
-  bool hidden = false;  // \v: text that is never shown
   CharAttributes direct;
   bool operator==(const CharState&) const = default;
 };
@@ -288,7 +287,7 @@ class Reader::Impl final : public TokenHandler {
       default: return;
     }
     if (destination == Destination::Normal) {
-      if (!stack_.back().chars.hidden) appendCodePoint(c);
+      appendCodePoint(c);
     } else if (destination == Destination::FontTable) {
       fonts_.appendToName(c);
     } else {
@@ -305,7 +304,6 @@ class Reader::Impl final : public TokenHandler {
     if (stack_.empty() || bytes.empty()) return;
     const State& state = stack_.back();
     if (state.destination == Destination::Normal) {
-      if (state.chars.hidden) return;
       const char16_t* half = currentUpperHalf(state);
       if (textDecoder_.singleByte())
         appendDecoded(half, bytes);
@@ -334,7 +332,7 @@ class Reader::Impl final : public TokenHandler {
     const State& state = stack_.back();
     switch (state.destination) {
       case Destination::Normal:
-        if (!state.chars.hidden) appendBytes(state, bytes);
+        appendBytes(state, bytes);
         break;
       case Destination::FontTable: fontTableText(bytes, NameEnd::Semicolon); break;
       case Destination::FontAlternative: fontAlternativeText(bytes); break;
@@ -379,7 +377,6 @@ class Reader::Impl final : public TokenHandler {
     if (FormatWords::applyParagraph(state.paragraph, pendingTab_, action, value)) return true;
     switch (action) {
       case Action::Font: chars.font = value; break;
-      case Action::Hidden: chars.hidden = on; break;
       case Action::Color: chars.color = value; break;
       case Action::Background: chars.background = value; break;
       case Action::Shading: chars.shading = value; break;
@@ -445,7 +442,7 @@ class Reader::Impl final : public TokenHandler {
         ++sinkCalls_;
         break;
       case Action::Character:
-        if (!chars.hidden) appendCodePoint(static_cast<char32_t>(value));
+        appendCodePoint(static_cast<char32_t>(value));
         break;
 
       case Action::FontTable: state.destination = Destination::FontTable; break;
@@ -554,10 +551,6 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void appendUnicode(int value, int skip) {
-    if (current().chars.hidden) {
-      skipLeft_ = skip;
-      return;
-    }
     appendCodePoint(unicodeParameter(value));
     skipLeft_ = skip;
   }

@@ -381,6 +381,7 @@ class Writer::Impl {
       appendNumber(words, "\\expndtw", f.expandQuarterPoints * 5);
     }
     if (f.scaleXPercent != from.scaleXPercent) appendNumber(words, "\\charscalex", f.scaleXPercent);
+    if (f.hidden != from.hidden) appendToggle(words, "\\v", f.hidden);
     return words;
   }
 

@@ -124,7 +124,8 @@ class ReaderTest : public QObject {
         << QString("ab\n");
     QTest::newRow("\\rsidtbl and \\generator")
         << doc("a{\\*\\rsidtbl \\rsid1}{\\*\\generator Writer;}b\\par") << QString("ab\n");
-    QTest::newRow("hidden text") << doc("a{\\v hid\\'e9\\u1090?\\tab}b\\v c\\v0 d\\par") << QString("abd\n");
+    QTest::newRow("hidden text is kept") << doc("a{\\v hid\\'e9\\u1090?\\tab}b\\v c\\v0 d\\par")
+                                         << QString::fromUtf8("ahidйт\tbcd\n");
     QTest::newRow("\\footnote") << doc("a{\\footnote note}b\\par") << QString("ab\n");
     QTest::newRow("picture that is no PNG") << doc("a{\\pict\\wmetafile8 0102abcdef}b\\par") << QString("ab\n");
     QTest::newRow("\\nonshppict") << doc("a{\\*\\shppict{\\pict\\pngblip " + hex(kPng) +
@@ -396,6 +397,8 @@ class ReaderTest : public QObject {
     QTest::newRow("expanded") << std::string("\\expnd8 X") << QString("fs24 expnd8");
     QTest::newRow("condensed in twips") << std::string("\\expndtw-10 X") << QString("fs24 expnd-2");
     QTest::newRow("scaled") << std::string("\\charscalex80 X") << QString("fs24 scalex80");
+    QTest::newRow("hidden") << std::string("\\v X") << QString("fs24 v");
+    QTest::newRow("hidden off") << std::string("\\v\\b\\v0 X") << QString("fs24 b");
     QTest::newRow("size") << std::string("\\fs40 X") << QString("fs40");
     QTest::newRow("font") << std::string("\\f1 X") << QString("fs24 font=Arial (family2 charset0)");
     QTest::newRow("default font has no name") << std::string("\\f1\\f0 X") << QString("fs24");

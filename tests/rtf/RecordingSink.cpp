@@ -38,6 +38,7 @@ std::string describe(const rtf::CharFormat& f) {
   if (f.verticalAlign == rtf::VerticalAlign::Subscript) out += " sub";
   if (f.expandQuarterPoints) out += " expnd" + std::to_string(f.expandQuarterPoints);
   if (f.scaleXPercent != 100) out += " scalex" + std::to_string(f.scaleXPercent);
+  if (f.hidden) out += " v";
   return out;
 }
 

@@ -88,6 +88,15 @@ const std::vector<Sample>& samples() {
          s.text("plain", {});
          s.paragraphEnd({}, f);
        }},
+      {"hidden text between shown text",
+       [](rtf::Sink& s) {
+         CharFormat hidden;
+         hidden.hidden = true;
+         s.text("shown ", {});
+         s.text("скрыто", hidden);
+         s.text(" shown", {});
+         s.paragraphEnd({}, hidden);
+       }},
       {"font names that need escaping",
        [](rtf::Sink& s) {
          CharFormat f;
@@ -249,6 +258,7 @@ RecordingSink randomDocument(unsigned seed) {
     if (pick(8) == 0) f.expandQuarterPoints = pick(21) - 10;
     if (pick(8) == 0) f.scaleXPercent = 50 + 10 * pick(15);
     f.strike = pick(6) == 0;
+    f.hidden = pick(10) == 0;
     if (pick(3) == 0) f.color = colors[pick(4)];
     if (pick(5) == 0) f.background = colors[pick(4)];
     f.verticalAlign = static_cast<rtf::VerticalAlign>(pick(6) == 0 ? 1 + pick(2) : 0);
