@@ -217,7 +217,7 @@ class Reader::Impl final : public TokenHandler {
       if (kept_.collectingWords() && state.destination == Destination::Normal) kept_.word(name, hasParameter, parameter);
       return;
     }
-    const int value = hasParameter && word->kind != Kind::Toggle ? parameter : word->defaultParameter;
+    const int value = hasParameter && word->kind != Kind::Toggle && word->kind != Kind::Flag ? parameter : word->defaultParameter;
     const bool on = word->kind != Kind::Toggle || !hasParameter || parameter != 0;
     switch (state.destination) {
       case Destination::Normal: normalWord(state, word->action, value, on); break;
