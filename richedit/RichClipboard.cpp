@@ -109,7 +109,7 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
     DocumentSink sink(*read);
     rtf::Reader reader(sink);
     if (reader.feed(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size()))) == rtf::Status::NotRtf ||
-        reader.finish() == rtf::Status::NotRtf) {
+        reader.finish() != rtf::Status::Ok) {
       return false;
     }
     sink.finish();

@@ -71,7 +71,7 @@ bool RichEditStream::readRtf(QTextDocument& document, TEditStream& stream) {
       return false;
     }
   }
-  if (reader.finish() == rtf::Status::NotRtf) {
+  if (reader.finish() != rtf::Status::Ok) {
     stream.Error = esNotRtf;
     return false;
   }

@@ -9,7 +9,7 @@ enum class TStreamFormat { RichText, PlainText };
 enum TEditStreamError : int {
   esOk = 0,
   esCallbackFailed = 1,  // the callback returned false, was empty, or reported more bytes than it was offered
-  esNotRtf = 2,          // rich-text input that does not begin with "{\rtf"
+  esNotRtf = 2,          // rich-text input that is not RTF (see rtf::Status), though it may begin with "{\rtf"
   esStalled = 3,         // stream-out: the callback took none of the bytes offered
 };
 

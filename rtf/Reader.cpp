@@ -100,12 +100,16 @@ class Reader::Impl final : public TokenHandler {
     finished_ = true;
     if (signatureSeen_ < kSignature.size()) status_ = Status::NotRtf;
     if (status_ == Status::NotRtf) return status_;
+    const bool binaryCut = tokenizer_.insideBinary();
     tokenizer_.finish();
+    // What a cut RTF file has by the time it ends: a group closed (the font table's, say) and some content.
+    const bool broken = binaryCut || (!stack_.empty() && (groupsClosed_ == 0 || (sinkCalls_ == 0 && !paragraphOpen_)));
     // Truncated input: the groups still open end here, as if their braces had come.
     while (!stack_.empty()) groupClose();
     if (paragraphOpen_) endParagraph();
     flushText();
     flushKeptWords();
+    if (broken) status_ = Status::Broken;
     return status_;
   }
 
@@ -138,6 +142,7 @@ class Reader::Impl final : public TokenHandler {
     starPending_ = false;
     atGroupStart_ = false;
     if (stack_.empty()) return;
+    ++groupsClosed_;
     if (stack_.back().sharedBy > 0) {  // a group that changed nothing: its parent's state goes on unchanged
       --stack_.back().sharedBy;
       return;
@@ -1039,6 +1044,7 @@ class Reader::Impl final : public TokenHandler {
   bool ended_ = false;
   bool starPending_ = false;
   bool atGroupStart_ = false;  // nothing has come since the last '{'
+  std::size_t groupsClosed_ = 0;
 
   int skipLeft_ = 0;
   char32_t highSurrogate_ = 0;

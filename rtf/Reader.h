@@ -24,7 +24,8 @@ class Reader {
   // every later feed and finish returns NotRtf too.
   Status feed(std::string_view block);
   // Ends the input: flushes pending text and ends a paragraph left open. NotRtf for input shorter than
-  // "{\rtf" too. Call once; feed must not follow.
+  // "{\rtf" too; Broken (see Status) after the sink has had what the input held. Call once; feed must not
+  // follow.
   Status finish();
 
  private:

@@ -17,6 +17,8 @@ class Tokenizer {
   void feed(std::string_view block);
   // Ends the input: a control word still being read is reported; an unfinished \'x is dropped.
   void finish();
+  // The input so far ends inside \bin data that has not all come.
+  bool insideBinary() const { return state_ == State::Binary && binaryLeft_ > 0; }
 
  private:
   enum class State { Text, Escape, Name, ParameterSign, Parameter, Hex, Binary };

@@ -271,6 +271,28 @@ class RichEditLinesTest : public QObject {
     QCOMPARE(ErrorOf([&] { control.Lines().SaveToFile(path); }), "EFCreateError: Cannot create file " + path);
   }
 
+  // A file that only begins like RTF opens as its text; an RTF file cut short opens with the text it has.
+  void theControlOpensBrokenRtfAsText_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("note whose groups never close")
+        << QByteArray("{\\rtf1 is how RTF begins.\nA group opens with { and\nthis note closes none.\n")
+        << "{\\rtf1 is how RTF begins.\nA group opens with { and\nthis note closes none.";
+    QTest::newRow("note whose \\bin runs past the end") << QByteArray("{\\rtf1 {\\b x} and \\bin100 data\r\nmore\r\n")
+                                                      << "{\\rtf1 {\\b x} and \\bin100 data\nmore";
+    QTest::newRow("RTF cut short") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one\\par two thr")
+                                   << "one\ntwo thr";
+  }
+  void theControlOpensBrokenRtfAsText() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    TRichEdit edit(nullptr);
+    const std::string path = Path("doc.rtf");
+    WriteAll(path, file.toStdString());
+    QCOMPARE(ErrorOf([&] { edit.Lines().LoadFromFile(path); }), std::string());
+    QCOMPARE(QString::fromStdString(edit.Text()).trimmed(), shown);
+  }
+
   // The same file layer over the real control.
   void theControlOpensRtfByContentWithItsFormatting() {
     TRichEdit edit(nullptr);

@@ -237,6 +237,8 @@ void RichEditStreamTest::rejectsInputThatIsNotRtf_data() {
   QTest::newRow("other group") << QByteArray("{\\rtx1 text}");
   QTest::newRow("too short") << QByteArray("{\\rt");
   QTest::newRow("empty") << QByteArray();
+  QTest::newRow("text whose groups never close") << QByteArray("{\\rtf1 starts a note; { opens and\r\nnothing closes");
+  QTest::newRow("\\bin past the end") << QByteArray("{\\rtf1 {\\b x} \\bin500 and the rest of a note\r\n");
 }
 
 void RichEditStreamTest::rejectsInputThatIsNotRtf() {

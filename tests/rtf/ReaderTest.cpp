@@ -561,7 +561,8 @@ class ReaderTest : public QObject {
     QVERIFY(sink.events == whole.events);
   }
 
-  // must-reject: not RTF at all. must-read: RTF, however broken; what it holds up to the damage shows.
+  // must-reject: not RTF at all. must-read: RTF, however broken; what it holds up to the damage shows (as Ok,
+  // or as Broken when it breaks off as no cut RTF file does: see failedReading).
   void hostile_data() {
     QTest::addColumn<std::string>("input");
     QTest::addColumn<bool>("mustRead");
@@ -643,8 +644,46 @@ class ReaderTest : public QObject {
     QFETCH(QString, text);
     rtf::Status status;
     const RecordingSink sink = readAll(input, &status);
-    QCOMPARE(status, mustRead ? rtf::Status::Ok : rtf::Status::NotRtf);
+    if (mustRead)
+      QVERIFY(status != rtf::Status::NotRtf);
+    else
+      QCOMPARE(status, rtf::Status::NotRtf);
     QCOMPARE(QString::fromStdString(sink.plainText()), text);
+  }
+
+  // A file cut short is still RTF; text that merely begins like RTF is Broken, so that it opens as text.
+  void failedReading_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("whole file") << std::string("{\\rtf1 Hello}") << false;
+    QTest::newRow("cut in a paragraph") << std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello wor") << false;
+    QTest::newRow("cut after a group") << std::string("{\\rtf1 {\\b bold} and mo") << false;
+    QTest::newRow("cut in hex picture data") << std::string("{\\rtf1{\\fonttbl{\\f0 A;}}a{\\pict\\pngblip 89504e") << false;
+    QTest::newRow("cut in nested groups") << "{\\rtf1{\\fonttbl{\\f0 A;}}a" + std::string(5000, '{') + "b" << false;
+    QTest::newRow("unbalanced closing braces") << std::string("{\\rtf1 a\\par}}}") << false;
+    QTest::newRow("groups that never close")
+        << std::string("{\\rtf1 is how an RTF file begins;\r\na group opens with { and this note\r\nnever closes one.\r\n")
+        << true;
+    QTest::newRow("\\bin past the end") << std::string("{\\rtf1 {\\b b} \\bin99999 swallows the rest\r\n") << true;
+    QTest::newRow("\\bin past the end of a picture")
+        << std::string("{\\rtf1{\\fonttbl{\\f0 A;}}a{\\pict\\pngblip\\bin100 xy") << true;
+    QTest::newRow("header only, cut before any content") << std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}") << true;
+    QTest::newRow("signature only") << std::string("{\\rtf") << true;
+  }
+  void failedReading() {
+    QFETCH(std::string, input);
+    QFETCH(bool, broken);
+    rtf::Status status;
+    readAll(input, &status);
+    QCOMPARE(status, broken ? rtf::Status::Broken : rtf::Status::Ok);
+    // Where the blocks end makes no difference.
+    for (std::size_t cut = 0; cut <= input.size(); cut += 1 + input.size() / 97) {
+      RecordingSink sink;
+      rtf::Reader reader(sink);
+      reader.feed(input.substr(0, cut));
+      reader.feed(input.substr(cut));
+      QCOMPARE(reader.finish(), status);
+    }
   }
 
   // LibreOffice 7.4's RTF of an HTML page with formatting, lists, a table and a link.
