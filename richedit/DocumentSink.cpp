@@ -62,13 +62,39 @@ void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
   cellUsed_ = false;
 }
 
+void DocumentSink::rowDefinition(const rtf::RowFormat& row) { rowDefinition_ = row; }
+
 void DocumentSink::rowEnd() {
+  const rtf::RowFormat row = std::move(rowDefinition_);
+  rowDefinition_ = rtf::RowFormat{};
   if (!table_) return;
   if (cellUsed_) ++column_;  // a cell whose \cell never came
   if (column_ == 0) return;
+  if (!row.cells.empty()) defineRow(row);
   ++row_;
   column_ = 0;
   cellUsed_ = false;
+}
+
+void DocumentSink::defineRow(const rtf::RowFormat& row) {
+  const int cells = static_cast<int>(row.cells.size());
+  if (cells > table_->columns()) table_->appendColumns(cells - table_->columns());
+  for (int c = 0; c < cells; ++c) {
+    QTextTableCell cell = table_->cellAt(row_, c);
+    QTextTableCellFormat format = cell.format().toTableCellFormat();
+    RichTextFormat::setCell(format, row, static_cast<std::size_t>(c));
+    cell.setFormat(format);
+  }
+  if (row_ != 0) return;
+  QTextTableFormat table = table_->format();
+  QList<QTextLength> widths;
+  for (int c = 0, left = row.left; c < cells; ++c) {
+    const int right = row.cells[static_cast<std::size_t>(c)].right;
+    widths << QTextLength(QTextLength::FixedLength, RichTextFormat::twipsToPixels(std::max(right - left, 1)));
+    left = right;
+  }
+  table.setColumnWidthConstraints(widths);
+  table_->setFormat(table);
 }
 
 void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {

@@ -29,6 +29,8 @@ class DocumentSink final : public rtf::Sink {
   void paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) override;
   void cellEnd(const rtf::ParagraphFormat& paragraph) override;
   void rowEnd() override;
+  // Each cell keeps its definition; the first row's cell edges give the table's column widths.
+  void rowDefinition(const rtf::RowFormat& row) override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Text without a family of its own shows in this font; the document keeps it for writing.
   void defaultFont(const rtf::Font& font) override;
@@ -92,6 +94,9 @@ class DocumentSink final : public rtf::Sink {
 
   rtf::Font defaultFont_;
 
+  void defineRow(const rtf::RowFormat& row);
+
+  rtf::RowFormat rowDefinition_;  // of the row in hand
   QTextTable* table_ = nullptr;
   int row_ = 0, column_ = 0;
   bool cellUsed_ = false;  // the current cell holds a paragraph already

@@ -113,7 +113,16 @@ void DocumentWalker::walkFrame(const QTextFrame& frame, bool inTable) {
 
 void DocumentWalker::walkTable(const QTextTable& table) {
   for (int row = 0; row < table.rows(); ++row) {
+    // A row that was read with a definition has that many cells; the table's other columns are padding.
+    rtf::RowFormat definition;
     for (int column = 0; column < table.columns(); ++column) {
+      const std::optional<rtf::CellFormat> cell =
+          RichTextFormat::cellOf(table.cellAt(row, column).format().toTableCellFormat(), definition);
+      if (!cell) break;
+      definition.cells.push_back(*cell);
+    }
+    const int columns = definition.cells.empty() ? table.columns() : static_cast<int>(definition.cells.size());
+    for (int column = 0; column < columns; ++column) {
       const QTextTableCell cell = table.cellAt(row, column);
       if (cell.row() != row || cell.column() != column) continue;
       // The cell's last block ends the cell; a table inside the cell contributes its blocks as paragraphs.
@@ -129,6 +138,7 @@ void DocumentWalker::walkTable(const QTextTable& table) {
       }
     }
     endFields();
+    if (!definition.cells.empty()) sink_.rowDefinition(definition);
     sink_.rowEnd();
   }
 }

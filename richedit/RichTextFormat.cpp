@@ -337,6 +337,71 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, bool 
   return out;
 }
 
+namespace {
+
+int packColor(const std::optional<rtf::Color>& c) { return c ? c->r << 16 | c->g << 8 | c->b : -1; }
+
+std::optional<rtf::Color> unpackColor(int v) {
+  if (v < 0) return std::nullopt;
+  return rtf::Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+QTextFrameFormat::BorderStyle qtBorder(rtf::BorderStyle style) {
+  switch (style) {
+    case rtf::BorderStyle::None: return QTextFrameFormat::BorderStyle_None;
+    case rtf::BorderStyle::Double: return QTextFrameFormat::BorderStyle_Double;
+    case rtf::BorderStyle::Dotted: return QTextFrameFormat::BorderStyle_Dotted;
+    case rtf::BorderStyle::Dashed: return QTextFrameFormat::BorderStyle_Dashed;
+    default: return QTextFrameFormat::BorderStyle_Solid;
+  }
+}
+
+}  // namespace
+
+void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& row, std::size_t index) {
+  const rtf::CellFormat& cell = row.cells[index];
+  QVariantList kept{row.gap, row.left, cell.right,
+                    int(cell.mergeFirst) | int(cell.merged) << 1 | int(cell.mergeDownFirst) << 2 | int(cell.mergedDown) << 3};
+  const rtf::Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right_};
+  for (const rtf::Border* b : borders) kept << static_cast<int>(b->style) << b->width << packColor(b->color);
+  kept << packColor(cell.shading);
+  out.setProperty(kCell, kept);
+  if (cell.shading) out.setBackground(toQColor(*cell.shading));
+  auto show = [&](const rtf::Border& b, auto setWidth, auto setStyle, auto setBrush) {
+    if (b.style == rtf::BorderStyle::None) return;
+    (out.*setWidth)(std::max(1.0, twipsToPixels(b.width)));
+    (out.*setStyle)(qtBorder(b.style));
+    (out.*setBrush)(b.color ? QBrush(toQColor(*b.color)) : QBrush(Qt::black));
+  };
+  using F = QTextTableCellFormat;
+  show(cell.top, &F::setTopBorder, &F::setTopBorderStyle, &F::setTopBorderBrush);
+  show(cell.left, &F::setLeftBorder, &F::setLeftBorderStyle, &F::setLeftBorderBrush);
+  show(cell.bottom, &F::setBottomBorder, &F::setBottomBorderStyle, &F::setBottomBorderBrush);
+  show(cell.right_, &F::setRightBorder, &F::setRightBorderStyle, &F::setRightBorderBrush);
+}
+
+std::optional<rtf::CellFormat> RichTextFormat::cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row) {
+  const QVariantList kept = format.property(kCell).toList();
+  if (kept.size() != 4 + 12 + 1) return std::nullopt;
+  row.gap = kept[0].toInt();
+  row.left = kept[1].toInt();
+  rtf::CellFormat cell;
+  cell.right = kept[2].toInt();
+  const int flags = kept[3].toInt();
+  cell.mergeFirst = flags & 1;
+  cell.merged = flags & 2;
+  cell.mergeDownFirst = flags & 4;
+  cell.mergedDown = flags & 8;
+  rtf::Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right_};
+  for (int side = 0; side < 4; ++side) {
+    borders[side]->style = static_cast<rtf::BorderStyle>(std::clamp(kept[4 + 3 * side].toInt(), 0, 6));
+    borders[side]->width = kept[5 + 3 * side].toInt();
+    borders[side]->color = unpackColor(kept[6 + 3 * side].toInt());
+  }
+  cell.shading = unpackColor(kept[16].toInt());
+  return cell;
+}
+
 void RichTextFormat::setDefaultFont(QTextDocument& document, const rtf::Font& font) {
   document.setProperty(kDefaultFontProperty,
                        QVariantList{QString::fromStdString(font.name), traitsToVariant(font.traits)});

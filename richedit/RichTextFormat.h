@@ -27,6 +27,11 @@ class RichTextFormat {
   static QTextBlockFormat toQt(const rtf::ParagraphFormat& format);
   static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, bool inTable);
 
+  // A table cell's definition in its row `row`: shown as the cell's shading and borders, kept whole.
+  static void setCell(QTextTableCellFormat& format, const rtf::RowFormat& row, std::size_t cell);
+  // The cell's definition, with its row's gap and left edge in `row`; empty for a cell that has none.
+  static std::optional<rtf::CellFormat> cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row);
+
   // The font that a document read from RTF names as its default (\deff): text without a font of its own is in
   // it. A new document and plain text have none; their text is in the editor's font.
   static void setDefaultFont(QTextDocument& document, const rtf::Font& font);
@@ -54,5 +59,6 @@ class RichTextFormat {
     kLineSpacingMultiple,                              // bool, \slmult
     kTabs,                                             // QVariantList of ints: position, alignment, leader...
     kStyle,                                            // int, \sN
+    kCell,                                             // QVariantList: a cell's definition and its row's
   };
 };

@@ -121,6 +121,32 @@ struct Style {
   bool operator==(const Style&) const = default;
 };
 
+enum class BorderStyle : std::uint8_t { None, Single, Thick, Double, Dotted, Dashed, Hairline };
+
+struct Border {
+  BorderStyle style = BorderStyle::None;
+  int width = 0;               // \brdrwN, twips
+  std::optional<Color> color;  // \brdrcfN; empty means automatic
+  bool operator==(const Border&) const = default;
+};
+
+// One cell of a row's definition (the \cl.. words before its \cellx).
+struct CellFormat {
+  int right = 0;  // \cellxN: the cell's right edge, twips from the row's left
+  bool mergeFirst = false, merged = false;            // \clmgf, \clmrg: merged with the cells to the left
+  bool mergeDownFirst = false, mergedDown = false;    // \clvmgf, \clvmrg: merged with the cells above
+  Border top, left, bottom, right_;                    // \clbrdrt, \clbrdrl, \clbrdrb, \clbrdrr
+  std::optional<Color> shading;                       // \clcbpatN
+  bool operator==(const CellFormat&) const = default;
+};
+
+// A table row's definition, from \trowd to its \row: each row has its own cells and widths.
+struct RowFormat {
+  int gap = 0, left = 0;  // \trgaphN, \trleftN
+  std::vector<CellFormat> cells;
+  bool operator==(const RowFormat&) const = default;
+};
+
 enum class PictureFormat { Png, Jpeg };
 
 enum class KeptPlace { Document, Inline };

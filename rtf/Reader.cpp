@@ -17,6 +17,7 @@
 #include "rtf/ListTable.h"
 #include "rtf/PictureData.h"
 #include "rtf/StyleSheet.h"
+#include "rtf/TableRow.h"
 #include "rtf/Tokenizer.h"
 #include "rtf/Utf8.h"
 
@@ -395,6 +396,8 @@ class Reader::Impl final : public TokenHandler {
     CharState& chars = state.chars;
     ParagraphFormat& paragraph = state.paragraph;
     if (formatWord(state, action, value, on)) return;
+    // A nested table's row words (\itap2 and deeper) would replace those of the row around it.
+    if (tableDepth_ <= 1 && row_.word(action, value)) return;
     switch (action) {
       case Action::Rtf:
       case Action::Ansi: ansiCodePage_ = 1252; break;
@@ -419,13 +422,20 @@ class Reader::Impl final : public TokenHandler {
         flushKeptWords();
         kept_.stopWords();
         paragraph = styleParagraph(0);
+        tableDepth_ = 0;
         pendingTab_ = TabStop{};
         state.list = state.listLevel = 0;
         break;
       case Action::ListNumber: state.list = value; break;
       case Action::ListLevelNumber: state.listLevel = value; break;
-      case Action::InTable: paragraph.inTable = true; break;
-      case Action::TableDepth: paragraph.inTable = value > 0; break;
+      case Action::InTable:
+        paragraph.inTable = true;
+        tableDepth_ = std::max(tableDepth_, 1);
+        break;
+      case Action::TableDepth:
+        paragraph.inTable = value > 0;
+        tableDepth_ = value;
+        break;
 
       case Action::Par: endParagraph(); break;
       case Action::Section:
@@ -443,6 +453,7 @@ class Reader::Impl final : public TokenHandler {
         flushKeptWords();
         flushText();
         announceDefaultFont();
+        if (!row_.empty()) sink_.rowDefinition(row_.format(colors_));
         sink_.rowEnd();
         ++sinkCalls_;
         break;
@@ -1059,6 +1070,8 @@ class Reader::Impl final : public TokenHandler {
   bool defaultFontPending_ = false;
   bool styleSheetPending_ = false;
   StyleSheet styles_;
+  TableRow row_;
+  int tableDepth_ = 0;  // \itapN of the paragraph in hand
   bool contentSeen_ = false;  // the sink has had a call of content
   ListTable lists_;
   KeptGroups kept_;

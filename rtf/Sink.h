@@ -28,6 +28,9 @@ class Sink {
   virtual void cellEnd(const ParagraphFormat& paragraph) = 0;
   // \row: ends a table row; the cells since the previous row end belong to it.
   virtual void rowEnd() = 0;
+  // The definition of the row that the next rowEnd ends, when the input gave one: its cells' edges, merges,
+  // borders and shading.
+  virtual void rowDefinition(const RowFormat& row) { (void)row; }
   // A picture inside the current paragraph. `data` is the PNG or JPEG file's bytes. The sizes are the
   // intended display size in twips (\picwgoal, \pichgoal scaled by \picscalex, \picscaley), 0 when unknown.
   virtual void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) = 0;

@@ -20,7 +20,6 @@ constexpr std::size_t kHardLineLength = 160;
 // The default font of a document whose sink was told of none.
 const Font kDefaultFont{"Times New Roman", {FontFamily::Roman, 204, -1, {}, {}}};
 constexpr int kTableWidth = 9360;  // twips: 6.5 inches, a Letter page inside one-inch margins
-constexpr std::size_t kCellsPerLine = 8;
 
 struct PixelSize {
   int width = 0, height = 0;
@@ -218,6 +217,12 @@ class Writer::Impl {
     openRow();
     ++rowCells_;
     finishParagraph(paragraph);
+  }
+
+  // Written as the row's \\trowd..\\cellx in place of cells of equal width.
+  void rowDefinition(const RowFormat& row) {
+    if (done_) return;
+    rowDefinition_ = row;
   }
 
   void rowEnd() {
@@ -526,16 +531,50 @@ class Writer::Impl {
 
   // Puts the open row's definition and then its cells into the body.
   void closeRow() {
-    body_ += "\r\n\\trowd\\trgaph108";
-    const int cells = std::max(rowCells_, 1);
-    for (int i = 1; i <= rowCells_; ++i) {
-      if (i % kCellsPerLine == 0) body_ += "\r\n";
-      appendNumber(body_, "\\cellx", kTableWidth * i / cells);
+    if (rowDefinition_.cells.empty()) {
+      // A row without a definition of its own gets cells of equal width.
+      rowDefinition_.gap = 108;
+      const int cells = std::max(rowCells_, 1);
+      for (int i = 1; i <= rowCells_; ++i) {
+        CellFormat cell;
+        cell.right = kTableWidth * i / cells;
+        rowDefinition_.cells.push_back(cell);
+      }
     }
+    appendRowDefinition(rowDefinition_);
+    rowDefinition_ = RowFormat{};
     body_ += row_;
     row_.clear();
     rowOpen_ = false;
     rowCells_ = 0;
+  }
+
+  void appendRowDefinition(const RowFormat& row) {
+    std::string out = "\\trowd";
+    appendNumber(out, "\\trgaph", row.gap);
+    if (row.left) appendNumber(out, "\\trleft", row.left);
+    for (const CellFormat& cell : row.cells) {
+      if (cell.mergeFirst) out += "\\clmgf";
+      if (cell.merged) out += "\\clmrg";
+      if (cell.mergeDownFirst) out += "\\clvmgf";
+      if (cell.mergedDown) out += "\\clvmrg";
+      const Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right_};
+      constexpr std::string_view kSides[4] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
+      constexpr std::string_view kStyles[] = {"\\brdrnone", "\\brdrs", "\\brdrth", "\\brdrdb",
+                                              "\\brdrdot", "\\brdrdash", "\\brdrhair"};
+      for (int side = 0; side < 4; ++side) {
+        const Border& b = *borders[side];
+        if (b == Border{}) continue;
+        out += kSides[side];
+        out += kStyles[static_cast<int>(b.style)];
+        if (b.width) appendNumber(out, "\\brdrw", b.width);
+        if (b.color) appendNumber(out, "\\brdrcf", colorNumber(b.color));
+      }
+      if (cell.shading) appendNumber(out, "\\clcbpat", colorNumber(cell.shading));
+      appendNumber(out, "\\cellx", cell.right);
+    }
+    body_ += "\r\n";
+    body_ += wrapped(out);
   }
 
   void finishDocument() {
@@ -620,6 +659,7 @@ class Writer::Impl {
   }
 
   bool done_ = false;
+  RowFormat rowDefinition_;  // of the open row
   CharFormat current_;
   CharFormat paragraphStart_;  // current_ where the open paragraph's content began
   std::vector<Style> styles_;
@@ -665,6 +705,7 @@ void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& ma
 }
 void Writer::cellEnd(const ParagraphFormat& paragraph) { impl_->cellEnd(paragraph); }
 void Writer::rowEnd() { impl_->rowEnd(); }
+void Writer::rowDefinition(const RowFormat& row) { impl_->rowDefinition(row); }
 void Writer::kept(KeptPlace place, std::string_view rtf) { impl_->kept(place, rtf); }
 void Writer::fieldStart(std::string_view rtf, std::string_view) { impl_->fieldStart(rtf); }
 void Writer::fieldEnd() { impl_->fieldEnd(); }

@@ -108,6 +108,12 @@ void RecordingSink::styleSheet(const std::vector<rtf::Style>& styles) {
   events.push_back(e);
 }
 
+void RecordingSink::rowDefinition(const rtf::RowFormat& row) {
+  Event e{Kind::RowDefinition, {}, {}, {}};
+  e.row = row;
+  events.push_back(e);
+}
+
 void RecordingSink::replay(rtf::Sink& sink) const {
   for (const Event& e : events) {
     switch (e.kind) {
@@ -122,6 +128,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::FieldStart: sink.fieldStart(e.rtf, e.data); break;
       case Kind::FieldEnd: sink.fieldEnd(); break;
       case Kind::StyleSheet: sink.styleSheet(e.styles); break;
+      case Kind::RowDefinition: sink.rowDefinition(e.row); break;
     }
   }
 }
@@ -138,6 +145,7 @@ std::string RecordingSink::plainText() const {
       case Kind::Picture: out += "[picture]"; break;
       case Kind::DefaultFont:
       case Kind::StyleSheet:
+      case Kind::RowDefinition:
       case Kind::Kept:
       case Kind::FieldStart:
       case Kind::FieldEnd: break;  // no text of the document
@@ -162,6 +170,22 @@ std::string RecordingSink::describe() const {
       case Kind::DefaultFont: out += "default font " + e.font.name + " (" + ::describe(e.font.traits) + ")\n"; break;
       case Kind::Kept:
         out += std::string(e.place == rtf::KeptPlace::Document ? "kept document " : "kept inline ") + e.data + "\n";
+        break;
+      case Kind::RowDefinition:
+        out += "row definition gap " + std::to_string(e.row.gap) + " left " + std::to_string(e.row.left) + ":";
+        for (const rtf::CellFormat& cell : e.row.cells) {
+          out += " " + std::to_string(cell.right);
+          if (cell.mergeFirst) out += " mgf";
+          if (cell.merged) out += " mrg";
+          if (cell.mergeDownFirst) out += " vmgf";
+          if (cell.mergedDown) out += " vmrg";
+          for (const rtf::Border* b : {&cell.top, &cell.left, &cell.bottom, &cell.right_})
+            if (!(*b == rtf::Border{}))
+              out += " b" + std::to_string(static_cast<int>(b->style)) + "w" + std::to_string(b->width) +
+                     (b->color ? "c" + hexColor(*b->color) : "");
+          if (cell.shading) out += " shading=" + hexColor(*cell.shading);
+        }
+        out += "\n";
         break;
       case Kind::StyleSheet:
         for (const rtf::Style& style : e.styles)

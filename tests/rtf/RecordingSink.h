@@ -11,7 +11,7 @@
 class RecordingSink final : public rtf::Sink {
  public:
   enum class Kind {
-    Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet
+    Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet, RowDefinition
   };
   struct Event {
     Kind kind;
@@ -24,6 +24,7 @@ class RecordingSink final : public rtf::Sink {
     rtf::KeptPlace place = rtf::KeptPlace::Inline;
     std::string rtf = {};  // a field's instruction as RTF
     std::vector<rtf::Style> styles = {};
+    rtf::RowFormat row = {};
     bool operator==(const Event&) const = default;
   };
 
@@ -38,6 +39,7 @@ class RecordingSink final : public rtf::Sink {
   void fieldStart(std::string_view rtf, std::string_view instruction) override;
   void fieldEnd() override;
   void styleSheet(const std::vector<rtf::Style>& styles) override;
+  void rowDefinition(const rtf::RowFormat& row) override;
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;

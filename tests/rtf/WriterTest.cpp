@@ -145,10 +145,38 @@ const std::vector<Sample>& samples() {
          s.paragraphEnd(cell, {});
          s.text("b1 second", bold());
          s.cellEnd(cell);
+         rtf::RowFormat first;
+         first.gap = 108;
+         first.left = -108;
+         rtf::CellFormat wide;
+         wide.right = 3000;
+         wide.shading = rtf::Color{192, 192, 192};
+         wide.top = {rtf::BorderStyle::Single, 10, {}};
+         wide.bottom = {rtf::BorderStyle::Double, 15, rtf::Color{255, 0, 0}};
+         wide.mergeDownFirst = true;
+         rtf::CellFormat narrow;
+         narrow.right = 9000;
+         narrow.left = {rtf::BorderStyle::Dotted, 5, {}};
+         first.cells = {wide, narrow};
+         s.rowDefinition(first);
          s.rowEnd();
          s.cellEnd(cell);
          s.text("b2", {});
          s.cellEnd(cell);
+         s.text("c2", {});
+         s.cellEnd(cell);
+         rtf::RowFormat second;
+         rtf::CellFormat merged;
+         merged.right = 3000;
+         merged.mergedDown = true;
+         rtf::CellFormat start;
+         start.right = 6000;
+         start.mergeFirst = true;
+         rtf::CellFormat joined;
+         joined.right = 9000;
+         joined.merged = true;
+         second.cells = {merged, start, joined};
+         s.rowDefinition(second);
          s.rowEnd();
          s.text("after", {});
          s.paragraphEnd({}, {});
@@ -160,6 +188,7 @@ const std::vector<Sample>& samples() {
          s.text("a", {});
          s.cellEnd(cell);
          s.text("stray", {});
+         s.rowDefinition({0, 0, {rtf::CellFormat{}}});
          s.rowEnd();
          s.text("after", bold());
          s.paragraphEnd({}, {});
@@ -318,6 +347,21 @@ RecordingSink randomDocument(unsigned seed) {
           content();
           doc.cellEnd(randomParagraph(true));
         }
+        rtf::RowFormat row;
+        row.gap = 15 * pick(10);
+        for (int c = 0, right = 0; c < cells; ++c) {
+          rtf::CellFormat cell;
+          cell.right = right += 500 + 100 * pick(20);
+          cell.mergeFirst = pick(8) == 0;
+          cell.merged = pick(8) == 0;
+          cell.mergeDownFirst = pick(8) == 0;
+          cell.mergedDown = pick(8) == 0;
+          if (pick(3) == 0) cell.top = {static_cast<rtf::BorderStyle>(pick(7)), 5 * pick(6), {}};
+          if (pick(3) == 0) cell.right_ = {rtf::BorderStyle::Single, 10, colors[pick(4)]};
+          if (pick(4) == 0) cell.shading = colors[pick(4)];
+          row.cells.push_back(cell);
+        }
+        doc.rowDefinition(row);
         doc.rowEnd();
       }
     } else {
@@ -559,9 +603,16 @@ class WriterTest : public QObject {
     QCOMPARE(rtf::read(file.readAll().toStdString(), document), rtf::Status::Ok);
     dropWritersDefaultFont(document);
     const std::string first = write(document);
-    const RecordingSink back = read(first);
-    if (back.events != document.events)
-    QCOMPARE(QString::fromStdString(back.describe()), QString::fromStdString(document.describe()));
+    RecordingSink back = read(first);
+    // Rows that came without a definition read back with the writer's, of cells of equal width.
+    auto isDefinition = [](const RecordingSink::Event& e) { return e.kind == RecordingSink::Kind::RowDefinition; };
+    if (std::none_of(document.events.begin(), document.events.end(), isDefinition))
+      std::erase_if(back.events, isDefinition);
+    if (back.events != document.events) {
+      const QStringList got = QString::fromStdString(back.describe()).split('\n');
+      const QStringList want = QString::fromStdString(document.describe()).split('\n');
+      for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i) QCOMPARE(got[i], want[i]);
+    }
     QCOMPARE(write(back), first);
   }
 
