@@ -124,6 +124,7 @@ class RichEditStreamTest : public QObject {
   void newDocumentKeepsEditorSettings();
   void eachParagraphKeepsItsFormats_data();
   void eachParagraphKeepsItsFormats();
+  void tableRowsKeepTheirDefinitions();
   void textWithoutFontIsWrittenInTheWindowFont_data();
   void textWithoutFontIsWrittenInTheWindowFont();
 };
@@ -463,6 +464,36 @@ void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont() {
   const QByteArray out = StreamHelpers::streamOut(*edit.document());
   QVERIFY2(out.contains(fontTable), out.constData());
   QVERIFY2(out.contains(typed), out.constData());
+}
+
+// Rows of their own widths show as the table's columns and cell shading, and are written back as they came.
+void RichEditStreamTest::tableRowsKeepTheirDefinitions() {
+  const QByteArray definition1 =
+      "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clcbpat1\\cellx1500\\clmgf\\cellx4500\\clmrg\\cellx6000";
+  const QByteArray definition2 = "\\trowd\\trgaph108\\clvmgf\\cellx3000";
+  const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}" + definition1 +
+                         "\\pard\\intbl a\\cell b\\cell\\cell\\row" + definition2 + "\\pard\\intbl c\\cell\\row\\pard z\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  const QTextTable* table = nullptr;
+  for (QTextFrame* frame : edit.document()->rootFrame()->childFrames())
+    if ((table = qobject_cast<QTextTable*>(frame))) break;
+  QVERIFY(table);
+  const QList<QTextLength> widths = table->format().columnWidthConstraints();
+  QCOMPARE(widths.size(), 3);
+  QCOMPARE(widths[0].rawValue(), 100.0);  // 1500 twips
+  QCOMPARE(widths[1].rawValue(), 200.0);
+  QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor(255, 255, 0));
+  QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  QVERIFY2(out.contains("\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clcbpat1\\cellx1500\\clmgf\\cellx4500\\clmrg"
+                        "\\cellx6000"),
+           out.constData());
+  // The second row has one cell of its own, not the first row's three.
+  QVERIFY2(out.contains(definition2 + "\r\n\\pard\\intbl c\\cell\\row"), out.constData());
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 
 QTEST_MAIN(RichEditStreamTest)

@@ -370,6 +370,28 @@ class ReaderTest : public QObject {
                          }));
   }
 
+  // Each row reports its own definition before its end; a nested table's row words leave it alone.
+  void rowsKeepTheirDefinitions() {
+    RecordingSink sink;
+    rtf::read(doc("\\trowd\\trgaph108\\trleft-108\\clvmgf\\clbrdrt\\brdrs\\brdrw10 \\clbrdrb\\brdrdb\\brdrw15\\brdrcf1 "
+                  "\\clcbpat2\\cellx2000\\clmgf\\cellx5000\\clmrg\\cellx9000"
+                  "\\pard\\intbl a\\cell b\\cell\\cell\\row"
+                  "\\trowd\\clvmrg\\cellx2000\\cellx9000\\pard\\intbl\\cell c\\par"
+                  "\\pard\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}"
+                  "\\pard\\intbl\\itap1 d\\cell\\row\\pard z\\par"),
+              sink);
+    QStringList rows;
+    for (const auto& e : sink.events)
+      if (e.kind == Kind::RowDefinition) {
+        RecordingSink one;
+        one.events.push_back(e);
+        rows << QString::fromStdString(one.describe()).trimmed();
+      }
+    QCOMPARE(rows, QStringList({"row definition gap 108 left -108: 2000 vmgf b1w10 b3w15cff0000 shading=0000ff "
+                                "5000 mgf 9000 mrg",
+                                "row definition gap 0 left 0: 2000 vmrg 9000"}));
+  }
+
   void characterFormat_data() {
     QTest::addColumn<std::string>("body");
     QTest::addColumn<QString>("format");
