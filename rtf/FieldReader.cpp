@@ -4,11 +4,18 @@ namespace rtf {
 
 namespace {
 constexpr std::size_t kMaxInstructionText = 64 * 1024;  // a link's target; more names nothing a reader uses
+
+// A field that came without an instruction is written back with an empty one. Reading gives it that empty one
+// already, so that reading what we wrote sees the same field.
+void giveEmptyInstruction(FieldReader::Field& field) {
+  if (field.rtf.empty()) field.rtf = "{\\*\\fldinst}";
+}
 }
 
 FieldReader::Field FieldReader::close() {
   Field field = std::move(fields_.back());
   fields_.pop_back();
+  giveEmptyInstruction(field);
   return field;
 }
 
@@ -37,6 +44,7 @@ void FieldReader::endInstruction() {
 const FieldReader::Field* FieldReader::beginResult() {
   if (fields_.empty() || fields_.back().resultStarted) return nullptr;
   fields_.back().resultStarted = true;
+  giveEmptyInstruction(fields_.back());
   return &fields_.back();
 }
 

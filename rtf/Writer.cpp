@@ -288,7 +288,7 @@ class Writer::Impl {
     if (done_) return;
     breakIfLong(false);
     paragraph_ += "{\\field";
-    paragraph_ += rtf.empty() ? std::string_view("{\\*\\fldinst }") : rtf;
+    paragraph_ += rtf.empty() ? std::string_view("{\\*\\fldinst}") : rtf;
     if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
       lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
     paragraph_ += "{\\fldrslt ";
