@@ -122,6 +122,7 @@ class MenusX11Test : public QObject {
     QTest::newRow("Alt+Ф, then Right") << "" << "alt+Cyrillic_ef Right" << false;
     QTest::newRow("Alt tapped, Right, Down") << "" << "alt Right Down" << false;
     QTest::newRow("Alt tapped, Right, Return") << "" << "alt Right Return" << false;
+    QTest::newRow("Alt tapped, then п") << "" << "alt Cyrillic_pe" << false;
     QTest::newRow("Alt+В, then Left") << "" << "alt+Cyrillic_ve Left" << false;
     QTest::newRow("Alt+Ф, Right, Right, Left") << "" << "alt+Cyrillic_ef Right Right Left" << false;
     QTest::newRow("pop-up menu by a right click") << "right click" << "" << true;
