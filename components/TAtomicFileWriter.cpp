@@ -373,6 +373,8 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::WriteInPlace() {
   copyPath.push_back('\0');
   const Descriptor copy(::mkostemp(copyPath.data(), O_CLOEXEC));
   if (!copy.valid()) return Outcome::CannotMake;
+  // The copy says whose it is, for a user who finds it after a crash (where the cache's file system keeps it).
+  ::fsetxattr(copy.get(), "user.skripta.file", target_.data(), target_.size(), 0);
   if (!CopyWhole(fd_, copy.get())) {
     ::unlink(copyPath.data());
     return Outcome::CannotMake;

@@ -378,6 +378,7 @@ class AtomicFileWriterTest : public QObject {
     QVERIFY(ReadAll(copy) == old);
     QCOMPARE(ModeOf(copy), mode_t(0600));
     QCOMPARE(ModeOf(cache_.filePath("skripta").toStdString()), mode_t(0700));
+    QCOMPARE(AttributeOf(copy, "user.skripta.file"), path);
     QCOMPARE(Entries(dir_.path()), (QStringList{"doc.rtf", "other.rtf"}));
   }
 
