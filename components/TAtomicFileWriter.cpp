@@ -208,6 +208,7 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& path) : path_(path) {
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
+  if (unnamed_ >= 0) ::close(unnamed_);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -237,11 +238,35 @@ bool TAtomicFileWriter::ReplacingKeepsTheFile() const {
   return old_.st_uid == ::geteuid() && InGroup(old_.st_gid);
 }
 
+// Where the file is to be replaced whole and the file system offers unnamed files, the bytes go straight into
+// one as they come: it leaves nothing behind whatever happens, and the disk takes them while the rest is made.
+// Elsewhere they wait in memory until Commit.
 bool TAtomicFileWriter::Write(const char* data, std::size_t size) {
   if (failed_) return false;
   if (Fails(TFileWriteStep::Write)) return failed_ = true, false;
+  if (way_ == Way::Replace && !triedUnnamed_) {
+    triedUnnamed_ = true;
+    if (!Fails(TFileWriteStep::UnnamedTemporary)) {
+      unnamed_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      inUnnamed_ = unnamed_ >= 0;
+    }
+  }
+  if (inUnnamed_) {
+    if (!PutAt(unnamed_, data, size, static_cast<off_t>(size_))) return failed_ = true, false;
+    size_ += size;
+    return true;
+  }
   try {
-    content_.append(data, size);
+    // Blocks of a fixed size, so that a growing document is never copied to a larger buffer.
+    while (size > 0) {
+      if (content_.empty() || content_.back().size() == kBlock) content_.emplace_back().reserve(kBlock);
+      std::string& block = content_.back();
+      const std::size_t part = std::min(size, kBlock - block.size());
+      block.append(data, part);
+      data += part;
+      size -= part;
+      size_ += part;
+    }
   } catch (const std::bad_alloc&) {
     failed_ = true;
   }
@@ -286,17 +311,23 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::ReplaceWhole() {
 // The bytes go to a file without a name, which gets one only once it is complete and on the disk: a save that
 // dies before that leaves nothing behind. Only the step from its hidden name to the file's own is two calls.
 TAtomicFileWriter::Outcome TAtomicFileWriter::ReplaceThroughUnnamed(int folder) {
-  if (Fails(TFileWriteStep::UnnamedTemporary)) return Outcome::NoUnnamed;
-  const Descriptor fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  if (!fd.valid()) {
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Outcome::NoUnnamed;
-    return RefusedHere(errno) ? Outcome::NotHere : Outcome::CannotMake;
+  if (!inUnnamed_) {
+    if (Fails(TFileWriteStep::UnnamedTemporary)) return Outcome::NoUnnamed;
+    if (unnamed_ >= 0) ::close(unnamed_);
+    unnamed_ = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed_ < 0) {
+      if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Outcome::NoUnnamed;
+      return RefusedHere(errno) ? Outcome::NotHere : Outcome::CannotMake;
+    }
+    if (!WriteContent(unnamed_, std::nullopt)) return Outcome::Failed;
   }
-  const Outcome filled = FillTemporary(fd.get());
+  const int fd = unnamed_;
+  const Outcome filled = MakeLikeTheOld(fd);
   if (filled != Outcome::Done) return filled;
+  if (Fails(TFileWriteStep::Flush) || ::fsync(fd) != 0) return Outcome::Failed;
   if (Fails(TFileWriteStep::Replace)) return Outcome::Failed;
   // An unprivileged process names an unnamed file through its entry under /proc.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const std::string name = NameOf(target_);
   if (!existed_ && ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     return Outcome::Done;
@@ -339,6 +370,14 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::ReplaceThroughNamed(int folder) {
 }
 
 TAtomicFileWriter::Outcome TAtomicFileWriter::FillTemporary(int fd) {
+  const Outcome made = MakeLikeTheOld(fd);
+  if (made != Outcome::Done) return made;
+  if (!WriteContent(fd, std::nullopt)) return Outcome::Failed;
+  if (Fails(TFileWriteStep::Flush) || ::fsync(fd) != 0) return Outcome::Failed;
+  return Outcome::Done;
+}
+
+TAtomicFileWriter::Outcome TAtomicFileWriter::MakeLikeTheOld(int fd) {
   if (existed_) {
     // Where the file can be written in place, a new file that cannot be made the same as the old one gives way.
     if (::fchown(fd, old_.st_uid, old_.st_gid) != 0 && readable_) return Outcome::NotHere;
@@ -347,17 +386,29 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::FillTemporary(int fd) {
   } else {
     ::fchmod(fd, NewFileMode());
   }
-  if (!WriteContent(fd, std::nullopt)) return Outcome::Failed;
-  if (Fails(TFileWriteStep::Flush) || ::fsync(fd) != 0) return Outcome::Failed;
   return Outcome::Done;
 }
 
 bool TAtomicFileWriter::WriteContent(int fd, std::optional<TFileWriteStep> eachBlock) {
-  const char* data = content_.data();
-  const std::size_t size = content_.size();
-  for (std::size_t at = 0; at < size; at += kBlock) {
+  if (inUnnamed_) return CopyUnnamed(fd, eachBlock);
+  off_t at = 0;
+  for (const std::string& block : content_) {
     if (eachBlock && Fails(*eachBlock)) return false;
-    if (!PutAt(fd, data + at, std::min(kBlock, size - at), static_cast<off_t>(at))) return false;
+    if (!PutAt(fd, block.data(), block.size(), at)) return false;
+    at += static_cast<off_t>(block.size());
+  }
+  return true;
+}
+
+// The bytes went to an unnamed file that could not be put in place: they are read back from it.
+bool TAtomicFileWriter::CopyUnnamed(int fd, std::optional<TFileWriteStep> eachBlock) {
+  std::vector<char> block(kBlock);
+  for (off_t at = 0; at < static_cast<off_t>(size_);) {
+    if (eachBlock && Fails(*eachBlock)) return false;
+    const ssize_t n = ::pread(unnamed_, block.data(), std::min(kBlock, size_ - static_cast<std::size_t>(at)), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !PutAt(fd, block.data(), static_cast<std::size_t>(n), at)) return false;
+    at += n;
   }
   return true;
 }
@@ -381,7 +432,7 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::WriteInPlace() {
   }
 
   const bool written = WriteContent(fd_, TFileWriteStep::WriteInPlace) &&
-                       ::ftruncate(fd_, static_cast<off_t>(content_.size())) == 0 &&
+                       ::ftruncate(fd_, static_cast<off_t>(size_)) == 0 &&
                        !Fails(TFileWriteStep::Flush) && ::fsync(fd_) == 0;
   // Where even putting the old bytes back fails, the copy stays: then it is the one whole version left.
   if (written || CopyWhole(copy.get(), fd_)) ::unlink(copyPath.data());

@@ -7,21 +7,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The points at which writing a file can fail; the test seam names them. UnnamedTemporary stands for the file
 // system's offer of a temporary file without a name: failing it makes the writer do without.
 enum class TFileWriteStep { Open, Write, CreateTemporary, UnnamedTemporary, Flush, Replace, KeepCopy, WriteInPlace };
 
-// Writes a file so that no failure loses it. The bytes are gathered in memory first; nothing is made on the
-// disk until all of them are there. Then, where replacing the file keeps everything that makes it the same file
-// (one name only, an owner and group we can give the new one, extended attributes we can copy, a folder that
-// takes a new file), they go to a new file beside it, which is flushed to the disk and put in place of the old
-// one in one step: until then the old file stays byte for byte as it was. The new file has no name until it is
-// complete where the file system offers that, and is made only once its bytes are ready where it does not.
+// Writes a file so that no failure loses it. Where replacing the file keeps everything that makes it the same
+// file (one name only, an owner and group we can give the new one, extended attributes we can copy, a folder
+// that takes a new file), the bytes go to a new file beside it, which is flushed to the disk and put in place of
+// the old one in one step: until then the old file stays byte for byte as it was. Where the file system offers
+// it, that new file has no name until it is complete, and the bytes go into it as they come; where it does not,
+// they are gathered in memory and the new file is made only once all of them are there.
 // Elsewhere (hard links, a folder that takes no new file, a file of someone else we may write) the file is
-// written in place, so it keeps its links, owner, permission bits and attributes; meanwhile a copy of the old
-// bytes waits in the user's cache folder (see CopyFolder), mode 0600, and puts them back if the write fails. The
-// copy is removed when the write is done; after a crash mid-write it is the one place the old text is left.
+// written in place, from the bytes gathered in memory, so it keeps its links, owner, permission bits and
+// attributes; meanwhile a copy of the old bytes waits in the user's cache folder (see CopyFolder), mode 0600,
+// and puts them back if the write fails. The copy is removed when the write is done; after a crash mid-write it
+// is the one place the old text is left.
 // A symbolic link is written through to its target. While writing, the file is held under an exclusive
 // advisory lock, so a copy of the program that reads it meanwhile fails instead of reading a half-written file.
 class TAtomicFileWriter {
@@ -64,6 +66,9 @@ class TAtomicFileWriter {
   Outcome ReplaceThroughUnnamed(int folder);
   Outcome ReplaceThroughNamed(int folder);
   Outcome FillTemporary(int fd);
+  // Gives the new file the old one's owner, group, bits and attributes (a new file's bits from the umask).
+  Outcome MakeLikeTheOld(int fd);
+  bool CopyUnnamed(int fd, std::optional<TFileWriteStep> eachBlock);
   Outcome WriteInPlace();
   // Writes the whole content from the start of `fd`, offering `eachBlock` to the fault hook before each block.
   bool WriteContent(int fd, std::optional<TFileWriteStep> eachBlock);
@@ -71,7 +76,11 @@ class TAtomicFileWriter {
 
   std::string path_;
   std::string target_;
-  std::string content_;
+  std::vector<std::string> content_;  // the bytes to write, in blocks, unless they are in the unnamed file
+  std::size_t size_ = 0;
+  int unnamed_ = -1;  // the unnamed new file, once made
+  bool triedUnnamed_ = false;
+  bool inUnnamed_ = false;  // the bytes went straight into the unnamed file
   int fd_ = -1;
   bool readable_ = false;
   bool existed_ = false;
