@@ -15,14 +15,15 @@ def open_file(desktop, path):
     desktop.key("ctrl+o")
     file_dialog(desktop, path, "Open")
     desktop.wait_main_active()
-    wait_for(lambda: "old text" in desktop.document_text(), "the file's text in the editor")
 
 
 def edit_and_save(desktop, path):
     desktop.key("ctrl+End")
     desktop.type(" plus new")
     desktop.key("ctrl+s")
-    return wait_for(lambda: b"plus new" in open(path, "rb").read() and open(path, "rb").read(), "the saved text")
+    data = wait_for(lambda: b"plus new" in open(path, "rb").read() and open(path, "rb").read(), "the saved text")
+    check(b"old text" in data, "the saved file holds the opened text with the typed text: %r" % data[-80:])
+    return data
 
 
 def hard_linked_file(desktop):
