@@ -11,7 +11,7 @@
 #include "richedit/RichTextFormat.h"
 #include "richedit/TextObjects.h"
 
-DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document) {
+DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document), lists_(document) {
   // Inside an edit block a cursor does not lay out its block after every insertion.
   cursor_.beginEditBlock();
 }
@@ -50,14 +50,27 @@ void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf
   QTextBlockFormat block = qtFormat(paragraph);
   attachKept(block);
   const QTextCharFormat markFormat = qtFormat(mark);
-  if (paragraph.inTable) placeInCell(block, markFormat);
-  else placeParagraph(block, markFormat);
+  if (paragraph.inTable) {
+    placeInCell(block, markFormat);
+  } else if (paragraph.list.number > 0) {
+    // A list item is a block of its own, never one of a batch.
+    if (table_) closeTable();
+    flushBatch();
+    startBlock(cursor_, blockFree_, block, markFormat);
+    insertRuns(cursor_);
+    lastBlock_ = cursor_.block();
+  } else {
+    placeParagraph(block, markFormat);
+    return;
+  }
+  if (paragraph.list.number > 0) lists_.add(lastBlock_, paragraph.list);
 }
 
 void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
   QTextBlockFormat block = qtFormat(paragraph);
   attachKept(block);
   placeInCell(block, currentQtFormat());
+  if (paragraph.list.number > 0) lists_.add(lastBlock_, paragraph.list);
   ++column_;
   cellUsed_ = false;
 }
@@ -282,6 +295,7 @@ void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFor
   startBlock(cell, free, block, mark);
   cellUsed_ = true;
   insertRuns(cell);
+  lastBlock_ = cell.block();
 }
 
 void DocumentSink::startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "richedit/DocumentFields.h"
+#include "richedit/DocumentLists.h"
 #include "rtf/Sink.h"
 
 class QTextDocument;
@@ -110,4 +112,6 @@ class DocumentSink final : public rtf::Sink {
   QList<std::size_t> runsAtFieldStart_;
   std::size_t runCount_ = 0;
   int fieldIds_ = 0;
+  DocumentLists lists_;
+  QTextBlock lastBlock_;  // the block placed last, when it was placed alone
 };

@@ -8,6 +8,7 @@
 #include "components/TBusyProgress.h"
 #include "richedit/DocumentFields.h"
 #include "richedit/DocumentImage.h"
+#include "richedit/DocumentLists.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
 #include "richedit/TextObjects.h"
@@ -176,7 +177,8 @@ void DocumentWalker::putLines(const QString& text, const rtf::CharFormat& format
 
 void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCell) {
   putKept(block.blockFormat());
-  const rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), inTable);
+  rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), inTable);
+  paragraph.list = DocumentLists::item(block);
   if (endsCell) {
     endFields();
     sink_.cellEnd(paragraph);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "richedit/DocumentSink.h"
+#include "richedit/KeptRtf.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/TextObjects.h"
 #include "rtf/Reader.h"
@@ -88,6 +89,8 @@ QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const
   std::unique_ptr<QTextDocument> copy = documentLike(document);
   QTextCursor(copy.get()).insertFragment(selection);
   copyPictures(*copy, document, false);
+  // The list table and the rest of the document's own RTF, so that a reading of the copy numbers its lists.
+  KeptRtf::setDocumentItems(*copy, KeptRtf::documentItems(document), {});
   const QByteArray rtf = writeRtf(*copy);
   if (!rtf.isEmpty()) {
     for (const QString& format : rtfFormats()) data->setData(format, rtf);

@@ -95,6 +95,16 @@ struct TabStop {
 };
 
 // One paragraph's formatting; the defaults are those of \pard. All lengths are in twips.
+// A paragraph's place in a list: \lsN (0: none) and \ilvlN, with what its level shows (\levelnfcN, and
+// \levelstartatN for numbers).
+struct ListItem {
+  int number = 0;
+  int level = 0;
+  int numbering = 0;  // \levelnfc: 0 decimal, 1 and 2 upper and lower roman, 3 and 4 letters, 23 bullet, 255 none
+  int start = 1;
+  bool operator==(const ListItem&) const = default;
+};
+
 struct ParagraphFormat {
   Alignment alignment = Alignment::Left;
   int leftIndent = 0, rightIndent = 0, firstLineIndent = 0, spaceBefore = 0, spaceAfter = 0;
@@ -105,6 +115,7 @@ struct ParagraphFormat {
   int style = 0;              // \sN, a paragraph style of the style sheet
   int outlineLevel = -1;      // \outlinelevelN, 0 for a first-level heading; -1 for body text
   bool inTable = false;       // \intbl: the paragraph belongs to a table cell
+  ListItem list;
   bool operator==(const ParagraphFormat&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "rtf/ListTable.h"
 
+#include <algorithm>
+
 #include "rtf/CodePage.h"
 #include "rtf/Utf8.h"
 
@@ -128,6 +130,14 @@ void ListTable::appendNumber(std::string& out, int value, int format) {
     case kNone: break;
     default: out += std::to_string(value); break;
   }
+}
+
+ListItem ListTable::item(int listNumber, int level) {
+  const List* list = listOf(listNumber);
+  if (!list || list->levels.empty()) return {};
+  const int at = std::clamp(level, 0, static_cast<int>(list->levels.size()) - 1);
+  const Level& l = list->levels[static_cast<std::size_t>(at)];
+  return {listNumber, std::clamp(level, 0, kMaxLevels - 1), l.format, l.start};
 }
 
 std::string ListTable::nextLabel(int listNumber, int level) {

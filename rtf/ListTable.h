@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "rtf/Format.h"
+
 namespace rtf {
 
 // The lists of \listtable and \listoverridetable, and the numbering of their items, for paragraphs whose
@@ -29,6 +31,11 @@ class ListTable {
   // The label of the next item of list \lsN at `level`, in UTF-8 and followed by a tab, and advances the
   // numbering; empty when the list or level is unknown.
   std::string nextLabel(int listNumber, int level);
+  // The item of list \lsN at `level`; number 0 when the list is unknown.
+  ListItem item(int listNumber, int level);
+  bool empty() const { return lists_.empty(); }
+  // `value` as the numbering \levelnfcN writes it.
+  static void appendNumber(std::string& out, int value, int format);
 
  private:
   struct Level {
@@ -49,7 +56,6 @@ class ListTable {
 
   Level* currentLevel();
   List* listOf(int listNumber);
-  static void appendNumber(std::string& out, int value, int format);
 
   std::vector<List> lists_;
   std::vector<Override> overrides_;

@@ -194,6 +194,11 @@ class Reader::Impl final : public TokenHandler {
       return;
     }
     if (state.destination == Destination::Normal && !kept_.recording() &&
+        (word->action == Action::ListTable || word->action == Action::ListOverrideTable)) {
+      flushKeptWords();
+      kept_.startGroup(star, name, hasParameter, parameter);
+    }
+    if (state.destination == Destination::Normal && !kept_.recording() &&
         (word->action == Action::Picture || word->action == Action::PictureGroup || word->action == Action::Object)) {
       flushKeptWords();
       kept_.startGroup(star, name, hasParameter, parameter);
@@ -479,7 +484,11 @@ class Reader::Impl final : public TokenHandler {
       case Action::UnicodeAlternatives: state.destination = Destination::UnicodeAlternatives; break;
       case Action::ListTable: state.destination = Destination::ListTable; break;
       case Action::ListOverrideTable: state.destination = Destination::ListOverrideTable; break;
-      case Action::ListText: beginListText(state); break;
+      case Action::ListText:
+        // Where a list table numbers the items, the label that readers without lists show is no text.
+        if (lists_.empty()) beginListText(state);
+        else state.destination = Destination::Skip;
+        break;
       case Action::Field:
         ++state.fields;
         fields_.open();
@@ -612,18 +621,11 @@ class Reader::Impl final : public TokenHandler {
 
   // --- lists
 
-  // The first content of a paragraph. A list item whose document gives no visible label gets its label
-  // from the list table here.
+  // The first content of a paragraph. A list item's label is no text of it: the sink numbers its lists.
   void openParagraph() {
     flushKeptWords();
     kept_.stopWords();
     paragraphOpen_ = true;
-    const State& state = current();
-    if (state.listText || listTextShown_ || state.list <= 0) return;
-    const std::string label = lists_.nextLabel(state.list, state.listLevel);
-    if (label.empty()) return;
-    beginText();
-    text_ += label;
   }
 
   void beginListText(State& state) {
@@ -715,10 +717,20 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     const State& state = current();
     announceDefaultFont();
-    sink_.paragraphEnd(state.paragraph, format(state.chars));
+    if (state.list > 0)
+      sink_.paragraphEnd(listParagraph(state), format(state.chars));
+    else
+      sink_.paragraphEnd(state.paragraph, format(state.chars));
     ++sinkCalls_;
     paragraphOpen_ = false;
     listTextShown_ = false;
+  }
+
+  // The paragraph's format with its place in its list; the few list items pay for the copy.
+  ParagraphFormat listParagraph(const State& state) {
+    ParagraphFormat paragraph = state.paragraph;
+    paragraph.list = lists_.item(state.list, state.listLevel);
+    return paragraph;
   }
 
   void endCell() {
@@ -726,7 +738,10 @@ class Reader::Impl final : public TokenHandler {
     dropHighSurrogate();
     flushText();
     announceDefaultFont();
-    sink_.cellEnd(current().paragraph);
+    if (current().list > 0)
+      sink_.cellEnd(listParagraph(current()));
+    else
+      sink_.cellEnd(current().paragraph);
     ++sinkCalls_;
     paragraphOpen_ = false;
     listTextShown_ = false;

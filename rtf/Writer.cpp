@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <array>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "rtf/Escape.h"
+#include "rtf/ListTable.h"
 #include "rtf/TokenRecorder.h"
 #include "rtf/Utf8.h"
 
@@ -488,6 +490,10 @@ class Writer::Impl {
     }
     base.style = p.style;
     if (p.inTable) out += "\\intbl";
+  if (p.list.number > 0) {
+    appendNumber(out, "\\ls", p.list.number);
+    appendNumber(out, "\\ilvl", p.list.level);
+  }
     appendParagraphWords(out, p, base);
     if (style) {
       const CharFormat start = paragraphStart_;
@@ -504,7 +510,25 @@ class Writer::Impl {
     return it == paragraphStyles_.end() ? nullptr : &styles_[it->second];
   }
 
+  // {\listtext label\tab} for readers that do not know lists, numbered as the list table numbers them.
+  void putListLabel(const ListItem& item) {
+    auto& counters = listCounters_[item.number];
+    const int level = std::clamp(item.level, 0, 8);
+    counters[static_cast<std::size_t>(level)] =
+        counters[static_cast<std::size_t>(level)] > 0 ? counters[static_cast<std::size_t>(level)] + 1 : std::max(item.start, 0) + 1;
+    for (std::size_t deeper = static_cast<std::size_t>(level) + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;
+    std::string label;
+    if (item.numbering == 23) {
+      label = "\\u8226?";
+    } else if (item.numbering != 255) {
+      ListTable::appendNumber(label, counters[static_cast<std::size_t>(level)] - 1, item.numbering);
+      label += '.';
+    }
+    beforeParagraph_ += "{\\listtext\\pard\\plain " + label + "\\tab}";
+  }
+
   void finishParagraph(const ParagraphFormat& paragraph) {
+    if (paragraph.list.number > 0) putListLabel(paragraph.list);
     std::string& out = target();
     const std::string prefix = wrapped(paragraphPrefix(paragraph));
     const std::size_t firstLine = std::min(firstLineLength_, paragraph_.size());
@@ -687,6 +711,7 @@ class Writer::Impl {
   };
   std::vector<OpenField> fields_;
   std::size_t paragraphs_ = 0;
+  std::map<int, std::array<int, 9>> listCounters_;  // per list, each level's next number plus one
   bool repeatPrefix_ = false;  // a field that began in an earlier paragraph ended in this one  // kept text that came between paragraphs, for the front of the next one
 
   std::vector<std::string> parts_;

@@ -156,21 +156,16 @@ class ReaderTest : public QObject {
         << doc("{\\listtext 1.\\tab}one\\par{\\listtext 2.\\tab}two\\par") << QString("1.\tone\n2.\ttwo\n");
     QTest::newRow("bullet from \\pntext")
         << doc("{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'b7}}item\\par") << QString("•\titem\n");
-    QTest::newRow("number from the list table")
-        << doc(kLists + "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard plain\\par")
-        << QString("1.\tone\n2.\ttwo\nplain\n");
-    QTest::newRow("numbers of nested levels")
+    // Where a list table numbers the items, their labels are no text: the paragraphs carry their list.
+    QTest::newRow("items of the list table have no label in their text")
+        << doc(kLists + "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard plain\\par") << QString("one\ntwo\nplain\n");
+    QTest::newRow("nor have items of nested levels")
         << doc(kLists +
                "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls1\\ilvl1 c\\par\\pard\\ls1 d\\par"
                "\\pard\\ls1\\ilvl1 e\\par")
-        << QString("1.\ta\n1.a)\tb\n1.b)\tc\n2.\td\n2.a)\te\n");
-    QTest::newRow("roman numbers starting at 3")
-        << doc(kLists + "\\pard\\ls3 a\\par\\pard\\ls3 b\\par") << QString("III\ta\nIV\tb\n");
-    QTest::newRow("symbol bullet from the list table") << doc(kLists + "\\pard\\ls2 item\\par") << QString("•\titem\n");
-    QTest::newRow("blank \\listtext takes the table's number")
-        << doc(kLists + "{\\listtext\\pard  \t}\\pard\\ls1 one\\par") << QString("1.\tone\n");
-    QTest::newRow("visible \\listtext wins over the table")
-        << doc(kLists + "{\\listtext\\pard 7)\\tab}\\pard\\ls1 one\\par") << QString("7)\tone\n");
+        << QString("a\nb\nc\nd\ne\n");
+    QTest::newRow("a visible \\listtext is no text beside a list table")
+        << doc(kLists + "{\\listtext\\pard 7)\\tab}\\pard\\ls1 one\\par") << QString("one\n");
     QTest::newRow("line break in a blank \\listtext keeps the paragraph open")
         << doc("\\trowd\\cellx100\\pard\\intbl a\\cell\\row{\\listtext\\line}") << QString("a|#^\n");
     QTest::newRow("unknown list has no label") << doc(kLists + "\\pard\\ls9 x\\par") << QString("x\n");
@@ -635,7 +630,7 @@ class ReaderTest : public QObject {
       }
       for (int i = 1; i <= 20000; ++i) {
         body += "\\pard\\ls" + std::to_string(1 + i % 1000) + " x\\par";
-        text += QString::number(1 + (i - 1) / 1000) + ".\tx\n";
+        text += "x\n";
       }
       QTest::newRow("read: many lists and list items") << tables + "}" + overrides + "}" + body + "}" << true << text;
     }
@@ -647,7 +642,7 @@ class ReaderTest : public QObject {
       QString text;
       for (int i = 0; i < 30000; ++i) {
         input += "{\\*\\listtable\\listid1}\\pard\\ls1 x\\par";
-        text += "-\tx\n";
+        text += "x\n";
       }
       QTest::newRow("read: list tables between list items") << input + "}" << true << text;
     }
@@ -708,6 +703,23 @@ class ReaderTest : public QObject {
     }
   }
 
+  // Each item's paragraph names its list and level, with what the level shows; other paragraphs name none.
+  void listItemsArriveOnTheirParagraphs() {
+    RecordingSink sink;
+    rtf::read(kHead + kLists + "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls3 c\\par\\pard\\ls2 d\\par"
+              "\\pard\\ls9 e\\par\\pard f\\par}", sink);
+    QStringList items;
+    for (const RecordingSink::Event& e : sink.events)
+      if (e.kind == Kind::ParagraphEnd)
+        items << QString("%1.%2 nfc%3 from%4")
+                     .arg(e.paragraph.list.number)
+                     .arg(e.paragraph.list.level)
+                     .arg(e.paragraph.list.numbering)
+                     .arg(e.paragraph.list.start);
+    QCOMPARE(items, QStringList({"1.0 nfc0 from1", "1.1 nfc4 from1", "3.0 nfc1 from3", "2.0 nfc23 from1",
+                                 "0.0 nfc0 from1", "0.0 nfc0 from1"}));
+  }
+
   // LibreOffice 7.4's RTF of an HTML page with formatting, lists, a table and a link.
   void readsLibreOfficeOutput() {
     QFile file(QUILL_TEST_DATA "/libreoffice-rich.rtf");
@@ -718,7 +730,7 @@ class ReaderTest : public QObject {
     QCOMPARE(QString::fromStdString(sink.plainText()),
              QString::fromUtf8("Жирный и курсив, подчёркнутый, зачёркнутый, красный, фон, x2 H2O, Courier.\n"
                                "Отступ слева — «кавычки» “quotes” € № ½ 中文 😀\n"
-                               "•\tПервый пункт\n•\tSecond item\n 1.\tОдин\n 2.\tДва\n"
+                               "Первый пункт\nSecond item\nОдин\nДва\n"
                                "A1|Б1|#A2|Б2|#Ссылка: пример конец.\n"));
     auto format = [&](const char* text) {
       const RecordingSink::Event* e = findText(sink, text);
@@ -744,7 +756,7 @@ class ReaderTest : public QObject {
     QFile file(QUILL_TEST_DATA "/abiword-rich.rtf");
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromStdString(readAll(file.readAll().toStdString()).plainText());
-    QVERIFY2(text.contains(QString::fromUtf8("•\tПервый пункт\n•\tSecond item\n1.\tОдин\n2.\tДва\n")),
+    QVERIFY2(text.contains(QString::fromUtf8("Первый пункт\nSecond item\nОдин\nДва\n")),
              qPrintable(text));
     QVERIFY2(text.contains(QString::fromUtf8("A1|Б1|#A2|Б2|#")), qPrintable(text));
   }

@@ -1,0 +1,54 @@
+#include "richedit/DocumentLists.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
+
+namespace {
+
+QTextListFormat::Style qtStyle(int numbering, int level) {
+  switch (numbering) {
+    case 0: return QTextListFormat::ListDecimal;
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    case 255: return QTextListFormat::ListStyleUndefined;
+    case 23:
+    default:
+      static constexpr QTextListFormat::Style kBullets[] = {QTextListFormat::ListDisc, QTextListFormat::ListCircle,
+                                                           QTextListFormat::ListSquare};
+      return kBullets[level % 3];
+  }
+}
+
+}  // namespace
+
+void DocumentLists::add(const QTextBlock& block, const rtf::ListItem& item) {
+  for (auto it = open_.lower_bound({item.number, item.level + 1}); it != open_.end() && it->first.first == item.number;)
+    it = open_.erase(it);
+  QTextList*& list = open_[{item.number, item.level}];
+  if (list) {
+    list->add(block);
+    return;
+  }
+  QTextListFormat format;
+  format.setStyle(qtStyle(item.numbering, item.level));
+  format.setIndent(item.level + 1);
+  format.setNumberSuffix(item.numbering >= 0 && item.numbering <= 4 ? "." : "");
+  format.setProperty(kNumberProperty, item.number);
+  format.setProperty(kLevelProperty, item.level);
+  format.setProperty(kNumberingProperty, item.numbering);
+  format.setProperty(kStartProperty, item.start);
+  QTextCursor cursor(block);
+  list = cursor.createList(format);
+}
+
+rtf::ListItem DocumentLists::item(const QTextBlock& block) {
+  const QTextList* list = block.textList();
+  if (!list) return {};
+  const QTextListFormat format = list->format();
+  if (!format.hasProperty(kNumberProperty)) return {};
+  return {format.intProperty(kNumberProperty), format.intProperty(kLevelProperty),
+          format.intProperty(kNumberingProperty), format.intProperty(kStartProperty)};
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTextFormat>
+#include <map>
+#include <utility>
+
+#include "rtf/Format.h"
+
+class QTextBlock;
+class QTextDocument;
+class QTextList;
+
+// The lists of the text document: each level of an RTF list (\lsN, \ilvlN) is a Qt list, which shows its items'
+// numbers or bullets and numbers them again as they are edited. An item of a level ends the lists of the deeper
+// levels of its list, so that their numbering starts again, as in the file.
+class DocumentLists {
+ public:
+  explicit DocumentLists(QTextDocument& document) : document_(document) {}
+  void add(const QTextBlock& block, const rtf::ListItem& item);
+  // The list item a block is, number 0 when none.
+  static rtf::ListItem item(const QTextBlock& block);
+
+ private:
+  static constexpr int kNumberProperty = QTextFormat::UserProperty + 0x5321;
+  static constexpr int kLevelProperty = QTextFormat::UserProperty + 0x5322;
+  static constexpr int kNumberingProperty = QTextFormat::UserProperty + 0x5323;
+  static constexpr int kStartProperty = QTextFormat::UserProperty + 0x5324;
+
+  QTextDocument& document_;
+  std::map<std::pair<int, int>, QTextList*> open_;
+};
