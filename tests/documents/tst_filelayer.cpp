@@ -354,6 +354,9 @@ class FileLayerTest : public QObject {
   }
 
   void theLimitFollowsAnAddressSpaceCap() {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("the address sanitizer reserves more address space than the cap allows");
+#endif
     // In a child, so that the cap does not stay on the test.
     const int code = RunAsUser([] {
       const rlimit cap{std::uint64_t(1) << 32, std::uint64_t(1) << 32};
