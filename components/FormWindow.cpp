@@ -1,5 +1,6 @@
 #include "components/FormWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -10,7 +11,11 @@ FormWindow::FormWindow(TForm& form) : form_(form), client_(new QWidget(this)) {}
 
 void FormWindow::SetMenuBar(QMenuBar* menuBar) {
   menuBar_ = menuBar;
-  if (menuBar_) menuBar_->setParent(this);
+  if (menuBar_) {
+    menuBar_->setParent(this);
+    // The desktop's style draws the menu bar, in the desktop's menu font; the form's font is for its controls.
+    menuBar_->setFont(QApplication::font("QMenuBar"));
+  }
   PlaceChildren();
 }
 

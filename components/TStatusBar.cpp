@@ -1,6 +1,7 @@
 #include "components/TStatusBar.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStatusBar>
 
 #include "components/ComponentStrings.h"
@@ -33,5 +34,17 @@ void TStatusBar::ReadProperty(const std::string& name, const TLayoutValue& value
     SetSimpleText(value.AsString(where));
   } else {
     TControl::ReadProperty(name, value, reader);
+    if (name == "Height") FitToFont();
   }
+}
+
+void TStatusBar::ScaleBy(int m, int d) {
+  TControl::ScaleBy(m, d);
+  FitToFont();
+}
+
+// A line of text and the bar's margins of two pixels above and below it.
+void TStatusBar::FitToFont() {
+  const int needed = QFontMetrics(Bar().font()).height() + 4;
+  if (Height() < needed) SetBounds(Left(), Top(), Width(), needed);
 }

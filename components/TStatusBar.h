@@ -17,9 +17,12 @@ class TStatusBar : public TControl {
   void SetSimpleText(const std::string& text);
 
   void ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) override;
+  void ScaleBy(int m, int d) override;
 
  private:
   QStatusBar& Bar() const;
+  // At least as tall as a line of the desktop's status-bar font needs, whatever height the layout gives.
+  void FitToFont();
 
   bool autoHint_ = false;
   std::string simpleText_;
