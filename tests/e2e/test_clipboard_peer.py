@@ -5,7 +5,7 @@ side ends up holding is read back through its own copy as RTF and through pandoc
 import os
 import subprocess
 
-from session import check, main, wait_for
+from session import Failure, check, main, wait_for
 from test_documents import file_dialog
 
 SOURCE = (r"{\rtf1\ansi{\fonttbl{\f0 DejaVu Sans;}}\f0 plain {\b bold} {\i slanted} "
@@ -40,12 +40,20 @@ def activate(desktop, window):
     wait_for(lambda: desktop.active() == window, "window %d to become active" % window)
 
 
-def copy_in(desktop, window):
-    """Select all and copy in `window`; returns the RTF that the clipboard then offers."""
+def copy_in(desktop, window, holding=b""):
+    """Select all and copy in `window`; returns the RTF that the clipboard then offers, once it holds `holding`.
+    The keys are sent again until the copy shows: a key lost on a loaded machine is not what is tested here."""
     desktop.set_clipboard("\u2400 nothing copied")
     activate(desktop, window)
-    desktop.key("ctrl+a", "ctrl+c")
-    return wait_for(lambda: copied_rtf(desktop), "RTF on the clipboard")
+
+    def copied():
+        desktop.key("ctrl+a", "ctrl+c")
+        try:
+            return wait_for(lambda: (lambda rtf: rtf if rtf and holding in rtf else None)(copied_rtf(desktop)),
+                            "RTF on the clipboard", timeout=3)
+        except Failure:
+            return None
+    return wait_for(copied, "RTF holding %r on the clipboard after Ctrl+A, Ctrl+C" % holding, timeout=30)
 
 
 def from_abiword(desktop):
@@ -56,8 +64,8 @@ def from_abiword(desktop):
     copy_in(desktop, abiword)
     activate(desktop, desktop.main)
     desktop.key("ctrl+v")
-    wait_for(lambda: desktop.document_text().strip() == TEXT, "the pasted text in the editor")
-    mine = copy_in(desktop, desktop.main)
+    mine = copy_in(desktop, desktop.main, b"slanted")
+    check(desktop.clipboard() == TEXT, "the editor holds the text: %r" % desktop.clipboard())
     markdown = as_markdown(desktop, mine)
     check("**bold**" in markdown and "*slanted*" in markdown, "bold and italic pasted from AbiWord: " + markdown)
     desktop.key("ctrl+n")
@@ -70,12 +78,10 @@ def to_abiword(desktop):
     desktop.key("ctrl+o")
     file_dialog(desktop, source, "Open")
     desktop.wait_main_active()
-    wait_for(lambda: desktop.document_text() == TEXT, "the document to open")
-    copy_in(desktop, desktop.main)
+    copy_in(desktop, desktop.main, b"slanted")
     abiword = start_abiword(desktop, None)
     desktop.key("ctrl+v")
-    theirs = wait_for(lambda: (lambda rtf: rtf if rtf and b"slanted" in rtf else None)(copy_in(desktop, abiword)),
-                      "AbiWord to hold the pasted text", timeout=20)
+    theirs = copy_in(desktop, abiword, b"slanted")
     markdown = as_markdown(desktop, theirs)
     check("**bold**" in markdown and "*slanted*" in markdown, "bold and italic pasted into AbiWord: " + markdown)
     # AbiWord ends its plain text with a NUL
