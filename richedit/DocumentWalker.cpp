@@ -77,6 +77,18 @@ void DocumentWalker::putFields(const QTextFormat& format) {
   }
 }
 
+void DocumentWalker::endFieldsOutside(const QList<int>& ids) {
+  std::size_t common = 0;
+  while (common < openFields_.size() && common < static_cast<std::size_t>(ids.size()) &&
+         openFields_[common] == ids[static_cast<qsizetype>(common)])
+    ++common;
+  while (openFields_.size() > common) {
+    endedFields_.insert(openFields_.back());
+    openFields_.pop_back();
+    sink_.fieldEnd();
+  }
+}
+
 void DocumentWalker::endFields() {
   for (; !openFields_.empty(); openFields_.pop_back()) {
     endedFields_.insert(openFields_.back());
@@ -184,6 +196,10 @@ void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCe
     sink_.cellEnd(paragraph);
     return;
   }
+  // A field goes on past the paragraph's end only into a next paragraph whose text begins inside it.
+  const QTextBlock next = block.next();
+  const bool nextHasText = next.isValid() && !next.begin().atEnd();
+  endFieldsOutside(nextHasText ? DocumentFields::ids(next.begin().fragment().charFormat()) : QList<int>());
   sink_.paragraphEnd(paragraph, toRtf(DocumentFields::withoutLinkLook(block.charFormat())));
 }
 

@@ -41,6 +41,8 @@ class DocumentWalker {
   // Ends and begins fields so that those open are the ones `format` lies in.
   void putFields(const QTextFormat& format);
   void endFields();
+  // Ends the open fields that are not the first of `ids`, the fields of what follows.
+  void endFieldsOutside(const QList<int>& ids);
 
   std::vector<int> openFields_;
   std::unordered_set<int> endedFields_;

@@ -112,6 +112,19 @@ class DocumentFieldsTest : public QObject {
     QVERIFY(StreamHelpers::streamOut(*edit.document()).contains("INCLUDETEXT \"" + secret.toUtf8() + "\""));
   }
 
+  // Each field ends in its own paragraph unless the next paragraph's text is still inside it.
+  void fieldsEndWithTheirParagraph() {
+    QTextEdit edit;
+    const QByteArray rtf = document("\\pard {\\field{\\*\\fldinst A}{\\fldrslt one}}\\par\\pard\\par"
+                                    "\\pard {\\field{\\*\\fldinst B}{\\fldrslt two}}\\par"
+                                    "\\pard {\\field{\\*\\fldinst C}{\\fldrslt three\\par four}}\\par");
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), 0);
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(saved.contains("{\\fldrslt one}}\\par\r\n\\pard \\par\r\n\\pard {\\field{\\*\\fldinst B}{\\fldrslt two}}\\par"),
+             saved.constData());
+    QVERIFY2(saved.contains("{\\fldrslt three\\par\r\n\\pard four}}"), saved.constData());
+  }
+
   void deletingALinkDeletesTheField() {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kLink), 0);
