@@ -98,7 +98,9 @@ void DocumentSink::defineRow(const rtf::RowFormat& row) {
     RichTextFormat::setCell(format, row, static_cast<std::size_t>(c));
     cell.setFormat(format);
   }
-  if (row_ != 0) return;
+  // The row with the most cells gives the columns their widths; rows of fewer cells are padded.
+  if (cells <= widestRow_) return;
+  widestRow_ = cells;
   QTextTableFormat table = table_->format();
   QList<QTextLength> widths;
   for (int c = 0, left = row.left; c < cells; ++c) {
@@ -285,6 +287,7 @@ void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFor
     format.setCellSpacing(0);
     format.setBorderCollapse(true);
     table_ = cursor_.insertTable(1, 1, format);
+    widestRow_ = 0;
     row_ = column_ = 0;
     cellUsed_ = false;
   }

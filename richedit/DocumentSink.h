@@ -31,7 +31,7 @@ class DocumentSink final : public rtf::Sink {
   void paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) override;
   void cellEnd(const rtf::ParagraphFormat& paragraph) override;
   void rowEnd() override;
-  // Each cell keeps its definition; the first row's cell edges give the table's column widths.
+  // Each cell keeps its definition; the cell edges of the row with the most cells give the column widths.
   void rowDefinition(const rtf::RowFormat& row) override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Text without a family of its own shows in this font; the document keeps it for writing.
@@ -100,6 +100,7 @@ class DocumentSink final : public rtf::Sink {
 
   rtf::RowFormat rowDefinition_;  // of the row in hand
   QTextTable* table_ = nullptr;
+  int widestRow_ = 0;  // cells of the row that gave the table its column widths
   int row_ = 0, column_ = 0;
   bool cellUsed_ = false;  // the current cell holds a paragraph already
   int pictures_ = 0;

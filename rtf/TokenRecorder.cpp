@@ -29,10 +29,7 @@ void TokenRecorder::groupClose() {
 }
 
 void TokenRecorder::controlWord(std::string_view name, bool hasParameter, int parameter) {
-  if (name == "bin") {
-    afterWord_ = false;
-    return;  // its data comes as hex digits
-  }
+  if (name == "bin") return;  // its data comes as hex digits, which the word before must not take as its number
   std::string token = "\\";
   token += name;
   if (hasParameter) token += std::to_string(parameter);
