@@ -2,25 +2,25 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QStatusBar>
 
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
 #include "components/Format.h"
+#include "components/StatusBarWidget.h"
 #include "components/TLayoutReader.h"
 
-TStatusBar::TStatusBar(TComponent* owner) : TControl(owner, new QStatusBar()) {
+TStatusBar::TStatusBar(TComponent* owner) : TControl(owner, new StatusBarWidget()) {
   Bar().setSizeGripEnabled(true);
   // The system's status-bar font, not the form's.
   Bar().setFont(QApplication::font("QStatusBar"));
 }
 
-QStatusBar& TStatusBar::Bar() const { return *static_cast<QStatusBar*>(Widget()); }
+StatusBarWidget& TStatusBar::Bar() const { return *static_cast<StatusBarWidget*>(Widget()); }
 
 void TStatusBar::SetSimpleText(const std::string& text) {
   if (text == simpleText_) return;
   simpleText_ = text;
-  Bar().showMessage(QString::fromStdString(text));
+  Bar().SetText(QString::fromStdString(text));
 }
 
 void TStatusBar::ReadProperty(const std::string& name, const TLayoutValue& value, TLayoutReader& reader) {

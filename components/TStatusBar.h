@@ -2,7 +2,7 @@
 
 #include "components/TControl.h"
 
-class QStatusBar;
+class StatusBarWidget;
 
 // The strip along the bottom of a form: one simple panel of text, with a sizing grip at its right end.
 class TStatusBar : public TControl {
@@ -20,7 +20,7 @@ class TStatusBar : public TControl {
   void ScaleBy(int m, int d) override;
 
  private:
-  QStatusBar& Bar() const;
+  StatusBarWidget& Bar() const;
   // At least as tall as a line of the desktop's status-bar font needs, whatever height the layout gives.
   void FitToFont();
 

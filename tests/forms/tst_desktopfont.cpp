@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "components/TStatusBar.h"
 #include "components/ToolTipWindow.h"
 
 namespace {
@@ -50,6 +51,20 @@ class DesktopFontTest : public QObject {
     const QWidget* client = QuillAppForm->Window().Client();
     QCOMPARE(status->geometry().bottom(), client->height() - 1);
     QVERIFY(QuillAppForm->RichEdit1->Widget()->geometry().bottom() < status->geometry().top());
+  }
+
+  // The Cut hint is wider than the window at 14 pt: it ends in "…" at the bar's end, the hint itself kept whole.
+  void aHintWiderThanTheBarEndsInAnEllipsis() {
+    auto* status = QuillAppForm->Window().findChild<QStatusBar*>();
+    const std::string hint = "Вырезать фрагмент и поместить его в буфер";
+    QuillAppForm->StatusBar->SetSimpleText(hint);
+    const QString shown = status->currentMessage();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(QString::fromStdString(hint).startsWith(shown.chopped(1)));
+    QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
+    QCOMPARE(QuillAppForm->StatusBar->SimpleText(), hint);
+    QuillAppForm->StatusBar->SetSimpleText("Часы");
+    QCOMPARE(status->currentMessage(), QString("Часы"));
   }
 
   void aToolTipFitsItsText() {
