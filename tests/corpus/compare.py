@@ -21,6 +21,7 @@ import sys
 import unicodedata
 
 import formats
+import structure
 
 SAVED_SUFFIX = "~saved"
 
@@ -137,6 +138,11 @@ def check_tables(original_path, saved_path):
     return compare_facts(lines(original_path), lines(saved_path))
 
 
+def check_structure(original_path, saved_path):
+    """Lists, links, fields, headers and footers, page size and margins, pictures and objects (structure.py)."""
+    return compare_facts(structure.facts(original_path), structure.facts(saved_path))
+
+
 class Check:
     def __init__(self, name, filter_, extension, compare):
         self.name = name
@@ -152,6 +158,7 @@ CHECKS = [
     Check("notes", "html:XHTML Writer File:UTF8", "html", check_notes),
     Check("formats", "fodt", "fodt", check_formats),
     Check("tables", "fodt", "fodt", check_tables),
+    Check("structure", "fodt", "fodt", check_structure),
 ]
 
 

@@ -283,6 +283,54 @@ FILES["textedit-formats.rtf"] = (
     "\\pard\\tqr\\tx8000\\pardirnatural\\partightenfactor0\n\\cf0 Name\\tab 1\\\n}\n")
 
 
+# Word's structure: page and section properties, headers and footers, lists of a list table with their
+# \listtext labels, a link, a page field, bookmarks, a comment, a metafile, a PNG with its picture properties, an
+# embedded object with its result, and a second section in landscape.
+WMF = "0100090000035a00000000001000000000000400000003010800050000000b0200000000050000000c02e803e803"
+FILES["word-structure.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+    "{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+    "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+    "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}"
+    "{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid11}{\\list\\listtemplateid2{\\listlevel\\levelnfc23"
+    "{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li720}\\listid12}}\n"
+    "{\\*\\listoverridetable{\\listoverride\\listid11\\listoverridecount0\\ls1}{\\listoverride\\listid12"
+    "\\listoverridecount0\\ls2}}\n"
+    "{\\info{\\title Structure}{\\author Tester}}\\paperw11906\\paperh16838\\margl1134\\margr1701\\margt1417"
+    "\\margb1134\\gutter0\n\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1701\\margtsxn1417"
+    "\\margbsxn1134\\headery709\\footery709\n"
+    "{\\header\\pard\\plain\\qc Running head of the report\\par}\n"
+    "{\\footer\\pard\\plain\\qr Page {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}}\\par}\n"
+    "\\pard\\plain Introduction with {\\*\\bkmkstart intro}a bookmark{\\*\\bkmkend intro} and a "
+    "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/report\"}{\\fldrslt {\\ul\\cf0 link}}}.\\par\n"
+    "{\\listtext\\pard\\plain 1.\\tab}\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720 First step\\par\n"
+    "{\\listtext\\pard\\plain a)\\tab}\\pard\\plain\\ls1\\ilvl1\\fi-360\\li1440 Detail of the first\\par\n"
+    "{\\listtext\\pard\\plain 2.\\tab}\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720 Second step\\par\n"
+    "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\plain\\ls2\\ilvl0\\fi-360\\li720 A bullet\\par\n"
+    "\\pard\\plain Noted{\\*\\atnid T}{\\*\\atnauthor Tester}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard\\plain "
+    "A comment.\\par} text.\\par\n"
+    "\\pard\\plain A metafile: {\\pict\\wmetafile8\\picw2646\\pich1764\\picwgoal1500\\pichgoal1000\n" + WMF + "}\\par\n"
+    "\\pard\\plain A PNG: {\\*\\shppict{\\pict{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}}"
+    "\\picscalex100\\picscaley100\\picw4\\pich3\\picwgoal600\\pichgoal450\\pngblip{\\*\\blipuid 0a0b}\n"
+    "89504e470d0a1a0a0000000d49484452000000100000000c0802000000e485aad60000001549444154789c6338212747126218d530aa013b020080ecc301ab11"
+    "bfcd0000000049454e44ae426082}}{\\nonshppict{\\pict\\wmetafile8\\picwgoal600\\pichgoal450 " + WMF + "}}\\par\n"
+    "\\pard\\plain An object: {\\object\\objemb\\objw1200\\objh800{\\*\\objclass Paint.Picture}"
+    "{\\*\\objdata 01050000020000000e000000}{\\result{\\pict\\wmetafile8\\picwgoal1200\\pichgoal800 " + WMF + "}}}\\par\n"
+    "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\marglsxn1417\\margrsxn1417\\margtsxn1134\\margbsxn1134\n"
+    "{\\header\\pard\\plain Landscape head\\par}\n"
+    "\\pard\\plain The landscape section.\\par\n}\n")
+
+# WordPad's older numbering (\pn) and its page, as WordPad writes them.
+FILES["wordpad-structure.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+    "{\\f1\\fnil\\fcharset2 Symbol;}}\n{\\*\\generator Riched20 10.0.19041}\\paperw12240\\paperh15840"
+    "\\margl1800\\margr1800\\viewkind4\\uc1 \n"
+    "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 Shopping:\\par\n"
+    "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720\\sa200\\sl276"
+    "\\slmult1 Bread\\par\n{\\pntext\\f1\\'b7\\tab}Milk\\par\n"
+    "\\pard\\sa200\\sl276\\slmult1 Done.\\par\n}\n")
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "data", "handmade")
