@@ -55,7 +55,7 @@ void RichEditStream::StreamIn(QTextEdit& edit, TStreamFormat format, TEditStream
   if (!read) return;
   document->setUndoRedoEnabled(edit.document()->isUndoRedoEnabled());
   document->setModified(false);
-  replaceDocument(edit, std::move(document));
+  ReplaceDocument(edit, std::move(document));
 }
 
 bool RichEditStream::readRtf(QTextDocument& document, TEditStream& stream) {
@@ -116,7 +116,7 @@ std::unique_ptr<QTextDocument> RichEditStream::newDocumentLike(const QTextDocume
   return document;
 }
 
-void RichEditStream::replaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocument> document) {
+void RichEditStream::ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocument> document) {
   QTextDocument* old = edit.document();
   // The editor deletes a document it made itself; one that we gave it is ours to delete.
   const bool oldIsOurs = old->parent() == &edit;

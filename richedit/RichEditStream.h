@@ -17,6 +17,9 @@ class RichEditStream {
   // One complete RTF text of the whole content, block by block; a failure sets stream.Error.
   static void StreamOut(const QTextDocument& document, TEditStream& stream);
 
+  // Makes `document` the editor's, deleting the replaced one when it was ours.
+  static void ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocument> document);
+
   // The size of the blocks asked for and handed out.
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
@@ -24,5 +27,5 @@ class RichEditStream {
   static bool readRtf(QTextDocument& document, TEditStream& stream);
   static bool readPlain(QTextDocument& document, TEditStream& stream);
   static std::unique_ptr<QTextDocument> newDocumentLike(const QTextDocument& model);
-  static void replaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocument> document);
+
 };

@@ -16,4 +16,9 @@ class RichEditWidget : public QTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  bool insertLargeText(const QMimeData& source);
+  // Characters from which a pasted plain text counts as large; also the size of the pieces it goes in by.
+  static constexpr qsizetype kLargeText = 1 << 20;
 };

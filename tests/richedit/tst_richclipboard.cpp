@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -104,6 +105,40 @@ class RichClipboardTest : public QObject {
     select(edit, 1, 2);
     edit.paste();
     QCOMPARE(textWithBold(*edit.document()), pasted);
+  }
+
+  // A large plain text goes in by another way (a copy of the document, in pieces); the result is the same as
+  // the ordinary way's, line breaks across the pieces included.
+  void aLargePlainTextPastesAsASmallOneDoes_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("small") << 100;
+    QTest::newRow("large, in two pieces") << (1 << 20) + 500000;
+  }
+  void aLargePlainTextPastesAsASmallOneDoes() {
+    QFETCH(int, length);
+    QString text;
+    while (text.size() < length) text += QString::number(text.size()) + " слово\n";
+    text += "end";
+    auto* data = new QMimeData;
+    data->setText(text);
+    QApplication::clipboard()->setMimeData(data);
+    RichEditWidget edit;
+    edit.setHtml("<b>B</b>x-y");
+    const QTextDocument* before = edit.document();
+    select(edit, 2, 3);
+    edit.paste();
+
+    QTextEdit expected;
+    expected.setHtml("<b>B</b>x-y");
+    QTextCursor cursor(expected.document());
+    cursor.setPosition(2);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+    QCOMPARE(edit.toPlainText(), expected.toPlainText());
+    QCOMPARE(textWithBold(*edit.document()), textWithBold(*expected.document()));
+    QCOMPARE(edit.document()->blockCount(), expected.document()->blockCount());
+    QCOMPARE(edit.textCursor().position(), cursor.position());
+    QCOMPARE(edit.document() != before, length > 1000000);  // the large one went through the copy
   }
 
   void aPasteIsOneStepToUndo() {
