@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Big documents, measured on the real program on Xvfb with openbox beside FeatherPad and Mousepad in the same
+run; medians of RUNS runs (default 3), printed as a Markdown table.
+
+  open → idle   Enter in our Open dialog to the process falling quiet (no CPU tick for 150 ms, taken off);
+                peers open the file from their command line, less their empty launch; CPU is the process's
+                user + system time over the same stretch; a program not quiet after LIMIT s (default 90) gives
+                "> LIMIT s"
+  peak RSS      VmHWM of the process once the document is open
+  save          Ctrl+S (ours: Save As over the file, answered Yes) to quiet, after one typed character
+  refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
+                error box on screen
+  paste         Ctrl+V of text that xclip holds, to quiet
+
+Usage: bench/e2e/big.py <skripta> [output.md]"""
+
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run  # noqa: E402
+from run import MB, HZ, Program, cpu_ticks, ours, until_quiet  # noqa: E402
+from session import Desktop, wait_for  # noqa: E402
+
+RUNS = int(os.environ.get("RUNS", "3"))
+LIMIT = float(os.environ.get("LIMIT", "90"))
+LINE = "Съешь же ещё этих мягких французских булок, да выпей чаю. The quick brown fox jumps. 0123456789"
+
+
+def peak_mib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        return next(int(l.split()[1]) for l in f if l.startswith("VmHWM")) / 1024
+
+
+def make_inputs(folder):
+    paths = {n: os.path.join(folder, n) for n in ("ten.txt", "line.txt", "big.rtf", "paste.txt")}
+    count = 10 * MB // len((LINE + "\n").encode())
+    with open(paths["ten.txt"], "w", encoding="utf-8") as f:
+        f.write((LINE + "\n") * count)
+    with open(paths["line.txt"], "w", encoding="utf-8") as f:
+        f.write((LINE + " ") * count)
+    para = ("\\pard " + "".join("\\'%02x" % b for b in "Съешь же ещё этих мягких булок".encode("cp1251")) +
+            " {\\b bold} {\\i italic} plain text, the quick brown fox.\\par\r\n")
+    with open(paths["big.rtf"], "w", encoding="ascii") as f:
+        f.write("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}}\r\n")
+        f.write(para * (48 * MB // len(para)))
+        f.write("}")
+    with open(paths["paste.txt"], "w", encoding="utf-8") as f:
+        f.write((LINE + "\n") * (50 * MB // len((LINE + "\n").encode())))
+    zero = os.path.join(folder, "zero-link")
+    os.symlink("/dev/zero", zero)
+    fifo = os.path.join(folder, "fifo")
+    os.mkfifo(fifo)
+    paths.update({"zero": zero, "fifo": fifo})
+    return paths
+
+
+def quiet_or_limit(pid, start):
+    try:
+        return until_quiet(pid, start, timeout=LIMIT)
+    except RuntimeError:
+        return None
+
+
+def record(results, measure, name, value):
+    results.setdefault((measure, name), []).append(value)
+
+
+def our_dialog_open(desktop, p, path):
+    desktop.key("ctrl+o")
+    desktop.wait_active_titled("Open")
+    desktop.key("ctrl+a")
+    desktop.type(path)
+    start, cpu = time.monotonic(), cpu_ticks(p.pid())
+    desktop.run(["xdotool", "key", "Return"])
+    return start, cpu
+
+
+def our_open(desktop, quillapp, path, label, results, save=False):
+    p = ours(desktop, quillapp).start()
+    time.sleep(0.5)
+    start, cpu = our_dialog_open(desktop, p, path)
+    took = quiet_or_limit(p.pid(), start)
+    record(results, label + " open → idle, ms", "quillapp", took * 1000 if took is not None else None)
+    record(results, label + " open → idle, CPU ms", "quillapp",
+           (cpu_ticks(p.pid()) - cpu) / HZ * 1000 if took is not None else None)
+    record(results, label + " peak RSS, MB", "quillapp", peak_mib(p.pid()))
+    if save and took is not None:
+        desktop.run(["xdotool", "key", "ctrl+End"])
+        desktop.type("x")
+        desktop.key("alt+Cyrillic_ef", "Cyrillic_ka")
+        desktop.wait_active_titled("Save As")
+        desktop.key("ctrl+a")
+        desktop.type(path + ".saved")
+        start = time.monotonic()
+        desktop.run(["xdotool", "key", "Return"])
+        record(results, label + " save, ms", "quillapp", until_quiet(p.pid(), start) * 1000)
+    p.stop()
+
+
+def peer_open(desktop, program, path, label, results, save=False):
+    empty = program.start()
+    base_time, base_cpu = until_quiet(empty.pid(), empty.t0), None
+    base_cpu = cpu_ticks(empty.pid())
+    program.stop()
+    copy = path + "." + program.name
+    os.system("cp '%s' '%s'" % (path, copy))
+    program.start(copy)
+    took = quiet_or_limit(program.pid(), program.t0)
+    record(results, label + " open → idle, ms", program.name,
+           max(took - base_time, 0) * 1000 if took is not None else None)
+    record(results, label + " open → idle, CPU ms", program.name,
+           max(cpu_ticks(program.pid()) - base_cpu, 0) / HZ * 1000 if took is not None else None)
+    record(results, label + " peak RSS, MB", program.name, peak_mib(program.pid()))
+    if save and took is not None:
+        try:
+            program.focus()
+            desktop.run(["xdotool", "key", "ctrl+End"])
+            desktop.type("x")
+            mtime = os.stat(copy).st_mtime_ns
+            start = time.monotonic()
+            desktop.run(["xdotool", "key", "ctrl+s"])
+            wait_for(lambda: os.stat(copy).st_mtime_ns != mtime, program.name + " to save", timeout=60)
+            record(results, label + " save, ms", program.name, until_quiet(program.pid(), start) * 1000)
+        except Exception as error:  # a peer that asks something on saving gives no sample
+            print("left out:", error, file=sys.stderr)
+    program.stop()
+
+
+def our_refusal(desktop, quillapp, path, label, results):
+    p = ours(desktop, quillapp).start()
+    time.sleep(0.5)
+    start, _ = our_dialog_open(desktop, p, path)
+    wait_for(lambda: desktop.active() not in (None, p.window) and desktop.title(desktop.active()) == "Скрипта",
+             "the error box", timeout=LIMIT, interval=0.005)
+    record(results, label + " refused, ms", "quillapp", (time.monotonic() - start) * 1000)
+    desktop.key("Return")
+    p.stop()
+
+
+def our_paste(desktop, quillapp, path, results):
+    p = ours(desktop, quillapp).start()
+    time.sleep(0.5)
+    with open(path, encoding="utf-8") as f:
+        holder = desktop.set_clipboard(f.read())
+    p.focus()
+    start, cpu = time.monotonic(), cpu_ticks(p.pid())
+    desktop.run(["xdotool", "key", "ctrl+v"])
+    took = quiet_or_limit(p.pid(), start)
+    record(results, "paste 50 MB of text → idle, ms", "quillapp", took * 1000 if took is not None else None)
+    record(results, "paste 50 MB of text peak RSS, MB", "quillapp", peak_mib(p.pid()))
+    holder.kill()
+    p.stop()
+
+
+def cell(values):
+    known = [v for v in values if v is not None]
+    if len(known) < len(values) / 2:
+        return "> %g s" % LIMIT
+    return run.number(statistics.median(known))
+
+
+def table(results):
+    rows = {}
+    for (measure, name), values in results.items():
+        rows.setdefault(measure, {})[name] = values
+    lines = ["| Measure | Скрипта | FeatherPad | Mousepad |", "|---|---|---|---|"]
+    for measure, by in rows.items():
+        lines.append("| %s | %s |" % (measure, " | ".join(cell(by[n]) if n in by else "—"
+                                                        for n in ("quillapp", "featherpad", "mousepad"))))
+    return "\n".join(lines)
+
+
+def main():
+    quillapp = os.path.abspath(sys.argv[1])
+    output = sys.argv[2] if len(sys.argv) > 2 else None
+    desktop = Desktop(quillapp).start()
+    results = {}
+    try:
+        paths = make_inputs(desktop.work)
+        peers = [p for p in run.peers(desktop) if p.name in ("featherpad", "mousepad")]
+        for _ in range(RUNS):
+            our_open(desktop, quillapp, paths["ten.txt"], "10 MB plain text", results, save=True)
+            for program in peers:
+                peer_open(desktop, program, paths["ten.txt"], "10 MB plain text", results, save=True)
+            our_open(desktop, quillapp, paths["line.txt"], "10 MB on one line", results)
+            for program in peers:
+                peer_open(desktop, program, paths["line.txt"], "10 MB on one line", results)
+            our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
+            our_refusal(desktop, quillapp, paths["zero"], "link to /dev/zero", results)
+            our_refusal(desktop, quillapp, paths["fifo"], "FIFO without a writer", results)
+            our_paste(desktop, quillapp, paths["paste.txt"], results)
+    finally:
+        desktop.stop()
+    text = table(results)
+    print(text)
+    if output:
+        with open(output, "w") as f:
+            f.write(text + "\n")
+
+
+if __name__ == "__main__":
+    main()
