@@ -22,7 +22,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run  # noqa: E402
 from run import MB, HZ, Program, cpu_ticks, ours, until_quiet  # noqa: E402
-from session import Desktop, wait_for  # noqa: E402
+from session import Desktop, Failure, wait_for  # noqa: E402
 
 RUNS = int(os.environ.get("RUNS", "3"))
 LIMIT = float(os.environ.get("LIMIT", "90"))
@@ -133,8 +133,13 @@ def our_refusal(desktop, quillapp, path, label, results):
     p = ours(desktop, quillapp).start()
     time.sleep(0.5)
     start, _ = our_dialog_open(desktop, p, path)
-    wait_for(lambda: desktop.active() not in (None, p.window) and desktop.title(desktop.active()) == "Скрипта",
-             "the error box", timeout=LIMIT, interval=0.005)
+    def error_box():
+        try:
+            w = desktop.active()
+            return w not in (None, p.window) and desktop.title(w) == "Скрипта"
+        except Failure:  # the window closed between the two questions (the Open dialog going away)
+            return False
+    wait_for(error_box, "the error box", timeout=LIMIT, interval=0.005)
     record(results, label + " refused, ms", "quillapp", (time.monotonic() - start) * 1000)
     desktop.key("Return")
     p.stop()
