@@ -576,8 +576,17 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void appendUnicode(int value, int skip) {
-    appendCodePoint(unicodeParameter(value));
+    char32_t c = unicodeParameter(value);
+    if (c >= 0xF000 && c <= 0xF0FF && current().listText) c = labelSymbol(c);
+    appendCodePoint(c);
     skipLeft_ = skip;
+  }
+
+  // A label's symbol-font character, which writers give in the private use area (U+F0xx for byte xx of the
+  // font): the character it shows, and a bullet for a symbol that has no character of its own.
+  static char32_t labelSymbol(char32_t c) {
+    const char32_t shown = CodePage::decode(CodePage::upperHalf(CodePage::kSymbol), static_cast<unsigned char>(c & 0xFF));
+    return shown == 0xFFFD ? char32_t{0x2022} : shown;
   }
 
   // Bytes of a double-byte page or UTF-8, whose characters may span calls.
@@ -1099,7 +1108,8 @@ class Reader::Impl final : public TokenHandler {
   bool shownSet_ = false;
   PictureData shown_;
   ObjectSize object_;
-  bool listTextShown_ = false;  // the open paragraph had a \listtext with a visible label
+  bool listTextShown_ = false;
+
   bool openBeforeListText_ = false;
   std::size_t sinkCalls_ = 0;
   std::size_t sinkCallsAtListText_ = 0;
