@@ -343,10 +343,23 @@ class Writer::Impl {
     return f;
   }
 
+  bool isNormal(const CharFormat& f) const {
+    if (f.sizeHalfPoints < 1 || f.sizeHalfPoints > 32767) return false;
+    if (f.fontFamily.empty()) return f.fontTraits == FontTraits{};
+    return f.fontFamily != fonts_[0].name || f.fontTraits != fonts_[0].traits;
+  }
+
   void applyFormat(const CharFormat& format) {
     if (format == current_) return;
-    const CharFormat f = normalized(format);
-    if (f == current_) return;
+    if (!isNormal(format)) {
+      const CharFormat f = normalized(format);
+      if (f != current_) applyNormalFormat(f);
+      return;
+    }
+    applyNormalFormat(format);
+  }
+
+  void applyNormalFormat(const CharFormat& f) {
     std::string words = formatWords(current_, f);
     words += ' ';
     putToken(words);
