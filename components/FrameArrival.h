@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <functional>
 
 class QWidget;
@@ -13,6 +14,11 @@ class FrameArrival : public QObject {
 
  public:
   FrameArrival(QWidget& window, std::function<void()> framed);
+
+  // The window's outer rectangle as the window system has it now. QWidget::frameGeometry() keeps the frame it
+  // saw at the last move, which can be from before the window manager announced its frame.
+  static QRect OuterGeometry(const QWidget& window);
+  static bool Framed(const QWidget& window);  // a real frame is known
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -55,7 +55,7 @@ QPoint CentredIn(const QRect& area, const QSize& frame) {
 void PlaceCentred(TForm& form, const QScreen* wanted) {
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return;
-  const QSize frame = form.Window().frameGeometry().size();
+  const QSize frame = FrameArrival::OuterGeometry(form.Window()).size();
   QPoint place = CentredIn(primary->geometry(), frame);
   const QScreen* landed = QGuiApplication::screenAt(QRect(place, frame).center());
   if (wanted && wanted != (landed ? landed : primary)) place = CentredIn(wanted->geometry(), frame);
@@ -189,7 +189,16 @@ void TForm::ScaleBy(int m, int d) {
 }
 
 void TForm::ApplyBounds() {
-  Window().move(Left(), Top());
+  // Left and Top are the frame's corner. QWidget::move() turns them into the client's place with the frame it saw
+  // at the last move, which can be older than the frame the window manager has since announced; the window
+  // system's own frame is current.
+  const QWindow* handle = Window().windowHandle();
+  if (handle && Window().isVisible()) {
+    const QMargins frame = handle->frameMargins();
+    Window().setGeometry(QRect(QPoint(Left() + frame.left(), Top() + frame.top()), Window().size()));
+  } else {
+    Window().move(Left(), Top());
+  }
   // A dialog frame's fixed size from an earlier call would clamp the new one.
   if (borderStyle_ == TBorderStyle::bsDialog) {
     Window().setMinimumSize(0, 0);
@@ -215,7 +224,7 @@ void TForm::CenterOnScreen() {
   PlaceCentred(*this, wanted);
   position_ = TPosition::poDesigned;
   // Under X11 the outer size is known only once the window manager has framed the window: centre again then.
-  if (Window().frameGeometry().size() == Window().size()) {
+  if (!FrameArrival::Framed(Window())) {
     new FrameArrival(Window(), [this, wanted] { PlaceCentred(*this, wanted); });
   }
 }

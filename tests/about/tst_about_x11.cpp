@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "AboutFixture.h"
+#include "components/FrameArrival.h"
 #include "tests/support/XSession.h"
 
 namespace {
@@ -92,8 +93,8 @@ class AboutX11Test : public QObject {
     QRect frame;
     RunAbout([&] {
       // Framing and then placing take the window manager a moment each: wait for both, within the deadline.
-      const auto framed = [&] { return (frame = Box()->frameGeometry()).size() != Box()->size(); };
-      const auto placed = [&] { return (frame = Box()->frameGeometry()).topLeft() == centred(frame); };
+      const auto framed = [&] { return frame = FrameArrival::OuterGeometry(*Box()), FrameArrival::Framed(*Box()); };
+      const auto placed = [&] { return (frame = FrameArrival::OuterGeometry(*Box())).topLeft() == centred(frame); };
       if (QTest::qWaitFor(framed, kXTimeoutMs)) (void)QTest::qWaitFor(placed, kXTimeoutMs);
       AboutBox->Close();
     });
