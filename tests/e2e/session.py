@@ -165,21 +165,30 @@ class Desktop:
         self.run(["import", "-window", str(window), path])
         return path
 
-    def document_text(self, what="reading the editor's text"):
+    def document_text(self, what="reading the editor's text", timeout=20.0):
         """The editor's whole text as a person gets it out: select all, copy, read the clipboard. Waits until the
-        program has taken the clipboard over, so the text is the one after every key sent before. An empty editor
-        copies nothing: check emptiness by typing a character and reading it back alone."""
+        program has taken the clipboard over, so the text is the one after every key sent before. The keys are
+        sent again when nothing was copied within a few seconds: keys typed as a dialog closes can reach the
+        window before the command has finished. An empty editor copies nothing: check emptiness by typing a
+        character and reading it back alone."""
         holder = self.set_clipboard("\u2400 before the copy")
-        self.key("ctrl+a", "ctrl+c", "ctrl+End")
-        wait_for(lambda: holder.poll() is not None,
-                 what + ": the program to take the clipboard over after Ctrl+A, Ctrl+C (is the editor empty?)",
-                 seen=self.clipboard)
+        deadline = time.monotonic() + timeout
+        while True:
+            self.key("ctrl+a", "ctrl+c", "ctrl+End")
+            try:
+                wait_for(lambda: holder.poll() is not None, "", timeout=min(3.0, max(deadline - time.monotonic(), 0)))
+                break
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise Failure("%s: the program did not take the clipboard over after Ctrl+A, Ctrl+C within %g s "
+                                  "(is the editor empty?), the clipboard holds %r" % (what, timeout, self.clipboard()))
         return wait_for(self.clipboard, what + ": the program to hand out the copied text")
 
-    def expect_text(self, expected, what):
-        """Fails naming `what` unless the editor's whole text is `expected` now."""
-        text = self.document_text(what)
-        check(text == expected, "%s: the editor holds %r, expected %r" % (what, text, expected))
+    def expect_text(self, expected, what, timeout=20.0):
+        """Waits until the editor's whole text is `expected`; fails naming `what` and the last text seen."""
+        seen = []
+        wait_for(lambda: seen.append(self.document_text(what, timeout)) or seen[-1] == expected, what,
+                 timeout=timeout, seen=lambda: "the editor holds %r, expected %r" % (seen[-1], expected))
 
     def path(self, name):
         return os.path.join(self.work, name)
