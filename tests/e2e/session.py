@@ -1,7 +1,10 @@
 """A desktop of its own for one end-to-end test: Xvfb on a free display, openbox, a US and a Russian keyboard
 layout, and the built quillapp driven only through the X server (xdotool, xclip, xprop, import)."""
 
+import ctypes
 import os
+import select
+import struct
 import subprocess
 import sys
 import tempfile
@@ -34,6 +37,42 @@ def wait_for(probe, what, timeout=20.0, interval=0.02, seen=None):
             last = seen() if seen else value
             raise Failure("timed out after %g s waiting for %s (last seen: %r)" % (timeout, what, last))
         time.sleep(interval)
+
+
+class FileEvents:
+    """The moments the program is done with the files of one folder: a file closed after reading or writing, or
+    renamed into place (inotify). Watch before the command, wait after it."""
+
+    _IN_CLOSE_WRITE, _IN_CLOSE_NOWRITE, _IN_MOVED_TO = 0x8, 0x10, 0x80
+    _libc = ctypes.CDLL(None, use_errno=True)
+
+    def __init__(self, folder):
+        self.fd = self._libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        mask = self._IN_CLOSE_WRITE | self._IN_CLOSE_NOWRITE | self._IN_MOVED_TO
+        if self.fd < 0 or self._libc.inotify_add_watch(self.fd, os.fsencode(folder), mask) < 0:
+            raise Failure("cannot watch %s: %s" % (folder, os.strerror(ctypes.get_errno())))
+
+    def wait(self, name, what, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        seen = []
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Failure("timed out after %g s waiting for %s (files seen: %s)" % (timeout, what, seen))
+            if not select.select([self.fd], [], [], left)[0]:
+                continue
+            data = os.read(self.fd, 65536)
+            at = 0
+            while at < len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, at)
+                event = os.fsdecode(data[at + 16:at + 16 + length].rstrip(b"\0"))
+                at += 16 + length
+                seen.append(event)
+                if event == name:
+                    return
+
+    def close(self):
+        os.close(self.fd)
 
 
 class Desktop:
@@ -189,6 +228,19 @@ class Desktop:
         seen = []
         wait_for(lambda: seen.append(self.document_text(what, timeout)) or seen[-1] == expected, what,
                  timeout=timeout, seen=lambda: "the editor holds %r, expected %r" % (seen[-1], expected))
+
+    def open_file(self, path, dialog):
+        """Opens `path` with Ctrl+O, typed into the file dialog by `dialog(desktop, path, title)`, and waits until
+        the program has read it and its window is active again: keys typed earlier can reach the window while
+        the command still runs."""
+        events = FileEvents(os.path.dirname(path))
+        try:
+            self.key("ctrl+o")
+            dialog(self, path, "Open")
+            events.wait(os.path.basename(path), "the program to read " + path)
+        finally:
+            events.close()
+        self.wait_main_active()
 
     def path(self, name):
         return os.path.join(self.work, name)

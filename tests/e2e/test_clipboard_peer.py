@@ -75,9 +75,7 @@ def to_abiword(desktop):
     source = desktop.path("from-here.rtf")
     with open(source, "w") as f:
         f.write(SOURCE)
-    desktop.key("ctrl+o")
-    file_dialog(desktop, source, "Open")
-    desktop.wait_main_active()
+    desktop.open_file(source, file_dialog)
     copy_in(desktop, desktop.main, b"slanted")
     abiword = start_abiword(desktop, None)
     desktop.key("ctrl+v")

@@ -4,7 +4,7 @@ UTF-8 and a Windows-1251 plain-text file, and Alt+F4 with the exit code."""
 
 import os
 
-from session import TITLE, check, main, wait_for
+from session import TITLE, FileEvents, check, main, wait_for
 
 TEXT = "Привет, мир! Hello, world 123"
 
@@ -47,8 +47,11 @@ def new_then_open_by_accelerators(desktop, target):
     desktop.type("#")  # an empty editor copies nothing: what is typed now must be all there is
     desktop.expect_text("#", "File > New empties the editor")
     desktop.key("BackSpace")
+    events = FileEvents(os.path.dirname(target))
     desktop.menu("alt+Cyrillic_ef", "Cyrillic_o")  # Файл > &Открыть
     file_dialog(desktop, target, "Open")
+    events.wait(os.path.basename(target), "the program to read " + target)
+    events.close()
     desktop.wait_main_active()
     desktop.expect_text(TEXT + " ещё", "the saved document opens again")
 
@@ -57,9 +60,7 @@ def open_plain_text(desktop, name, data, expected):
     path = desktop.path(name)
     with open(path, "wb") as f:
         f.write(data)
-    desktop.key("ctrl+o")
-    file_dialog(desktop, path, "Open")
-    desktop.wait_main_active()
+    desktop.open_file(path, file_dialog)
     desktop.expect_text(expected, "%s opens as its text" % name)
 
 

@@ -12,9 +12,7 @@ OLD = b"{\\rtf1 old text\\par}"
 
 
 def open_file(desktop, path):
-    desktop.key("ctrl+o")
-    file_dialog(desktop, path, "Open")
-    desktop.wait_main_active()
+    desktop.open_file(path, file_dialog)
 
 
 def edit_and_save(desktop, path):
