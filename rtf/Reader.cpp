@@ -479,6 +479,8 @@ class Reader::Impl final : public TokenHandler {
         state.destination = Destination::Object;
         object_.kept = true;
         break;
+      // Only its picture counts: anything else in it would be written twice, as text and in the kept group.
+      case Action::PictureGroup: state.destination = Destination::ObjectResult; break;
       case Action::Skip: state.destination = Destination::Skip; break;
       case Action::StyleSheet: state.destination = Destination::StyleSheet; break;
       case Action::UnicodeAlternatives: state.destination = Destination::UnicodeAlternatives; break;

@@ -40,7 +40,6 @@ class TokenRecorder {
   std::size_t depth_ = 0;
   std::size_t lineStart_ = 0;
   bool afterWord_ = false;
-  bool skipBinWord_ = false;
   bool done_ = false;
 };
 
