@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QListView>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,11 +30,13 @@ struct FileDialogView {
 };
 
 // Answers the modal windows that a command opens, in order, from a script of steps; records what each showed.
-// A window that the script does not expect is recorded as "unexpected" and closed, so a test fails instead of
-// hanging.
+// A window that the script does not expect is recorded as "unexpected" and closed, and so is a window still open
+// kStepDeadlineMs after its step (a wrong answer, a button that is not there), recorded as "still open": a test
+// fails instead of hanging.
 class DialogDriver {
  public:
   using Step = std::function<void(QWidget&, DialogDriver&)>;
+  static constexpr int kStepDeadlineMs = 10000;
 
   DialogDriver() {
     timer_.setInterval(10);
@@ -107,9 +110,14 @@ class DialogDriver {
       } else if (how == "Enter" || how == "Esc") {
         QTest::keyClick(QApplication::focusWidget(), how == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
       } else {
+        bool clicked = false;
         for (QPushButton* b : box->findChildren<QPushButton*>()) {
-          if (b->text() == how) QTest::mouseClick(b, Qt::LeftButton);
+          if (b->text() == how) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            clicked = true;
+          }
         }
+        if (!clicked) d.Unexpected(w, "no button " + how);
       }
     };
   }
@@ -134,17 +142,26 @@ class DialogDriver {
 
   void Poll() {
     QWidget* w = QApplication::activeModalWidget();
+    if (w && w == handled_ && w->isVisible() && handledAt_.elapsed() > kStepDeadlineMs) {
+      return Unexpected(*w, "still open after its step");
+    }
     if (!w || !w->isVisible() || w == handled_ || !QApplication::focusWidget()) return;
     handled_ = w;
+    handledAt_.start();
     if (steps_.empty()) return Unexpected(*w);
     Step step = std::move(steps_.front());
     steps_.pop_front();
     step(*w, *this);
   }
 
-  void Unexpected(QWidget& w) {
-    seen << QString("unexpected: ") + w.metaObject()->className();
-    if (auto* dialog = qobject_cast<QDialog*>(&w)) dialog->reject();
+  void Unexpected(QWidget& w, const QString& why = "unexpected") {
+    seen << why + ": " + w.metaObject()->className();
+    if (auto* dialog = qobject_cast<QDialog*>(&w)) {
+      dialog->reject();
+    } else {
+      w.close();
+    }
+    handledAt_.start();
   }
 
   void RecordFileDialog(QFileDialog& dialog) {
@@ -163,5 +180,6 @@ class DialogDriver {
 
   std::deque<Step> steps_;
   QPointer<QWidget> handled_;
+  QElapsedTimer handledAt_;
   QTimer timer_;
 };

@@ -43,6 +43,9 @@ class LineBreakReaderTest : public QObject {
     QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << QByteArray("a\r\n\r\nb");
     QTest::newRow("CR LF LF is two breaks") << QByteArray("a\r\n\nb") << QByteArray("a\r\n\r\nb");
     QTest::newRow("CR LF CR LF") << QByteArray("\r\n\r\n") << QByteArray("\r\n\r\n");
+    // A CR followed by text is done with: a later LF is a break of its own.
+    QTest::newRow("lone CR, text, lone LF") << QByteArray("a\rb\nc") << QByteArray("a\r\nb\r\nc");
+    QTest::newRow("lone CR, one byte, lone LF") << QByteArray("\rx\n") << QByteArray("\r\nx\r\n");
     QTest::newRow("CR at the end") << QByteArray("a\r") << QByteArray("a\r\n");
     QTest::newRow("LF at the start") << QByteArray("\nb") << QByteArray("\r\nb");
     QTest::newRow("only breaks of every kind") << QByteArray("\r\r\n\n\r") << QByteArray("\r\n\r\n\r\n\r\n");

@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QToolButton>
+#include <QSignalSpy>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "MainWindowFixture.h"
@@ -202,6 +204,23 @@ class QuillMainTest : public QObject {
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(popup->pos(), viewport->mapToGlobal(QPoint(20, 20)));
     popup->hide();
+  }
+
+  // The document is reset once, at the first focus: a second reset would go unseen in the state it leaves, so
+  // the resets are counted as the editor's changes of text from the window's creation on.
+  void theFirstFocusResetsTheDocumentOnce() {
+    StopMainWindow();
+    Application->Initialize();
+    RegisterRichEditComponents();
+    Application->CreateForm(QuillAppForm);
+    auto* edit = qobject_cast<QTextEdit*>(Editor());
+    QVERIFY(edit);
+    QSignalSpy resets(edit, &QTextEdit::textChanged);
+    QVERIFY(QuillAppForm->FFileName.empty());
+    QuillAppForm->Show();
+    QVERIFY(QTest::qWaitForWindowActive(&QuillAppForm->Window(), 20000));
+    QCOMPARE(QString::fromStdString(QuillAppForm->FFileName), QString("Untitled"));
+    QCOMPARE(resets.count(), 1);
   }
 
   void activationRunsOnlyAtTheFirstFocus() {

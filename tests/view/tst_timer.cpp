@@ -16,16 +16,28 @@ class TimerTest : public QObject {
 
 void TimerTest::shortIntervalReadsBackButTicksAtTheFloor() {
   TTimer timer(nullptr);
+  QElapsedTimer armed;
   int ticks = 0;
-  timer.SetOnTimer([&ticks](TObject*) { ++ticks; });
+  qint64 twentieth = -1;  // ms from arming to the 20th tick, taken in the tick itself
+  // A loop of its own: QTest's waiting sleeps between rounds and would space the ticks itself.
+  QEventLoop loop;
+  timer.SetOnTimer([&](TObject*) {
+    if (++ticks == 20) {
+      twentieth = armed.elapsed();
+      loop.quit();
+    }
+  });
   timer.SetInterval(1);
+  armed.start();
   timer.Loaded();
   QCOMPARE(timer.Interval(), 1);
-  QElapsedTimer clock;
-  clock.start();
-  QTRY_VERIFY(ticks >= 20);
-  // At 1 ms, 20 ticks would come in about 20 ms; at the floor they take 200 ms (coarse timers may run 5% early).
-  QVERIFY2(clock.elapsed() >= 20 * TTimer::kShortestPeriodMs * 95 / 100, qPrintable(QString::number(clock.elapsed())));
+  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QVERIFY2(ticks >= 20, qPrintable(QString("%1 ticks in 20 s").arg(ticks)));
+  // At 1 ms the 20th tick would come after about 20 ms; at the 10 ms floor never before 200 ms (a loaded machine
+  // only makes it later). The floor is written out: a test that read it from the code would follow a change.
+  constexpr qint64 kFloorMs = 10;
+  QVERIFY2(twentieth >= 20 * kFloorMs - 1, qPrintable(QString("the 20th tick came %1 ms after arming").arg(twentieth)));
 }
 
 void TimerTest::refusedTimerRaisesNotEnoughTimers() {
