@@ -285,7 +285,7 @@ class Reader::Impl final : public TokenHandler {
       return;
     }
     if (destination != Destination::Normal && destination != Destination::FontTable &&
-        destination != Destination::FontAlternative)
+        destination != Destination::FontAlternative && destination != Destination::StyleEntry)
       return;
     char32_t c = 0;
     switch (symbol) {
@@ -301,6 +301,8 @@ class Reader::Impl final : public TokenHandler {
       appendCodePoint(c);
     } else if (destination == Destination::FontTable) {
       fonts_.appendToName(c);
+    } else if (destination == Destination::StyleEntry) {
+      styles_.appendToName(c);  // the writer escapes \, { and } in a style's name
     } else {
       fonts_.appendToAlternative(c);
     }

@@ -781,7 +781,9 @@ class ReaderTest : public QObject {
     rtf::Reader reader(sink);
     for (char c : input) reader.feed(std::string_view(&c, 1));
     QCOMPARE(reader.finish(), status);
-    std::erase_if(sink.events, [](const RecordingSink::Event& e) { return e.kind == Kind::DefaultFont; });  // as readAll
+    std::erase_if(sink.events, [](const RecordingSink::Event& e) {  // as readAll
+      return e.kind == Kind::DefaultFont || e.kind == Kind::StyleSheet;
+    });
     QVERIFY(sink.events == whole.events);
   }
 
