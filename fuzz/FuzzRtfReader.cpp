@@ -1,6 +1,7 @@
 // Feeds the reader arbitrary bytes, whole and in blocks cut where the input says, and checks that both
-// ways report the same text and the same kept RTF, that the text is valid UTF-8 without CR or LF, and that
-// the writer's text of it (kept groups written back included) reads and writes back to the same bytes.
+// ways report the same text and the same kept RTF, and that the text is valid UTF-8 without CR or LF.
+// Built with QUILL_FUZZ_REWRITE (the fuzz_rtf_rewrite target) it also checks that the writer's text of it
+// (kept groups written back included) reads and writes back to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reader.finish() != status || split.all != whole.all) std::abort();
 
   // What the reader reports, the writer writes; and what it wrote, read and written again, is the same bytes.
+#ifdef QUILL_FUZZ_REWRITE
   if (status == rtf::Status::Ok && size < 4096) {
     rtf::Writer writer;
     rtf::read(input, writer);
@@ -80,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rtf::Writer again;
     if (rtf::read(first, again) != rtf::Status::Ok || rtf::writeAll(again) != first) std::abort();
   }
+#endif
   return 0;
 }
