@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run  # noqa: E402
-from run import MB, HZ, Program, cpu_ticks, ours, until_quiet  # noqa: E402
+from run import MB, HZ, Program, cpu_ticks, dialog_open, start_ours, until_quiet  # noqa: E402
 from session import Desktop, Failure, wait_for  # noqa: E402
 
 RUNS = int(os.environ.get("RUNS", "3"))
@@ -68,20 +68,9 @@ def record(results, measure, name, value):
     results.setdefault((measure, name), []).append(value)
 
 
-def our_dialog_open(desktop, p, path):
-    desktop.key("ctrl+o")
-    desktop.wait_active_titled("Open")
-    desktop.key("ctrl+a")
-    desktop.type(path)
-    start, cpu = time.monotonic(), cpu_ticks(p.pid())
-    desktop.run(["xdotool", "key", "Return"])
-    return start, cpu
-
-
 def our_open(desktop, quillapp, path, label, results, save=False):
-    p = ours(desktop, quillapp).start()
-    time.sleep(0.5)
-    start, cpu = our_dialog_open(desktop, p, path)
+    p = start_ours(desktop, quillapp)
+    start, cpu = dialog_open(desktop, p, path)
     took = quiet_or_limit(p.pid(), start)
     record(results, label + " open → idle, ms", "quillapp", took * 1000 if took is not None else None)
     record(results, label + " open → idle, CPU ms", "quillapp",
@@ -130,9 +119,8 @@ def peer_open(desktop, program, path, label, results, save=False):
 
 
 def our_refusal(desktop, quillapp, path, label, results):
-    p = ours(desktop, quillapp).start()
-    time.sleep(0.5)
-    start, _ = our_dialog_open(desktop, p, path)
+    p = start_ours(desktop, quillapp)
+    start, _ = dialog_open(desktop, p, path)
     def error_box():
         try:
             w = desktop.active()
@@ -146,8 +134,7 @@ def our_refusal(desktop, quillapp, path, label, results):
 
 
 def our_paste(desktop, quillapp, path, results):
-    p = ours(desktop, quillapp).start()
-    time.sleep(0.5)
+    p = start_ours(desktop, quillapp)
     with open(path, encoding="utf-8") as f:
         holder = desktop.set_clipboard(f.read())
     p.focus()

@@ -131,6 +131,24 @@ def ours(desktop, quillapp):
     return Program(desktop, "quillapp", [quillapp], "^Скрипта$")
 
 
+def start_ours(desktop, quillapp):
+    """Our program started and holding the focus, so that the keys sent next reach its main window."""
+    p = ours(desktop, quillapp).start()
+    wait_for(lambda: desktop.active() == p.window, "our main window to take the focus", timeout=60)
+    return p
+
+
+def dialog_open(desktop, p, path):
+    """Ctrl+O, the path typed into the dialog; returns the moment and CPU ticks at the Enter that opens it."""
+    desktop.key("ctrl+o")
+    desktop.wait_active_titled("Open")
+    desktop.key("ctrl+a")
+    desktop.type(path)
+    start, cpu = time.monotonic(), cpu_ticks(p.pid())
+    desktop.run(["xdotool", "key", "Return"])
+    return start, cpu
+
+
 def launch_and_memory(program, results):
     program.start()
     time.sleep(1)
@@ -152,14 +170,8 @@ def idle_cpu(programs, results):
 
 
 def our_open_and_save(desktop, quillapp, path, label, results):
-    p = ours(desktop, quillapp).start()
-    time.sleep(0.5)
-    desktop.key("ctrl+o")
-    desktop.wait_active_titled("Open")
-    desktop.key("ctrl+a")
-    desktop.type(path)
-    start = time.monotonic()
-    desktop.run(["xdotool", "key", "Return"])
+    p = start_ours(desktop, quillapp)
+    start, _ = dialog_open(desktop, p, path)
     results.setdefault(("open 10 MB " + label + ", ms", p.name), []).append(until_quiet(p.pid(), start) * 1000)
     wait_for(lambda: desktop.active() == p.window, "our main window back", timeout=60)
     saved = path + ".saved"

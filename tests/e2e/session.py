@@ -11,6 +11,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from waiting import poll  # noqa: E402
 from xsession import StartFailure, XSession  # noqa: E402
 
 TITLE = "Скрипта"
@@ -28,15 +29,11 @@ def check(condition, what):
 def wait_for(probe, what, timeout=20.0, interval=0.02, seen=None):
     """Polls probe() until it returns something true; returns that value, or fails at the deadline naming what
     was awaited and what the last probe saw (its value, or seen() when given)."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            last = seen() if seen else value
-            raise Failure("timed out after %g s waiting for %s (last seen: %r)" % (timeout, what, last))
-        time.sleep(interval)
+    last = []
+    value = poll(lambda: last.append(probe()) or last[-1], timeout, interval)
+    if value:
+        return value
+    raise Failure("timed out after %g s waiting for %s (last seen: %r)" % (timeout, what, seen() if seen else last[-1]))
 
 
 class FileEvents:

@@ -11,6 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from waiting import poll  # noqa: E402
 from xsession import StartFailure, XSession  # noqa: E402
 
 Atspi = None  # imported once the display is up: the accessibility bus is looked up through it
@@ -43,13 +44,10 @@ def walk(node, skip=()):
 
 
 def find_application(pid):
-    deadline = time.monotonic() + START_SECONDS
-    while time.monotonic() < deadline:
-        for app in children(Atspi.get_desktop(0)):
-            if app.get_process_id() == pid and any(n.get_role() == Atspi.Role.MENU_BAR for n in walk(app)):
-                return app
-        time.sleep(0.2)
-    return None
+    def shown():
+        return next((app for app in children(Atspi.get_desktop(0)) if app.get_process_id() == pid and
+                     any(n.get_role() == Atspi.Role.MENU_BAR for n in walk(app))), None)
+    return poll(shown, START_SECONDS, 0.2)
 
 
 def key_binding(node):
@@ -134,16 +132,16 @@ class WindowEvents:
         self.heard.append((event.source.get_role(), event.source.get_name()))
 
     def wait(self, role, what):
+        """Turns the GLib loop, which delivers the events, until one from `role` is heard or the deadline."""
         from gi.repository import GLib
-        deadline = time.monotonic() + START_SECONDS
         context = GLib.MainContext.default()
-        while time.monotonic() < deadline:
-            while context.pending():
-                context.iteration(False)
-            if any(r == role for r, _ in self.heard):
-                return True
-            time.sleep(0.05)
-        return False
+        expired = []
+        deadline = GLib.timeout_add(START_SECONDS * 1000, lambda: expired.append(True))
+        while not any(r == role for r, _ in self.heard) and not expired:
+            context.iteration(True)
+        if not expired:
+            GLib.source_remove(deadline)
+        return any(r == role for r, _ in self.heard)
 
 
 def check_about_box(app, events, failures):
@@ -167,10 +165,7 @@ def check_about_box(app, events, failures):
         failures.append("the About box has no OK button")
         return
     ok[0].get_action_iface().do_action(0)
-    deadline = time.monotonic() + START_SECONDS
-    while windows(app) != [(Atspi.Role.FRAME, "Скрипта")] and time.monotonic() < deadline:
-        time.sleep(0.1)
-    if windows(app) != [(Atspi.Role.FRAME, "Скрипта")]:
+    if not poll(lambda: windows(app) == [(Atspi.Role.FRAME, "Скрипта")], START_SECONDS, 0.1):
         failures.append(f"after OK the windows are {windows(app)}")
 
 

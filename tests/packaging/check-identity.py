@@ -11,9 +11,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from waiting import poll  # noqa: E402
 from xsession import StartFailure, XSession  # noqa: E402
 
 DEADLINE = 20
@@ -32,13 +32,7 @@ def entry_value(path, key):
 
 
 def wait_for(probe):
-    deadline = time.monotonic() + DEADLINE
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
+    return poll(probe, DEADLINE, 0.1)
 
 
 def x11_window_class(program):
