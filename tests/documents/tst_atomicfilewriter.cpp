@@ -18,23 +18,11 @@
 #include <random>
 
 #include "FileFixture.h"
+#include "SaveFixture.h"
 #include "components/Exception.h"
 #include "components/TAtomicFileWriter.h"
 
 namespace {
-const std::string kOld = "{\\rtf1 old content\\par}";
-
-// The message of the error when the writer refused, "" on success, "<failed>" when writing or committing
-// reported a failure.
-std::string Save(const std::string& path, const std::string& bytes) {
-  try {
-    TAtomicFileWriter writer(path);
-    if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit()) return "<failed>";
-    return "";
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-}
 
 struct stat StatusOf(const std::string& path) {
   struct stat status {};

@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "FileFixture.h"
+#include "SaveFixture.h"
 #include "components/Exception.h"
 #include "components/FileExists.h"
 #include "components/TAtomicFileWriter.h"
@@ -26,19 +27,6 @@
 Q_DECLARE_METATYPE(TFileWriteStep)
 
 namespace {
-const std::string kOld = "{\\rtf1 old content\\par}";
-
-// Saves `bytes` to `path`; the message of the error when the writer refused, "" on success, "<failed>" when
-// writing or committing reported a failure.
-std::string Save(const std::string& path, const std::string& bytes) {
-  try {
-    TAtomicFileWriter writer(path);
-    if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit()) return "<failed>";
-    return "";
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-}
 
 std::string Open(const std::string& path) {
   try {
