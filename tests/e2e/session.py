@@ -15,6 +15,11 @@ from waiting import poll  # noqa: E402
 from xsession import StartFailure, XSession  # noqa: E402
 
 TITLE = "Скрипта"
+# The main window's layout: the client area below the menu bar, the tool bar at its top, the status bar at its
+# bottom; the editor fills the band between the two bars.
+CLIENT_WIDTH, CLIENT_HEIGHT = 395, 231
+TOOLBAR_HEIGHT, STATUS_HEIGHT = 30, 19
+CARET_PIXELS = 60  # more than a blinking caret changes in a picture: a text caret is one or two pixels wide
 
 
 class Failure(Exception):
@@ -197,6 +202,33 @@ class Desktop:
         wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard", seen=self.clipboard)
         return p
 
+    def paste(self, window=None, region=None, what="the pasted text to show"):
+        """Ctrl+V into `window` (the main window by default), and waits until the paste shows: the window's
+        picture changes inside region (left, top, right, bottom; by default the main window's editor band, or
+        another window whole) in more pixels than a caret's blink. Until then the window may not yet have asked the clipboard's owner for the
+        text, and whoever takes the clipboard over meanwhile (a copy's marker) would be pasted instead."""
+        window = window or self.main
+        before = Picture(self, window)
+        if region is None and window == self.main:
+            region = (0, before.height - CLIENT_HEIGHT + TOOLBAR_HEIGHT, before.width, before.height - STATUS_HEIGHT)
+        region = region or (0, 0, before.width, before.height)
+        self.key("ctrl+v")
+        changed = []
+        wait_for(lambda: changed.append(before.changed(Picture(self, window), *region)) or changed[-1] > CARET_PIXELS,
+                 what, seen=lambda: "%d pixels changed" % changed[-1])
+
+    def wait_steady(self, window, what):
+        """Waits until two pictures of `window` in a row differ by no more than a caret's blink (a window that
+        has just come up may still be drawing its parts)."""
+        last = [Picture(self, window)]
+
+        def steady():
+            now = Picture(self, window)
+            still = now.changed(last[0], 0, 0, now.width, now.height) <= CARET_PIXELS
+            last[0] = now
+            return still
+        wait_for(steady, what, interval=0.1)
+
     def screenshot(self, path, window="root"):
         self.run(["import", "-window", str(window), path])
         return path
@@ -287,6 +319,17 @@ class Picture:
     def colours(self, left, top, right, bottom):
         """The set of colours inside the rectangle (right and bottom excluded)."""
         return {self.at(x, y) for y in range(top, bottom) for x in range(left, right)}
+
+    def changed(self, other, left, top, right, bottom):
+        """How many pixels inside the rectangle differ from the same pixels of `other` (all, when the sizes differ)."""
+        if (self.width, self.height) != (other.width, other.height):
+            return (right - left) * (bottom - top)
+        count = 0
+        for y in range(top, bottom):
+            start, end = 3 * (y * self.width + left), 3 * (y * self.width + right)
+            if self.pixels[start:end] != other.pixels[start:end]:
+                count += sum(1 for x in range(start, end, 3) if self.pixels[x:x + 3] != other.pixels[x:x + 3])
+        return count
 
     def dark(self, left, top, right, bottom, below=100):
         return sum(1 for c in self.colours(left, top, right, bottom) if max(c) < below)

@@ -2,10 +2,8 @@
 bar's buttons, the clock and the status bar where the layout puts them; text copied in and out through the X
 clipboard with xclip; the on-top option in openbox's above band; the About box opened from the ? menu and closed."""
 
-from session import TITLE, Picture, check, main, wait_for
+from session import CLIENT_HEIGHT, CLIENT_WIDTH, STATUS_HEIGHT, TITLE, TOOLBAR_HEIGHT, Picture, check, main, wait_for
 
-CLIENT_WIDTH, CLIENT_HEIGHT = 395, 231  # the layout's client area, below the menu bar
-TOOLBAR_HEIGHT, STATUS_HEIGHT = 30, 19
 BUTTONS = [5, 28, 51, 90, 113, 136]  # Left of each tool button with a picture, 23 wide
 GAPS = [(74, 90), (159, 343)]  # separators: nothing drawn
 CLOCK_LEFT = 343
@@ -39,7 +37,7 @@ def window_at_design_size(desktop):
 
 def clipboard_both_ways(desktop):
     desktop.set_clipboard("из другой программы")
-    desktop.key("ctrl+v")
+    desktop.paste()
     desktop.expect_text("из другой программы", "Ctrl+V pastes the text from xclip")
     desktop.key("ctrl+End")
     desktop.type(" и своё")

@@ -154,7 +154,8 @@ std::string XSession::Log(const std::string& name) const {
 }
 
 bool XSession::Start(const Options& options) {
-  return MakeWorkFolder() && WriteAuthority() && StartServer(options) && StartWatchdog() && StartManager(options);
+  return MakeWorkFolder() && WriteAuthority() && StartServer(options) && StartWatchdog() &&
+         SwitchKeyboard(options) && StartManager(options);
 }
 
 bool XSession::MakeWorkFolder() {
@@ -239,6 +240,38 @@ bool XSession::StartWatchdog() {
     return Fail("starting the watchdog", std::strerror(errno));
   }
   watchdogPipe_ = ends[1];
+  return true;
+}
+
+// The first key sent through the XTEST extension (xdotool) switches the server's core keyboard over to XTEST's
+// own device, and every client gets a new keyboard map. openbox then drops all its key bindings and takes them
+// again; a key that arrives in between goes to the focused window instead (under load Alt+F4 reached the About
+// box as two plain keys). So one key is sent before openbox runs, and the switch is over by the time it starts.
+bool XSession::SwitchKeyboard(const Options& options) {
+  const int log = open((work_ + "/xdotool.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t xdotool = ForkExec({"xdotool", "key", "shift"}, server_, log, -1);
+  if (log >= 0) close(log);
+  if (xdotool < 0) return Fail("switching the keyboard to XTEST's device", std::strerror(errno));
+  // A pidfd turns readable when the process ends; without one, wait for it plainly.
+  const int ended = PidFd(xdotool);
+  int woke = 1;
+  if (ended >= 0) {
+    pollfd wait = {ended, POLLIN, 0};
+    const Clock::time_point deadline = Clock::now() + options.deadline;
+    while ((woke = poll(&wait, 1, MillisecondsLeft(deadline))) < 0 && errno == EINTR) {
+    }
+    close(ended);
+  }
+  int status = 0;
+  if (woke <= 0 || waitpid(xdotool, &status, ended >= 0 ? WNOHANG : 0) != xdotool) {
+    EndChild(xdotool, SIGKILL, std::chrono::milliseconds(0));
+    return Fail("switching the keyboard to XTEST's device",
+                "xdotool did not end within " + std::to_string(options.deadline.count()) + " ms");
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return Fail("switching the keyboard to XTEST's device",
+                "xdotool key failed (status " + std::to_string(status) + "), " + Log("xdotool.log"));
+  }
   return true;
 }
 

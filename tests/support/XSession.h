@@ -45,6 +45,7 @@ class XSession {
   bool WriteAuthority();
   bool StartServer(const Options& options);
   bool StartWatchdog();
+  bool SwitchKeyboard(const Options& options);
   bool StartManager(const Options& options);
   bool ManagerChecksIn();
   bool Fail(const std::string& step, const std::string& saw);

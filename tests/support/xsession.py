@@ -84,6 +84,7 @@ class XSession:
             self._write_authority()
             self._start_server()
             self._start_watchdog()
+            self._switch_keyboard()
             self._start_manager()
         except BaseException:
             self.stop()
@@ -141,6 +142,21 @@ class XSession:
                                           stdin=read_end, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(read_end)
         self._watchdog_pipe = write_end
+
+    def _switch_keyboard(self):
+        """The first key sent through XTEST (xdotool) switches the server's core keyboard over to XTEST's own
+        device, and every client gets a new keyboard map; openbox then drops and retakes its key bindings, and a
+        key arriving in between goes to the focused window (Alt+F4 as two plain keys). One key before openbox
+        runs gets the switch over with."""
+        try:
+            r = subprocess.run(["xdotool", "key", "shift"], env=self.env, capture_output=True, text=True,
+                               timeout=self.deadline)
+        except subprocess.TimeoutExpired:
+            raise StartFailure("switching the keyboard to XTEST's device: xdotool did not end within %g s"
+                               % self.deadline)
+        if r.returncode != 0:
+            raise StartFailure("switching the keyboard to XTEST's device: xdotool key failed (%d): %s"
+                               % (r.returncode, r.stderr.strip()))
 
     def _start_manager(self):
         """Starts the window manager and waits for its start-up command: openbox runs it once it has taken over
