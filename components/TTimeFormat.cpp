@@ -28,6 +28,11 @@ std::unique_ptr<TTimeFormat>& Current() {
   static std::unique_ptr<TTimeFormat> current;
   return current;
 }
+
+TTimeFormat::Clock& ClockInUse() {
+  static TTimeFormat::Clock clock = nullptr;
+  return clock;
+}
 }  // namespace
 
 TTimeFormat::TTimeFormat(const TLocaleTimeItems& items)
@@ -73,7 +78,8 @@ std::string TTimeFormat::Render(int hour, int minute, int second) const {
 }
 
 const std::string& TTimeFormat::RenderNow() const {
-  const std::time_t now = std::time(nullptr);
+  const TTimeFormat::Clock clock = ClockInUse();
+  const std::time_t now = clock ? clock() : std::time(nullptr);
   if (now != renderedSecond_) {
     std::tm local{};
     localtime_r(&now, &local);
@@ -91,3 +97,5 @@ const TTimeFormat& TTimeFormat::LongTime() {
 }
 
 void TTimeFormat::Invalidate() { Current().reset(); }
+
+void TTimeFormat::UseClock(Clock clock) { ClockInUse() = clock; }

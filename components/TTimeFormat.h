@@ -24,6 +24,11 @@ class TTimeFormat {
   // Makes the next LongTime re-read the user's locale. Called when the platform announces a locale change.
   static void Invalidate();
 
+  // Where RenderNow takes the time from: the system's clock, or a clock of a test's own (nullptr: the system's
+  // again), so that a test sets the time the clock shows instead of waiting for a second to pass.
+  using Clock = std::time_t (*)();
+  static void UseClock(Clock clock);
+
  private:
   std::string pattern_;
   std::string separator_;

@@ -22,6 +22,7 @@
 #include "forms/about/About.h"
 #include "forms/main/QuillMain.h"
 #include "richedit/TRichEdit.h"
+#include "tests/support/PostedEvents.h"
 
 namespace {
 int Scaled(int designValue) {
@@ -231,18 +232,20 @@ class AboutTest : public QObject {
   }
 
   void escAndTabChangeNothing() {
+    bool handled = false;
     bool focusStayed = false;
     bool stillOpen = false;
     const int result = RunAbout([&] {
       Key(QApplication::focusWidget(), Qt::Key_Escape);
       Key(QApplication::focusWidget(), Qt::Key_Tab);
       Key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-      QTimer::singleShot(50, [&] {
-        stillOpen = BoxIsUp() && AboutBox->ModalResult() == mrNone;
-        focusStayed = QApplication::focusWidget() == OkWidget();
-        AboutBox->Close();
-      });
+      // Nor later: whatever the keys posted has been handled by then.
+      handled = PostedEventsHandled();
+      stillOpen = BoxIsUp() && AboutBox->ModalResult() == mrNone;
+      focusStayed = QApplication::focusWidget() == OkWidget();
+      AboutBox->Close();
     });
+    QVERIFY2(handled, "the keys' posted events were not handled within the deadline");
     QVERIFY(stillOpen);
     QVERIFY(focusStayed);
     QCOMPARE(result, mrCancel);
@@ -306,12 +309,16 @@ class AboutTest : public QObject {
   }
 
   void timersGoOnWhileOpen() {
-    int ticks = 0;
-    QuillAppForm->Timer1->SetOnTimer([&](TObject*) { ++ticks; });
+    // The box closes at the third tick it sees; without ticks the run closes it at its deadline.
+    int ticksWhileOpen = 0;
+    QuillAppForm->Timer1->SetOnTimer([&](TObject*) {
+      if (BoxIsUp() && ++ticksWhileOpen == 3) AboutBox->Close();
+    });
     QuillAppForm->Timer1->SetInterval(20);
     QuillAppForm->Timer1->SetEnabled(true);
-    RunAbout([&] { QTimer::singleShot(200, [] { AboutBox->Close(); }); });
-    QVERIFY(ticks >= 3);
+    const int result = RunAbout([] {});
+    QVERIFY2(ticksWhileOpen == 3, qPrintable(QString("%1 ticks while the box was open").arg(ticksWhileOpen)));
+    QCOMPARE(result, mrCancel);
   }
 
   void closingLeavesTheDocumentAndFocusInTheEditor() {

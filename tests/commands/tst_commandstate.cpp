@@ -1,4 +1,5 @@
 // The enabled states of the commands, and when they are brought up to date.
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QDialog>
 #include <QImage>
@@ -252,9 +253,18 @@ class CommandStateTest : public QObject {
   void theLoopsIdleMomentRefreshes() {
     Type(Editor(), "текст");
     SelectAll();
+    // A loop of its own ends at its first idle moment, after the program's own handler of that moment.
     QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    bool idle = false;
+    const auto connection = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                    &loop, [&] {
+                                      idle = true;
+                                      loop.quit();
+                                    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
+    disconnect(connection);
+    QVERIFY2(idle, "the event loop came to no idle moment within 10 s");
     QVERIFY(Find<TAction>("EditCut1")->Enabled());
   }
 

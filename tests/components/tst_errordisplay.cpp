@@ -3,25 +3,22 @@
 
 #include "components/Exception.h"
 #include "components/TApplication.h"
+#include "tests/support/ModalWatch.h"
+#include "tests/support/PostedEvents.h"
 
-// Closes the first modal box that opens and keeps its caption and text.
+// Closes the first message box that opens while it lives, and keeps its caption and text.
 struct BoxWatcher {
   QString title, text;
   bool seen = false;
-  void Arm() {
-    QTimer::singleShot(0, [this] { Poll(); });
-  }
-  void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      QTimer::singleShot(10, [this] { Poll(); });
-      return;
-    }
-    seen = true;
-    title = box->windowTitle();
-    text = box->text();
-    box->accept();
-  }
+  ModalWatch watch{"the error box", [this](QWidget& window) {
+                     auto* box = qobject_cast<QMessageBox*>(&window);
+                     if (!box) return false;
+                     seen = true;
+                     title = box->windowTitle();
+                     text = box->text();
+                     box->accept();
+                     return true;
+                   }};
 };
 
 class ErrorDisplayTest : public QObject {
@@ -58,7 +55,6 @@ class ErrorDisplayTest : public QObject {
 
   void errorLeavingHandlerIsShownAndProgramGoesOn() {
     BoxWatcher watcher;
-    watcher.Arm();
     bool after = false;
     Application->Guard([] { throw EFOpenError("Cannot open file /нет/файла"); });
     after = true;
@@ -70,18 +66,17 @@ class ErrorDisplayTest : public QObject {
 
   void foreignErrorsAreShownToo() {
     BoxWatcher watcher;
-    watcher.Arm();
     Application->Guard([] { throw std::runtime_error("disk on fire"); });
     QCOMPARE(watcher.text, QString("disk on fire."));
   }
 
   void abortShowsNothing() {
     BoxWatcher watcher;
-    watcher.Arm();
     Application->Guard([] { throw EAbort("quiet"); });
-    QTest::qWait(50);
+    // Nor later: a box the program would put up afterwards comes up while what it posted is handled.
+    QVERIFY(PostedEventsHandled());
     QVERIFY(!watcher.seen);
-    // The watcher is still polling; give it a box to close so it stops.
+    // The watcher was watching all along: it takes the next box.
     Application->ShowException("done");
     QVERIFY(watcher.seen);
   }

@@ -21,6 +21,7 @@
 #include "components/TFileReader.h"
 #include "components/TOpenDialog.h"
 #include "components/TSaveDialog.h"
+#include "tests/support/PostedEvents.h"
 
 namespace {
 QWidget* Editor() { return QuillAppForm->RichEdit1->Widget(); }
@@ -35,17 +36,18 @@ void Save() { QTest::keyClick(Editor(), Qt::Key_S, Qt::ControlModifier); }
 void New() { QTest::keyClick(Editor(), Qt::Key_N, Qt::ControlModifier); }
 void SaveAs() { dynamic_cast<TAction*>(QuillAppForm->FindComponent("FileSaveAs1"))->Execute(); }
 
-// Lets the focus come back to the main window after a modal window, so that an activation would have run.
-// Without a window manager nothing hands the focus back after the error box (not one of ours): do as one would.
 QByteArray Utf16(const char* text, QStringConverter::Encoding encoding) {
   return QStringEncoder(encoding)(QString::fromUtf8(text));
 }
 
+// Lets the focus come back to the main window after a modal window, so that an activation would have run, with
+// whatever it posted. Without a window manager nothing hands the focus back after the error box (not one of
+// ours): do as one would.
 void Settle() {
   QTRY_VERIFY(!QApplication::activeModalWidget());
   if (!QuillAppForm->Window().isActiveWindow()) QuillAppForm->Window().activateWindow();
   QTRY_VERIFY(QuillAppForm->Window().isActiveWindow());
-  QTest::qWait(20);
+  QVERIFY2(PostedEventsHandled(), "what the activation posted was not handled within the deadline");
 }
 
 bool IsRtf(const std::string& bytes) { return bytes.rfind("{\\rtf", 0) == 0; }

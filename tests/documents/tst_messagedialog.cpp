@@ -10,24 +10,21 @@
 
 #include "components/TApplication.h"
 #include "components/TMessageDialog.h"
+#include "tests/support/ModalWatch.h"
 
 namespace {
-// Waits for the message box, hands it to `act` once it has the focus, and keeps what `act` found.
+// Waits for the message box, hands it to `act` once it has the focus, and closes it should `act` leave it
+// open; the watch ends with the driver.
 struct BoxDriver {
   std::function<void(QDialog&)> act;
   bool seen = false;
-  void Arm() {
-    QTimer::singleShot(0, [this] { Poll(); });
-  }
-  void Poll() {
-    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!box || box->objectName() != "MessageDialog" || !QApplication::focusWidget()) {
-      QTimer::singleShot(10, [this] { Poll(); });
-      return;
-    }
-    seen = true;
-    act(*box);
-  }
+  ModalWatch watch{"the message box", [this](QWidget& window) {
+                     auto* box = qobject_cast<QDialog*>(&window);
+                     if (!box || box->objectName() != "MessageDialog" || !QApplication::focusWidget()) return false;
+                     seen = true;
+                     act(*box);
+                     return true;
+                   }};
 };
 
 std::vector<QPushButton*> ButtonsLeftToRight(QDialog& box) {
@@ -53,10 +50,9 @@ QLabel* TextLabel(QDialog& box) {
 
 int AskOverwrite(const std::string& text, std::function<void(QDialog&)> act) {
   BoxDriver driver{std::move(act)};
-  driver.Arm();
   const int answer = MessageDlg(text, TMsgDlgType::mtConfirmation,
                                 {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
-  if (!driver.seen) return -1;
+  if (!driver.seen || !driver.watch.Missed().isEmpty()) return -1;
   return answer;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "components/TApplication.h"
 #include "forms/main/QuillMain.h"
 #include "richedit/TRichEdit.h"
+#include "tests/support/ModalWatch.h"
 
 // Starts the main window in-process as the program does, and closes it again.
 inline bool StartMainWindow() {
@@ -26,20 +27,16 @@ inline void StopMainWindow() {
   QuillAppForm = nullptr;
 }
 
-// Closes the first message box that opens from now on, keeping its caption and text.
-inline void CatchBox(QString& title, QString& text) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&title, &text, poll] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      QTimer::singleShot(10, *poll);
-      return;
-    }
+// Closes the first message box that opens while the watch it returns lives, keeping its caption and text.
+[[nodiscard]] inline std::unique_ptr<ModalWatch> CatchBox(QString& title, QString& text) {
+  return std::make_unique<ModalWatch>("the message box", [&title, &text](QWidget& window) {
+    auto* box = qobject_cast<QMessageBox*>(&window);
+    if (!box) return false;
     title = box->windowTitle();
     text = box->text();
     box->accept();
-  };
-  QTimer::singleShot(0, *poll);
+    return true;
+  });
 }
 
 // Types text into the focused widget one character at a time (QTest::keyClicks is ASCII-only).

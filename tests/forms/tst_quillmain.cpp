@@ -259,7 +259,7 @@ class QuillMainTest : public QObject {
     QFETCH(QString, route);
     Find<TAction>("FileOpen1")->SetOnExecute([](TObject*) { throw EFOpenError("Cannot open file /нет"); });
     QString title, text;
-    CatchBox(title, text);
+    const auto box = CatchBox(title, text);
     if (route == "menu") Find<TMenuItem>("FileOpenItem")->QtAction()->trigger();
     if (route == "button") QTest::mouseClick(Find<TToolButton>("ToolButton1")->Widget(), Qt::LeftButton);
     if (route == "key") QTest::keyClick(Editor(), Qt::Key_O, Qt::ControlModifier);
@@ -275,7 +275,7 @@ class QuillMainTest : public QObject {
     QuillAppForm->Timer1->SetOnTimer([&](TObject*) {
       if (++ticks == 1) throw EOutOfResources("tick failed");
     });
-    CatchBox(title, text);
+    const auto box = CatchBox(title, text);
     QTRY_COMPARE(text, QString("tick failed."));
     const int seen = ticks;
     QTRY_VERIFY(ticks > seen + 2);

@@ -71,7 +71,7 @@ class StartupTest : public QObject {
     layout.replace(change, replacement);
     TResources::OverrideLayout("QuillMain", layout.toStdString());
     QString title, text;
-    CatchBox(title, text);
+    const auto box = CatchBox(title, text);
     QCOMPARE(QuillApp(), 1);
     QCOMPARE(title, QString("Application Error"));
     QVERIFY2(QRegularExpression("(?s)^Exception " + detail).match(text).hasMatch(), qPrintable(text));

@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
+#include <ctime>
+#include <tuple>
 
 #include "../forms/MainWindowFixture.h"
 #include "components/TLabel.h"
@@ -11,6 +13,7 @@
 #include "components/TTimer.h"
 #include "components/TTimeFormat.h"
 #include "components/TToolBar.h"
+#include "tests/support/ModalWatch.h"
 
 namespace {
 QTextEdit& EditorWidget() { return *static_cast<QTextEdit*>(QuillAppForm->RichEdit1->Widget()); }
@@ -26,6 +29,27 @@ bool ShowsCurrentTime() {
     }
   }
   return false;
+}
+
+// A clock the test sets; the program's clock reads the time of day from it once a test hands it over.
+std::time_t testNow = 0;
+std::time_t TestClock() { return testNow; }
+
+// Sets the test's clock to a time of day (on a winter day, so that no change of summer time is near).
+void SetTime(int hour, int minute, int second) {
+  TTimeFormat::UseClock(TestClock);
+  std::tm local{};
+  local.tm_year = 126;
+  local.tm_mday = 15;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  testNow = std::mktime(&local);
+}
+
+QString Shown(int hour, int minute, int second) {
+  return QString::fromStdString(TTimeFormat::LongTime().Render(hour, minute, second));
 }
 
 TMenuItem* ItemFor(QChar key) {
@@ -63,7 +87,10 @@ void ViewOptionsTest::init() {
   QVERIFY(StartMainWindow());
 }
 
-void ViewOptionsTest::cleanup() { StopMainWindow(); }
+void ViewOptionsTest::cleanup() {
+  StopMainWindow();
+  TTimeFormat::UseClock(nullptr);
+}
 
 void ViewOptionsTest::optionsStartFromTheirDesignValues() {
   QVERIFY(QuillAppForm->ToolsBar->Checked());
@@ -149,44 +176,46 @@ void ViewOptionsTest::clockShowsTheTimeAndItsWidthFollowsTheText() {
   auto* label = static_cast<QLabel*>(QuillAppForm->TimeDisplay->Widget());
   QCOMPARE(label->text(), Caption());
   QCOMPARE(label->width(), QFontMetrics(label->font()).horizontalAdvance(Caption()));
-  const QString first = Caption();
-  QTRY_VERIFY_WITH_TIMEOUT(Caption() != first, 2500);
-  QCOMPARE(label->width(), QFontMetrics(label->font()).horizontalAdvance(Caption()));
+  // The next tick after the time moves on shows the new time, at the new text's width.
+  for (const auto& [hour, minute, second] : {std::tuple{1, 11, 11}, std::tuple{20, 48, 59}, std::tuple{20, 49, 0}}) {
+    SetTime(hour, minute, second);
+    QTRY_COMPARE(Caption(), Shown(hour, minute, second));
+    QCOMPARE(label->width(), QFontMetrics(label->font()).horizontalAdvance(Caption()));
+  }
 }
 
 void ViewOptionsTest::hiddenClockKeepsTicking() {
   QuillAppForm->ShowTime->QtAction()->trigger();
   QuillAppForm->ToolsBar->QtAction()->trigger();
   QuillAppForm->TimeDisplay->SetCaption("stale");
-  QTRY_VERIFY(ShowsCurrentTime());
+  SetTime(9, 30, 0);
+  QTRY_COMPARE(Caption(), Shown(9, 30, 0));
   QuillAppForm->ToolsBar->QtAction()->trigger();
   QuillAppForm->ShowTime->QtAction()->trigger();
-  QVERIFY(ShowsCurrentTime());
+  QCOMPARE(Caption(), Shown(9, 30, 0));
 }
 
 void ViewOptionsTest::clockTicksInsideAModalLoop() {
-  QString seen;
-  QuillAppForm->TimeDisplay->SetCaption("stale");
-  QTimer::singleShot(0, [&seen] {
-    QMessageBox box(QMessageBox::Information, "box", "text", QMessageBox::Ok, &QuillAppForm->Window());
-    QTimer::singleShot(200, &box, [&seen, &box] {
-      seen = Caption();
-      box.accept();
-    });
-    box.exec();
+  SetTime(9, 30, 0);
+  QTRY_COMPARE(Caption(), Shown(9, 30, 0));
+  QMessageBox box(QMessageBox::Information, "box", "text", QMessageBox::Ok, &QuillAppForm->Window());
+  ModalWatch watch("the clock to show the new time while a box is open", [&box](QWidget&) {
+    if (Caption() != Shown(9, 30, 1)) return false;
+    box.accept();
+    return true;
   });
-  QTRY_VERIFY(!seen.isEmpty());
-  QVERIFY(seen != "stale");
+  SetTime(9, 30, 1);  // no tick before the box's own loop runs
+  box.exec();
+  QVERIFY2(watch.Missed().isEmpty(), qPrintable(watch.Missed() + ", the clock shows " + Caption()));
 }
 
 void ViewOptionsTest::localeChangeReachesTheClockFromTheNextTick() {
-  QTRY_VERIFY(ShowsCurrentTime());
-  QVERIFY(!Caption().endsWith("am") && !Caption().endsWith("pm"));
+  SetTime(13, 5, 7);
+  QTRY_COMPARE(Caption(), QString("13:05:07"));
   qputenv("LC_TIME", "xx_XX.UTF-8");  // a locale with no data: the 12-hour fallback with "am" and "pm"
   QEvent change(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &change);
-  QTRY_VERIFY(Caption().endsWith(" am") || Caption().endsWith(" pm"));
-  QVERIFY(ShowsCurrentTime());
+  QTRY_COMPARE(Caption(), QString("1:05:07 pm"));
 }
 
 void ViewOptionsTest::onTopSwitchKeepsDocumentAndWindow() {
