@@ -9,6 +9,7 @@
 #include "components/TBusyProgress.h"
 #include "richedit/DocumentSink.h"
 #include "richedit/DocumentWalker.h"
+#include "richedit/OnDemandLayout.h"
 #include "richedit/PlainTextDecoder.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
@@ -121,6 +122,7 @@ void RichEditStream::ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocum
   // The editor deletes a document it made itself; one that we gave it is ours to delete.
   const bool oldIsOurs = old->parent() == &edit;
   document->setParent(&edit);
+  OnDemandLayout::install(*document);
   edit.setDocument(document.release());
   if (oldIsOurs) delete old;
 }

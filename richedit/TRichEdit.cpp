@@ -9,12 +9,14 @@
 #include "components/TComponentRegistry.h"
 #include "components/TLayoutReader.h"
 #include "richedit/KeptRtf.h"
+#include "richedit/OnDemandLayout.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/RichEditWidget.h"
 #include "richedit/RichTextFormat.h"
 
 TRichEdit::TRichEdit(TComponent* owner) : TControl(owner, new RichEditWidget()) {
   Editor().setAcceptRichText(true);
+  OnDemandLayout::install(*Editor().document());
   // Tab and Shift+Tab move the focus instead of typing a tab character.
   Editor().setTabChangesFocus(true);
   SetTabStop(true);

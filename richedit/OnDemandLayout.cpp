@@ -1,0 +1,532 @@
+#include "richedit/OnDemandLayout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTimerEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "richedit/ImageObjectHandler.h"
+
+namespace {
+
+constexpr double kFar = 1e7;  // as far as an update may reach, right or down
+// A line without wrapping is laid out this wide (Qt's layout counts in 64ths of a pixel in an int).
+constexpr double kUnwrapped = 1e7;
+
+// Some letters of each kind the editor shows, for a width per character that estimates how lines wrap.
+const QString& sampleText() {
+  static const QString text = QStringLiteral("Съешь же ещё этих мягких булок, the quick brown fox jumps. 0123");
+  return text;
+}
+
+double lineHeight(int type, double value, double raw) {
+  switch (type) {
+    case QTextBlockFormat::ProportionalHeight: return raw * value / 100.0;
+    case QTextBlockFormat::FixedHeight: return value;
+    case QTextBlockFormat::MinimumHeight: return std::max(raw, value);
+    case QTextBlockFormat::LineDistanceHeight: return raw + value;
+    default: return raw;
+  }
+}
+
+}  // namespace
+
+OnDemandLayout::OnDemandLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {
+  registerHandler(QTextFormat::ImageObject, new ImageObjectHandler(this));
+}
+
+bool OnDemandLayout::enabled() {
+  static const bool on = qEnvironmentVariable("SKRIPTA_FULL_LAYOUT", QStringLiteral("0")) == QLatin1String("0");
+  return on;
+}
+
+void OnDemandLayout::install(QTextDocument& document) {
+  if (!enabled() || !document.rootFrame()->childFrames().isEmpty()) return;
+  if (document.findChild<OnDemandLayout*>(QString(), Qt::FindDirectChildrenOnly)) return;
+  document.setDocumentLayout(new OnDemandLayout(&document));
+}
+
+int OnDemandLayout::laidOutBlocks() const {
+  int laidOut = 0;
+  for (int i = 0; i < heights_.count(); ++i) laidOut += heights_.at(i).exact ? 1 : 0;
+  return laidOut;
+}
+
+// ---- Changes
+
+void OnDemandLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+  QTextDocument* document = this->document();
+  if (!document->rootFrame()->childFrames().isEmpty()) {
+    // A table or frame came in: Qt's layout takes over. This deletes this layout, so nothing may follow.
+    document->setDocumentLayout(nullptr);
+    document->documentLayout();
+    return;
+  }
+  const int length = document->characterCount();
+  const bool whole = heights_.count() == 0 || (from == 0 && (charsAdded >= length || charsRemoved >= length_));
+  length_ = length;
+  if (whole) {
+    relayOutAll();
+    emit update(QRectF(0, 0, kFar, kFar));
+  } else {
+    relayOutRange(from, charsRemoved, charsAdded);
+  }
+  announceSize();
+}
+
+void OnDemandLayout::relayOutAll() {
+  QTextDocument* document = this->document();
+  // Format indexes start again after the document is cleared, and every size depends on the default font.
+  paragraphs_.clear();
+  characters_.clear();
+  widest_ = 0;
+  const QTextFrameFormat frame = document->rootFrame()->frameFormat();
+  const double edge = frame.border() + frame.padding();
+  frameTop_ = frame.topMargin() + edge;
+  frameBottom_ = frame.bottomMargin() + edge;
+  frameLeft_ = frame.leftMargin() + edge;
+  frameRight_ = frame.rightMargin() + edge;
+  std::vector<BlockHeights::Entry> entries;
+  entries.reserve(static_cast<std::size_t>(document->blockCount()));
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    block.clearLayout();
+    entries.push_back(estimate(block));
+  }
+  heights_.assign(std::move(entries));
+}
+
+void OnDemandLayout::relayOutRange(int from, int, int charsAdded) {
+  QTextDocument* document = this->document();
+  QTextBlock first = document->findBlock(from);
+  if (!first.isValid()) first = document->lastBlock();
+  QTextBlock last = document->findBlock(from + charsAdded);
+  if (!last.isValid()) last = document->lastBlock();
+  const int start = first.blockNumber();
+  const int changed = last.blockNumber() - start + 1;
+  const int removed = changed - (document->blockCount() - heights_.count());
+  if (removed < 1 || start + removed > heights_.count()) {  // out of step: start again
+    relayOutAll();
+    emit update(QRectF(0, 0, kFar, kFar));
+    return;
+  }
+  const Fixed oldTop = fixed(frameTop_) + heights_.before(start);
+  const std::int64_t oldSpan = heights_.before(start + removed) - heights_.before(start);
+  std::vector<BlockHeights::Entry> entries;
+  int i = 0;
+  for (QTextBlock block = first;; block = block.next(), ++i) {
+    block.clearLayout();
+    BlockHeights::Entry entry = estimate(block);
+    // An edited block most likely keeps the height it had: the best guess until it is shown again.
+    if (removed == changed && heights_.at(start + i).exact) entry.height = heights_.at(start + i).height;
+    entries.push_back(entry);
+    if (block == last) break;
+  }
+  heights_.replace(start, removed, entries);
+  const QTextBlock after = last.next();
+  if (after.isValid()) {
+    BlockHeights::Entry entry = heights_.at(start + changed);
+    entry.gap = gap(after);
+    heights_.set(start + changed, entry);
+  }
+  const std::int64_t span = heights_.before(start + changed) - heights_.before(start);
+  const bool still = removed == changed && span == oldSpan;
+  emit update(QRectF(0, pixels(oldTop), kFar, still ? pixels(span) + 1 : kFar));
+}
+
+// ---- Estimates
+
+BlockHeights::Entry OnDemandLayout::estimate(const QTextBlock& block) const {
+  BlockHeights::Entry entry;
+  if (!block.isVisible()) return entry;
+  entry.gap = gap(block);
+  const Paragraph& paragraph = this->paragraph(block);
+  const Character& character = this->character(block);
+  const double width = lineWidth() - paragraph.sides;
+  const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
+  const bool wraps = lineWidth() > 0 && wrap != QTextOption::NoWrap && wrap != QTextOption::ManualWrap;
+  double lines = 1;
+  if (wraps && width > 0) lines = std::max(1.0, std::ceil((block.length() - 1) * character.charWidth / width));
+  const Fixed line = fixed(lineHeight(paragraph.lineHeightType, paragraph.lineHeight, character.lineHeight));
+  entry.height = line * static_cast<Fixed>(lines);
+  return entry;
+}
+
+std::int32_t OnDemandLayout::gap(const QTextBlock& block) const {
+  const QTextBlock previous = block.previous();
+  if (!previous.isValid() || !block.isVisible()) return 0;
+  return static_cast<std::int32_t>(fixed(std::max(paragraph(block).top, paragraph(previous).bottom)));
+}
+
+const OnDemandLayout::Paragraph& OnDemandLayout::paragraph(const QTextBlock& block) const {
+  const int index = block.blockFormatIndex();
+  auto found = paragraphs_.constFind(index);
+  if (found != paragraphs_.constEnd()) return *found;
+  const QTextBlockFormat format = block.blockFormat();
+  Paragraph paragraph;
+  paragraph.top = format.topMargin();
+  paragraph.bottom = format.bottomMargin();
+  paragraph.sides = format.leftMargin() + format.rightMargin() + blockIndent(format) + std::max(0.0, format.textIndent());
+  paragraph.lineHeightType = format.lineHeightType();
+  paragraph.lineHeight = format.lineHeight();
+  return *paragraphs_.insert(index, paragraph);
+}
+
+const OnDemandLayout::Character& OnDemandLayout::character(const QTextBlock& block) const {
+  const int index = block.charFormatIndex();
+  auto found = characters_.constFind(index);
+  if (found != characters_.constEnd()) return *found;
+  const QFontMetricsF metrics(block.charFormat().font().resolve(document()->defaultFont()));
+  Character character;
+  character.lineHeight = std::ceil(metrics.ascent() + metrics.descent() + std::max(0.0, metrics.leading()));
+  character.charWidth = metrics.horizontalAdvance(sampleText()) / sampleText().size();
+  return *characters_.insert(index, character);
+}
+
+double OnDemandLayout::blockIndent(const QTextBlockFormat& format) const {
+  double indent = format.indent();
+  if (const QTextObject* object = document()->objectForFormat(format)) indent += object->format().toListFormat().indent();
+  return indent * document()->indentWidth();
+}
+
+double OnDemandLayout::lineWidth() const {
+  const double page = document()->pageSize().width();
+  return page > 0 ? std::max(0.0, page - frameLeft_ - frameRight_) : 0;
+}
+
+// ---- Laying out
+
+OnDemandLayout::Fixed OnDemandLayout::top(int number) const {
+  return fixed(frameTop_) + heights_.before(number) + heights_.at(number).gap;
+}
+
+OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int number) const {
+  if (number < 0 || number >= heights_.count()) return 0;
+  BlockHeights::Entry entry = heights_.at(number);
+  const Fixed y = top(number);
+  QTextLayout* layout = block.layout();
+  if (entry.exact && (layout->lineCount() > 0 || !block.isVisible())) {
+    if (layout->position() != QPointF(frameLeft_, pixels(y))) layout->setPosition(QPointF(frameLeft_, pixels(y)));
+    return y;
+  }
+  const Fixed height = block.isVisible() ? layOut(block, y) : 0;
+  const bool moved = height != entry.height;
+  entry.height = height;
+  entry.exact = true;
+  heights_.set(number, entry);
+  if (moved) emit const_cast<OnDemandLayout*>(this)->update(QRectF(0, pixels(y), kFar, kFar));
+  return y;
+}
+
+// As Qt's layout lays out a paragraph in the main flow, line heights and margins counted the same way.
+OnDemandLayout::Fixed OnDemandLayout::layOut(const QTextBlock& block, Fixed top) const {
+  QTextLayout* layout = block.layout();
+  const QTextBlockFormat format = block.blockFormat();
+  const Qt::LayoutDirection direction = block.textDirection();
+  const double indent = blockIndent(format);
+  const double leftMargin = format.leftMargin() + (direction == Qt::RightToLeft ? 0 : indent);
+  const double rightMargin = format.rightMargin() + (direction == Qt::RightToLeft ? indent : 0);
+
+  QTextOption option = document()->defaultTextOption();
+  option.setTextDirection(direction);
+  option.setTabs(format.tabPositions());
+  const Qt::Alignment align = format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : option.alignment();
+  option.setAlignment(QStyle::visualAlignment(direction, align));
+  const bool unwrapped = lineWidth() <= 0;
+  if (format.nonBreakableLines() || unwrapped) option.setWrapMode(QTextOption::ManualWrap);
+  layout->setTextOption(option);
+  const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+
+  const double right = (unwrapped ? kUnwrapped : lineWidth()) - rightMargin;
+  layout->setPosition(QPointF(frameLeft_, pixels(top)));
+  Fixed y = top;
+  Fixed bottom = 0;
+  bool first = true;
+  layout->beginLayout();
+  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    line.setLeadingIncluded(true);
+    double lineLeft = leftMargin;
+    double lineRight = right;
+    if (first) {
+      (direction == Qt::LeftToRight ? lineLeft : lineRight) += (direction == Qt::LeftToRight ? 1 : -1) * format.textIndent();
+      first = false;
+    }
+    const double width = lineRight - lineLeft;
+    line.setLineWidth(width);
+    if (fixed(line.naturalTextWidth()) > fixed(width)) {
+      // A word wider than the line: broken anywhere where that is allowed, else the line widens.
+      if (wordOrAnywhere) {
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout->setTextOption(option);
+      }
+      line.setLineWidth(std::max(line.naturalTextWidth(), width));
+      if (wordOrAnywhere) {
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+      }
+    }
+    const double raw = std::ceil(line.ascent() + line.descent() + line.leading());
+    const Fixed advance = fixed(format.lineHeight(raw, 1));
+    const Fixed lineBottom = fixed(format.lineHeight(line.height(), 1));
+    Fixed adjustment = 0;
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+      adjustment = fixed(line.ascent() + std::max(line.leading(), 0.0)) - advance * 4 / 5;
+    else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
+      adjustment = fixed(line.height()) - advance;
+    line.setPosition(QPointF(lineLeft, pixels(y - top - adjustment)));
+    bottom = y + lineBottom;
+    y += advance;
+    widest_ = std::max(widest_, line.x() + line.naturalTextWidth() + rightMargin);
+  }
+  layout->endLayout();
+  return std::max(y, bottom) - top;
+}
+
+// The editor scrolls a block it is asked to show (the caret's) to where it belongs among the estimates; were
+// the blocks above it on the same screen laid out only when painted, it would move away from there.
+void OnDemandLayout::layOutPageAbove(const QTextBlock& block, int number) const {
+  Fixed covered = 0;
+  QTextBlock above = block.previous();
+  for (int n = number - 1; above.isValid() && covered < fixed(page_); above = above.previous(), --n) {
+    ensureLaidOut(above, n);
+    covered += heights_.at(n).height + heights_.at(n).gap;
+  }
+}
+
+QTextBlock OnDemandLayout::blockAtY(double y, int* number) const {
+  const Fixed target = fixed(y) - fixed(frameTop_);
+  int n = heights_.blockAt(target);
+  QTextBlock block = document()->findBlockByNumber(n);
+  for (;;) {
+    ensureLaidOut(block, n);
+    const QTextBlock next = block.next();
+    if (!next.isValid() || target < heights_.before(n + 1)) break;
+    block = next;
+    ++n;
+  }
+  *number = n;
+  return block;
+}
+
+void OnDemandLayout::announceSize() const {
+  const QSizeF size = documentSize();
+  if (size == announced_) return;
+  announced_ = size;
+  auto* self = const_cast<OnDemandLayout*>(this);
+  emit self->documentSizeChanged(size);
+  // The editor does not hear a size told while it is adjusting its scroll bars (from which it may come here
+  // again): it is told once more when the event loop next runs.
+  if (!reannounce_.isActive()) reannounce_.start(0, self);
+}
+
+void OnDemandLayout::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != reannounce_.timerId()) return QAbstractTextDocumentLayout::timerEvent(event);
+  reannounce_.stop();
+  emit documentSizeChanged(documentSize());
+}
+
+// ---- Questions
+
+QSizeF OnDemandLayout::documentSize() const {
+  const double page = document()->pageSize().width();
+  const double width = std::max(page > 0 ? page : 0.0, frameLeft_ + widest_ + frameRight_);
+  return QSizeF(width, pixels(fixed(frameTop_) + heights_.total() + fixed(frameBottom_)));
+}
+
+QRectF OnDemandLayout::frameBoundingRect(QTextFrame* frame) const {
+  return frame == document()->rootFrame() ? QRectF(QPointF(0, 0), documentSize()) : QRectF();
+}
+
+QRectF OnDemandLayout::blockBoundingRect(const QTextBlock& block) const {
+  if (!block.isValid() || !block.isVisible() || block.document() != document()) return {};
+  const int number = block.blockNumber();
+  if (number >= heights_.count()) return {};
+  layOutPageAbove(block, number);
+  ensureLaidOut(block, number);
+  announceSize();
+  const QTextLayout* layout = block.layout();
+  QRectF rect = layout->boundingRect();
+  rect.moveTopLeft(layout->position());
+  return rect;
+}
+
+int OnDemandLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
+  if (heights_.count() == 0) return -1;
+  int number = 0;
+  const QTextBlock block = blockAtY(point.y(), &number);
+  announceSize();
+  const QTextLayout* layout = block.layout();
+  if (layout->lineCount() == 0) return accuracy == Qt::ExactHit ? -1 : block.position();
+  const QPointF at = point - layout->position();
+  QTextLine line = layout->lineAt(layout->lineCount() - 1);
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    if (at.y() < layout->lineAt(i).y() + layout->lineAt(i).height()) {
+      line = layout->lineAt(i);
+      break;
+    }
+  }
+  if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(at)) return -1;
+  return block.position() + line.xToCursor(at.x());
+}
+
+// ---- Painting, as Qt's layout paints a paragraph
+
+void OnDemandLayout::draw(QPainter* painter, const PaintContext& context) {
+  if (heights_.count() == 0) return;
+  const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
+  if (context.clip.isValid()) page_ = std::max(page_, clip.height());
+  int number = 0;
+  QTextBlock block = blockAtY(clip.top(), &number);
+  // The page below what shows is laid out too, so that the scroll bar is right for the next step down.
+  const double further = clip.bottom() + clip.height();
+  for (; block.isValid(); block = block.next(), ++number) {
+    const double y = pixels(ensureLaidOut(block, number));
+    if (y > further) break;
+    if (y <= clip.bottom()) drawBlock(painter, context, block);
+  }
+  announceSize();
+}
+
+void OnDemandLayout::drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const {
+  const QTextLayout* layout = block.layout();
+  QRectF rect = layout->boundingRect();
+  rect.translate(layout->position());
+  if (!block.isVisible() || (context.clip.isValid() && (rect.bottom() < context.clip.y() || rect.top() > context.clip.bottom())))
+    return;
+  const QTextBlockFormat format = block.blockFormat();
+  const QSizeF size = documentSize();
+  const QBrush background = format.background();
+  if (background != Qt::NoBrush) {
+    QRectF area = rect;
+    if (document()->pageSize().width() <= 0) area.setRight(size.width() - frameRight_);
+    painter->save();
+    painter->setBrushOrigin(rect.topLeft());
+    painter->fillRect(area, background);
+    painter->restore();
+  }
+
+  QList<QTextLayout::FormatRange> selections;
+  const int position = block.position();
+  const int length = block.length();
+  const QTextCharFormat* labelSelection = nullptr;
+  for (const Selection& range : context.selections) {
+    const int start = range.cursor.selectionStart() - position;
+    const int end = range.cursor.selectionEnd() - position;
+    if (start < length && end > 0 && end > start) {
+      selections.append({start, end - start, range.format});
+    } else if (!range.cursor.hasSelection() && range.format.hasProperty(QTextFormat::FullWidthSelection) &&
+               block.contains(range.cursor.position())) {
+      const QTextLine line = layout->lineForTextPosition(range.cursor.position() - position);
+      QTextLayout::FormatRange whole{line.textStart(), line.textLength(), range.format};
+      if (whole.start + whole.length == length - 1) ++whole.length;  // the paragraph's end too
+      selections.append(whole);
+    }
+    if (start < 0 && end >= 1) labelSelection = &range.format;
+  }
+
+  const QTextObject* object = document()->objectForFormat(format);
+  if (object && object->format().toListFormat().style() != QTextListFormat::ListStyleUndefined)
+    drawListLabel(painter, context, block, labelSelection);
+
+  const QPen pen = painter->pen();
+  painter->setPen(context.palette.color(QPalette::Text));
+  const QRectF frame = QRectF(QPointF(0, 0), size).adjusted(frameLeft_, 0, -frameRight_, 0);
+  layout->draw(painter, QPointF(), selections, context.clip.isValid() ? (context.clip & frame) : frame);
+  if ((context.cursorPosition >= position && context.cursorPosition < position + length) ||
+      (context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty())) {
+    const int cursor = context.cursorPosition < -1 ? layout->preeditAreaPosition() - (context.cursorPosition + 2)
+                                                   : context.cursorPosition - position;
+    layout->drawCursor(painter, QPointF(), cursor, cursorWidth_);
+  }
+  if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+    const double width = format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth).value(rect.width());
+    painter->setPen(context.palette.color(QPalette::Dark));
+    const double y = block.length() == 1 ? rect.top() + rect.height() / 2 : rect.bottom();
+    const double middle = rect.left() + rect.width() / 2;
+    painter->drawLine(QLineF(middle - width / 2, y, middle + width / 2, y));
+  }
+  painter->setPen(pen);
+}
+
+void OnDemandLayout::drawListLabel(QPainter* painter, const PaintContext& context, const QTextBlock& block,
+                                   const QTextCharFormat* selection) const {
+  const QTextLayout* layout = block.layout();
+  if (layout->lineCount() == 0) return;
+  const QTextBlockFormat format = block.blockFormat();
+  const QTextCharFormat charFormat = block.charFormat();
+  const QFont font = charFormat.font().resolve(document()->defaultFont());
+  const QFontMetrics metrics(font);
+  auto* list = static_cast<QTextList*>(document()->objectForFormat(format));
+  int style = list->format().style();
+  if (format.hasProperty(QTextFormat::ListStyle)) style = format.intProperty(QTextFormat::ListStyle);
+
+  const Qt::LayoutDirection direction = block.textDirection();
+  QPointF at = layout->position().toPoint();
+  const QRectF text = layout->lineAt(0).naturalTextRect();
+  at += text.topLeft().toPoint();
+  if (direction == Qt::RightToLeft) at.rx() += text.width();
+
+  QString label;
+  QSizeF size;
+  switch (style) {
+    case QTextListFormat::ListDecimal:
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+      label = list->itemText(block);
+      size = QSizeF(metrics.horizontalAdvance(label), metrics.height());
+      break;
+    case QTextListFormat::ListSquare:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListDisc:
+      size = QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3);
+      break;
+    default: return;
+  }
+  QRectF box(at, size);
+  const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+  box.translate(direction == Qt::LeftToRight ? -space - size.width() : space, metrics.height() / 2 - size.height() / 2);
+
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  if (selection) {
+    painter->setPen(QPen(selection->foreground(), 0));
+    painter->fillRect(box, selection->background());
+  } else {
+    const QBrush foreground = charFormat.foreground();
+    painter->setPen(QPen(foreground == Qt::NoBrush ? context.palette.text() : foreground, 0));
+  }
+  const QBrush brush = context.palette.brush(QPalette::Text);
+  switch (style) {
+    case QTextListFormat::ListSquare: painter->fillRect(box, brush); break;
+    case QTextListFormat::ListCircle:
+      painter->setPen(QPen(brush, 0));
+      painter->drawEllipse(box.translated(0.5, 0.5));
+      break;
+    case QTextListFormat::ListDisc:
+      painter->setBrush(brush);
+      painter->setPen(Qt::NoPen);
+      painter->drawEllipse(box);
+      break;
+    default: {
+      QTextLayout text(label, font);
+      text.setCacheEnabled(true);
+      QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+      option.setTextDirection(direction);
+      text.setTextOption(option);
+      text.beginLayout();
+      QTextLine line = text.createLine();
+      if (line.isValid()) line.setLeadingIncluded(true);
+      text.endLayout();
+      text.draw(painter, QPointF(box.left(), at.y()));
+    }
+  }
+  painter->restore();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+#include <QBasicTimer>
+#include <QHash>
+#include <cstdint>
+
+#include "richedit/BlockHeights.h"
+
+class QTextBlock;
+class QTextBlockFormat;
+
+// The layout of a document made of paragraphs (character and paragraph formats, list labels, pictures and other
+// inline objects): a block is laid out when it is shown, hit, or asked for its place, and the page below what
+// is painted too; every other block keeps a height estimated from its characters and its font's line height
+// until then. Opening a document thus costs what the window shows, not the whole text, and the scroll bar
+// grows more exact as the user scrolls. Heights add up in Qt's own unit, so that a document laid out to its end
+// is exactly as high as under Qt's layout.
+//
+// Tables and other frames are left to Qt's layout: `install` gives a document this layout only when it holds
+// none, and a document that gains one goes back to Qt's layout at once.
+class OnDemandLayout : public QAbstractTextDocumentLayout {
+  Q_OBJECT
+  Q_PROPERTY(int cursorWidth READ cursorWidth WRITE setCursorWidth)
+  // Read by the editor: lines that do not wrap are still laid out in the window's width, so that alignment
+  // has a width to align in.
+  Q_PROPERTY(bool contentHasAlignment READ contentHasAlignment)
+
+ public:
+  explicit OnDemandLayout(QTextDocument* document);
+
+  // Lays `document` out with this layout unless it holds frames or the layout is switched off (the
+  // environment variable SKRIPTA_FULL_LAYOUT set to anything but "0"); else it keeps Qt's.
+  static void install(QTextDocument& document);
+  static bool enabled();
+
+  void draw(QPainter* painter, const PaintContext& context) override;
+  int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+  int pageCount() const override { return 1; }
+  QSizeF documentSize() const override;
+  QRectF frameBoundingRect(QTextFrame* frame) const override;
+  QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+  int cursorWidth() const { return cursorWidth_; }
+  void setCursorWidth(int width) { cursorWidth_ = width; }
+  bool contentHasAlignment() const { return true; }
+  // How many blocks are laid out; the others are estimated.
+  int laidOutBlocks() const;
+
+ protected:
+  void documentChanged(int from, int charsRemoved, int charsAdded) override;
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  using Fixed = std::int64_t;  // 64ths of a pixel, as Qt's layout counts
+  struct Paragraph {
+    double top = 0;
+    double bottom = 0;
+    double sides = 0;  // margins and indent, left and right together
+    int lineHeightType = 0;
+    double lineHeight = 0;
+  };
+  struct Character {
+    double lineHeight = 0;
+    double charWidth = 0;
+  };
+
+  static Fixed fixed(double pixels) { return static_cast<Fixed>(pixels * 64); }
+  static double pixels(Fixed value) { return static_cast<double>(value) / 64; }
+
+  void relayOutAll();
+  void relayOutRange(int from, int charsRemoved, int charsAdded);
+  BlockHeights::Entry estimate(const QTextBlock& block) const;
+  std::int32_t gap(const QTextBlock& block) const;
+  const Paragraph& paragraph(const QTextBlock& block) const;
+  const Character& character(const QTextBlock& block) const;
+  double blockIndent(const QTextBlockFormat& format) const;
+  double lineWidth() const;
+
+  // Lays the block out where it belongs unless it is already; the y of its top.
+  Fixed ensureLaidOut(const QTextBlock& block, int number) const;
+  Fixed layOut(const QTextBlock& block, Fixed top) const;
+  void layOutPageAbove(const QTextBlock& block, int number) const;
+  Fixed top(int number) const;
+  // The block under y, laid out, moving on while laying out shows y to be further down.
+  QTextBlock blockAtY(double y, int* number) const;
+  void drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const;
+  void drawListLabel(QPainter* painter, const PaintContext& context, const QTextBlock& block,
+                     const QTextCharFormat* selection) const;
+  void announceSize() const;
+
+  mutable BlockHeights heights_;
+  mutable QHash<int, Paragraph> paragraphs_;  // by block format index
+  mutable QHash<int, Character> characters_;  // by character format index
+  mutable double widest_ = 0;                 // the widest line laid out, margins included
+  mutable QSizeF announced_;
+  mutable QBasicTimer reannounce_;
+  mutable double page_ = 1200;  // the tallest area painted, in pixels, and at least a large screen's height
+  int length_ = 0;
+  int cursorWidth_ = 1;
+  double frameTop_ = 0, frameBottom_ = 0, frameLeft_ = 0, frameRight_ = 0;
+};
