@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
@@ -13,6 +14,7 @@ TStatusBar::TStatusBar(TComponent* owner) : TControl(owner, new StatusBarWidget(
   Bar().setSizeGripEnabled(true);
   // The system's status-bar font, not the form's.
   Bar().setFont(QApplication::font("QStatusBar"));
+  QObject::connect(&Bar(), &StatusBarWidget::WantedHeightChanged, &Bar(), [this](int height) { FollowText(height); });
 }
 
 StatusBarWidget& TStatusBar::Bar() const { return *static_cast<StatusBarWidget*>(Widget()); }
@@ -47,4 +49,13 @@ void TStatusBar::ScaleBy(int m, int d) {
 void TStatusBar::FitToFont() {
   const int needed = QFontMetrics(Bar().font()).height() + 4;
   if (Height() < needed) SetBounds(Left(), Top(), Width(), needed);
+  designedHeight_ = Height();
+}
+
+// Taller than the layout's height only while the text needs more lines; the controls beside it make room.
+void TStatusBar::FollowText(int wanted) {
+  const int height = std::max(designedHeight_, wanted);
+  if (designedHeight_ == 0 || height == Height()) return;
+  SetBounds(Left(), Top() + Height() - height, Width(), height);
+  if (Parent()) Parent()->AlignControls();
 }

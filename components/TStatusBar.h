@@ -23,7 +23,10 @@ class TStatusBar : public TControl {
   StatusBarWidget& Bar() const;
   // At least as tall as a line of the desktop's status-bar font needs, whatever height the layout gives.
   void FitToFont();
+  // As tall as the text's lines need, and never less than the height the layout gave.
+  void FollowText(int wanted);
 
   bool autoHint_ = false;
+  int designedHeight_ = 0;  // the layout's height, fitted to the font
   std::string simpleText_;
 };

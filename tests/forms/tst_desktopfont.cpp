@@ -1,11 +1,13 @@
 // The desktop's font, here 14 pt, reaches what the desktop's style draws: the menu bar, the menus, the status
-// bar and the tool tips. The window's own font stays on the window and the editor. Nothing is cut off.
+// bar and the tool tips. The window's own font stays on the window and the editor. Nothing is cut off: a status
+// text wider than the window takes more lines.
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "components/StatusBarWidget.h"
 #include "components/TStatusBar.h"
 #include "components/ToolTipWindow.h"
 
@@ -16,6 +18,22 @@ bool IsDesktopFont(const QFont& font) {
   return font.family() == kDesktopFont.family() && font.pointSizeF() == kDesktopFont.pointSizeF();
 }
 QString Describe(const QFont& font) { return QString("%1 %2pt").arg(font.family()).arg(font.pointSizeF()); }
+
+// How many pixel rows of the widget's picture hold text: a pixel much darker than the panel's colour.
+int InkRows(QWidget& widget) {
+  const QImage picture = widget.grab().toImage();
+  const int panel = qGray(widget.palette().window().color().rgb());
+  int rows = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width() * 3 / 4; ++x) {
+      if (panel - qGray(picture.pixel(x, y)) > 96) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
 }  // namespace
 
 class DesktopFontTest : public QObject {
@@ -53,18 +71,50 @@ class DesktopFontTest : public QObject {
     QVERIFY(QuillAppForm->RichEdit1->Widget()->geometry().bottom() < status->geometry().top());
   }
 
-  // The Cut hint is wider than the window at 14 pt: it ends in "…" at the bar's end, the hint itself kept whole.
-  void aHintWiderThanTheBarEndsInAnEllipsis() {
-    auto* status = QuillAppForm->Window().findChild<QStatusBar*>();
-    const std::string hint = "Вырезать фрагмент и поместить его в буфер";
-    QuillAppForm->StatusBar->SetSimpleText(hint);
-    const QString shown = status->currentMessage();
-    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
-    QVERIFY(QString::fromStdString(hint).startsWith(shown.chopped(1)));
-    QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
-    QCOMPARE(QuillAppForm->StatusBar->SimpleText(), hint);
+  // The Cut hint is wider than the window at 14 pt: it goes on to a second line, the bar grows upwards to show
+  // both and the editor makes room, the window keeping its size; a short hint gives the room back.
+  void aHintWiderThanTheBarTakesASecondLine() {
+    auto* status = QuillAppForm->Window().findChild<StatusBarWidget*>();
+    QWidget* editor = QuillAppForm->RichEdit1->Widget();
+    const QWidget* client = QuillAppForm->Window().Client();
+    const QSize window = client->size();
+    const QRect bar = status->geometry();
+    const QRect edit = editor->geometry();
+    const QString hint = "Вырезать фрагмент и поместить его в буфер";
+    QVERIFY(status->fontMetrics().horizontalAdvance(hint) > status->LineWidth());
+
+    QuillAppForm->StatusBar->SetSimpleText(hint.toStdString());
+    QCOMPARE(status->currentMessage(), hint);
+    QCOMPARE(status->Lines().size(), 2);
+    QCOMPARE(status->Lines().join(' '), hint);
+    for (const QString& line : status->Lines()) {
+      QVERIFY2(status->fontMetrics().horizontalAdvance(line) <= status->LineWidth(), qPrintable(line));
+    }
+    const QFontMetrics metrics(status->font());
+    QVERIFY(status->height() >= metrics.height() + metrics.lineSpacing() + 4);
+    QCOMPARE(status->geometry().bottom(), client->height() - 1);
+    QCOMPARE(editor->geometry().top(), edit.top());
+    QCOMPARE(editor->geometry().bottom(), status->geometry().top() - 1);
+    QCOMPARE(client->size(), window);
+    QVERIFY2(InkRows(*status) > metrics.height() + 2, "both lines are drawn");
+
     QuillAppForm->StatusBar->SetSimpleText("Часы");
-    QCOMPARE(status->currentMessage(), QString("Часы"));
+    QCOMPARE(status->Lines(), QStringList{"Часы"});
+    QCOMPARE(status->geometry(), bar);
+    QCOMPARE(editor->geometry(), edit);
+  }
+
+  // Three lines at most: the rest of a very long text ends in "…" on the third.
+  void aHintLongerThanThreeLinesEndsInAnEllipsis() {
+    auto* status = QuillAppForm->Window().findChild<StatusBarWidget*>();
+    const QString hint = QString("Вырезать фрагмент и поместить его в буфер ").repeated(4).trimmed();
+    QuillAppForm->StatusBar->SetSimpleText(hint.toStdString());
+    QCOMPARE(status->Lines().size(), StatusBarWidget::kMaxLines);
+    QVERIFY2(status->Lines().last().endsWith(QChar(0x2026)), qPrintable(status->Lines().last()));
+    QVERIFY(hint.startsWith(status->Lines().join(' ').chopped(1)));
+    QCOMPARE(status->currentMessage(), hint);
+    QuillAppForm->StatusBar->SetSimpleText("");
+    QVERIFY(status->Lines().isEmpty());
   }
 
   void aToolTipFitsItsText() {

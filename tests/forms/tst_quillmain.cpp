@@ -9,10 +9,13 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "components/Exception.h"
 #include "components/FormWindow.h"
+#include "components/Hint.h"
+#include "components/StatusBarWidget.h"
 #include "components/TAction.h"
 #include "components/TLabel.h"
 #include "components/TMainMenu.h"
@@ -72,6 +75,26 @@ class QuillMainTest : public QObject {
     QCOMPARE(bar, QRect(0, 0, Scaled(395), Scaled(30)));
     QCOMPARE(status, QRect(0, Scaled(231) - Scaled(19), Scaled(395), Scaled(19)));
     QCOMPARE(edit, QRect(0, bar.bottom() + 1, Scaled(395), status.top() - bar.bottom() - 1));
+  }
+
+  // At the window's design size and the normal font, every status text of the window fits one line: the status
+  // bar keeps its height and the editor its room whatever the pointer is on.
+  void everyHintFitsTheStatusBarOnOneLine() {
+    auto* status = static_cast<StatusBarWidget*>(QuillAppForm->StatusBar->Widget());
+    const QRect bar = status->geometry();
+    const QRect edit = Editor()->geometry();
+    std::vector<std::string> hints;
+    for (TComponent* c : QuillAppForm->Components()) {
+      if (auto* control = dynamic_cast<TControl*>(c)) hints.push_back(Hint::LongPart(control->Hint()));
+      if (auto* item = dynamic_cast<TMenuItem*>(c)) hints.push_back(Hint::LongPart(item->Hint()));
+    }
+    QVERIFY(std::count(hints.begin(), hints.end(), "Вырезать фрагмент и поместить его в буфер") > 0);
+    for (const std::string& hint : hints) {
+      QuillAppForm->StatusBar->SetSimpleText(hint);
+      QVERIFY2(status->Lines().size() == (hint.empty() ? 0 : 1), hint.c_str());
+      QCOMPARE(status->geometry(), bar);
+      QCOMPARE(Editor()->geometry(), edit);
+    }
   }
 
   void toolBarEntriesStandAtTheirPlaces() {
