@@ -26,8 +26,8 @@ class TextSink final : public rtf::Sink {
   }
   void lineBreak(const rtf::CharFormat&) override { all += '^'; }
   void paragraphEnd(const rtf::ParagraphFormat&, const rtf::CharFormat&) override { all += '\n'; }
-  void cellEnd(const rtf::ParagraphFormat&) override { all += '|'; }
-  void rowEnd() override { all += '#'; }
+  void cellEnd(const rtf::ParagraphFormat& p) override { all += '|' + std::to_string(p.tableDepth); }
+  void rowEnd(int depth) override { all += '#' + std::to_string(depth); }
   void picture(rtf::PictureFormat, std::string_view data, int w, int h) override {
     if (data.empty() || w < 0 || h < 0) std::abort();
     all += "[picture]";

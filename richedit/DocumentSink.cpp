@@ -50,11 +50,11 @@ void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf
   QTextBlockFormat block = qtFormat(paragraph);
   attachKept(block);
   const QTextCharFormat markFormat = qtFormat(mark);
-  if (paragraph.inTable) {
-    placeInCell(block, markFormat);
+  if (paragraph.tableDepth > 0) {
+    placeInCell(block, markFormat, paragraph.tableDepth);
   } else if (paragraph.list.number > 0) {
     // A list item is a block of its own, never one of a batch.
-    if (table_) closeTable();
+    closeTables(0);
     flushBatch();
     startBlock(cursor_, blockFree_, block, markFormat);
     insertRuns(cursor_);
@@ -69,47 +69,50 @@ void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf
 void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
   QTextBlockFormat block = qtFormat(paragraph);
   attachKept(block);
-  placeInCell(block, currentQtFormat());
+  placeInCell(block, currentQtFormat(), std::max(paragraph.tableDepth, 1));
   if (paragraph.list.number > 0) lists_.add(lastBlock_, paragraph.list);
-  ++column_;
-  cellUsed_ = false;
+  ++tables_.back().column;
+  tables_.back().cellUsed = false;
 }
 
 void DocumentSink::rowDefinition(const rtf::RowFormat& row) { rowDefinition_ = row; }
 
-void DocumentSink::rowEnd() {
+void DocumentSink::rowEnd(int depth) {
   const rtf::RowFormat row = std::move(rowDefinition_);
   rowDefinition_ = rtf::RowFormat{};
-  if (!table_) return;
-  if (cellUsed_) ++column_;  // a cell whose \cell never came
-  if (column_ == 0) return;
-  if (!row.cells.empty()) defineRow(row);
-  ++row_;
-  column_ = 0;
-  cellUsed_ = false;
+  if (depth < 1 || tables_.size() < static_cast<std::size_t>(depth)) return;
+  closeTables(static_cast<std::size_t>(depth));
+  OpenTable& open = tables_.back();
+  if (open.cellUsed) ++open.column;  // a cell whose \cell never came
+  if (open.column == 0) return;
+  if (!row.cells.empty()) defineRow(open, row);
+  ++open.row;
+  open.column = 0;
+  open.cellUsed = false;
 }
 
-void DocumentSink::defineRow(const rtf::RowFormat& row) {
+void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
+  QTextTable* table = open.table;
   const int cells = static_cast<int>(row.cells.size());
-  if (cells > table_->columns()) table_->appendColumns(cells - table_->columns());
+  if (cells > table->columns()) table->appendColumns(cells - table->columns());
   for (int c = 0; c < cells; ++c) {
-    QTextTableCell cell = table_->cellAt(row_, c);
+    QTextTableCell cell = table->cellAt(open.row, c);
     QTextTableCellFormat format = cell.format().toTableCellFormat();
     RichTextFormat::setCell(format, row, static_cast<std::size_t>(c));
     cell.setFormat(format);
   }
   // The row with the most cells gives the columns their widths; rows of fewer cells are padded.
-  if (cells <= widestRow_) return;
-  widestRow_ = cells;
-  QTextTableFormat table = table_->format();
+  if (cells <= open.widestRow) return;
+  open.widestRow = cells;
+  QTextTableFormat format = table->format();
   QList<QTextLength> widths;
   for (int c = 0, left = row.left; c < cells; ++c) {
     const int right = row.cells[static_cast<std::size_t>(c)].right;
     widths << QTextLength(QTextLength::FixedLength, RichTextFormat::twipsToPixels(std::max(right - left, 1)));
     left = right;
   }
-  table.setColumnWidthConstraints(widths);
-  table_->setFormat(table);
+  format.setColumnWidthConstraints(widths);
+  table->setFormat(format);
 }
 
 void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
@@ -245,7 +248,7 @@ QTextCharFormat DocumentSink::currentQtFormat() {
 }
 
 void DocumentSink::placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark) {
-  if (table_) closeTable();
+  closeTables(0);
   if (addToBatch(block, mark)) return;
   flushBatch();
   if (addToBatch(block, mark)) return;
@@ -278,27 +281,43 @@ void DocumentSink::flushBatch() {
   batchOpen_ = false;
 }
 
-void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark) {
+void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark, int depth) {
   flushBatch();
-  if (!table_) {
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setCellPadding(4);
-    format.setCellSpacing(0);
-    format.setBorderCollapse(true);
-    table_ = cursor_.insertTable(1, 1, format);
-    widestRow_ = 0;
-    row_ = column_ = 0;
-    cellUsed_ = false;
-  }
-  if (row_ >= table_->rows()) table_->appendRows(row_ - table_->rows() + 1);
-  if (column_ >= table_->columns()) table_->appendColumns(column_ - table_->columns() + 1);
-  QTextCursor cell = table_->cellAt(row_, column_).lastCursorPosition();
-  bool free = !cellUsed_;
+  const std::size_t wanted = static_cast<std::size_t>(std::max(depth, 1));
+  closeTables(wanted);
+  while (tables_.size() < wanted) openTable();
+  OpenTable& open = tables_.back();
+  QTextCursor cell = currentCell(open).lastCursorPosition();
+  bool free = !open.cellUsed;
   startBlock(cell, free, block, mark);
-  cellUsed_ = true;
+  open.cellUsed = true;
   insertRuns(cell);
   lastBlock_ = cell.block();
+}
+
+QTextTableCell DocumentSink::currentCell(const OpenTable& open) {
+  QTextTable* table = open.table;
+  if (open.row >= table->rows()) table->appendRows(open.row - table->rows() + 1);
+  if (open.column >= table->columns()) table->appendColumns(open.column - table->columns() + 1);
+  return table->cellAt(open.row, open.column);
+}
+
+void DocumentSink::openTable() {
+  QTextTableFormat format;
+  format.setBorder(1);
+  format.setCellPadding(4);
+  format.setCellSpacing(0);
+  format.setBorderCollapse(true);
+  OpenTable open;
+  if (tables_.empty()) {
+    open.table = cursor_.insertTable(1, 1, format);
+  } else {
+    // Qt puts the table after the cell's last block and a new block after the table, which is the cell's
+    // last block then: the cell's next paragraph goes there.
+    QTextCursor cell = currentCell(tables_.back()).lastCursorPosition();
+    open.table = cell.insertTable(1, 1, format);
+  }
+  tables_.push_back(open);
 }
 
 void DocumentSink::startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block,
@@ -319,7 +338,16 @@ void DocumentSink::insertRuns(QTextCursor& cursor) {
 }
 
 void DocumentSink::closeTable() {
-  cursor_.setPosition(table_->lastPosition() + 1);
-  table_ = nullptr;
+  const OpenTable closed = tables_.back();
+  tables_.pop_back();
+  if (!tables_.empty()) {
+    tables_.back().cellUsed = false;  // the block after the nested table is free
+    return;
+  }
+  cursor_.setPosition(closed.table->lastPosition() + 1);
   blockFree_ = true;
+}
+
+void DocumentSink::closeTables(std::size_t depth) {
+  while (tables_.size() > depth) closeTable();
 }

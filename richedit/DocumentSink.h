@@ -15,9 +15,10 @@
 
 class QTextDocument;
 class QTextTable;
+class QTextTableCell;
 
 // Builds a Qt text document from what the RTF reader reports: one block per paragraph, \line as U+2028 inside
-// the block, consecutive table rows as one QTextTable, PNG and JPEG pictures that QImage can load as images in
+// the block, consecutive table rows as one QTextTable (a nested table as a QTextTable inside its cell), PNG and JPEG pictures that QImage can load as images in
 // the document's resources (others are left out). Expects an empty document; call finish() at the end.
 class DocumentSink final : public rtf::Sink {
  public:
@@ -30,7 +31,7 @@ class DocumentSink final : public rtf::Sink {
   void lineBreak(const rtf::CharFormat& format) override;
   void paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) override;
   void cellEnd(const rtf::ParagraphFormat& paragraph) override;
-  void rowEnd() override;
+  void rowEnd(int depth) override;
   // Each cell keeps its definition; the cell edges of the row with the most cells give the column widths.
   void rowDefinition(const rtf::RowFormat& row) override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
@@ -65,10 +66,13 @@ class DocumentSink final : public rtf::Sink {
   void placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
   bool addToBatch(const QTextBlockFormat& block, const QTextCharFormat& mark);
   void flushBatch();
-  void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark);
+  void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark, int depth);
   void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark);
   void insertRuns(QTextCursor& cursor);
+  // Opens a table in the current cell of the innermost open one, or in the text when none is open.
+  void openTable();
   void closeTable();
+  void closeTables(std::size_t depth);
   // Gives the kept RTF that came since the last run to `format`, the next run's or paragraph's.
   template <typename Format>
   void attachKept(Format& format);
@@ -96,13 +100,18 @@ class DocumentSink final : public rtf::Sink {
 
   rtf::Font defaultFont_;
 
-  void defineRow(const rtf::RowFormat& row);
+  struct OpenTable {
+    QTextTable* table = nullptr;
+    int widestRow = 0;  // cells of the row that gave the table its column widths
+    int row = 0, column = 0;
+    bool cellUsed = false;  // the current cell's last block holds a paragraph already
+  };
+  void defineRow(OpenTable& open, const rtf::RowFormat& row);
+  // The cell the open table's next paragraph goes to; the table grows to hold it.
+  static QTextTableCell currentCell(const OpenTable& open);
 
   rtf::RowFormat rowDefinition_;  // of the row in hand
-  QTextTable* table_ = nullptr;
-  int widestRow_ = 0;  // cells of the row that gave the table its column widths
-  int row_ = 0, column_ = 0;
-  bool cellUsed_ = false;  // the current cell holds a paragraph already
+  std::vector<OpenTable> tables_;  // the open tables, outermost first
   int pictures_ = 0;
 
   QList<QByteArray> documentKept_;

@@ -41,7 +41,7 @@ void DocumentWalker::walk() {
     sink_.styleSheet(styles);
   for (const QByteArray& item : KeptRtf::documentItems(document_))
     sink_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
-  if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), false);
+  if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), 0);
   endFields();
   const QByteArray trailing = KeptRtf::trailing(document_);
   if (!trailing.isEmpty())
@@ -110,21 +110,21 @@ bool DocumentWalker::isEmptyDocument() const {
   return RichTextFormat::toRtf(block.blockFormat(), false) == rtf::ParagraphFormat{};
 }
 
-void DocumentWalker::walkFrame(const QTextFrame& frame, bool inTable) {
+void DocumentWalker::walkFrame(const QTextFrame& frame, int tableDepth) {
   for (QTextFrame::iterator it = frame.begin(); !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
-      if (const auto* table = qobject_cast<const QTextTable*>(child); table && !inTable) walkTable(*table);
-      else walkFrame(*child, inTable);
+      if (const auto* table = qobject_cast<const QTextTable*>(child)) walkTable(*table, tableDepth + 1);
+      else walkFrame(*child, tableDepth);
       continue;
     }
     if (it == frame.begin() && isPlaceholderBeforeTable(it)) continue;
     TBusyProgress::Tick();  // a long walk lets the window live
     walkBlock(it.currentBlock());
-    endBlock(it.currentBlock(), inTable, false);
+    endBlock(it.currentBlock(), tableDepth, false);
   }
 }
 
-void DocumentWalker::walkTable(const QTextTable& table) {
+void DocumentWalker::walkTable(const QTextTable& table, int depth) {
   for (int row = 0; row < table.rows(); ++row) {
     // A row that was read with a definition has that many cells; the table's other columns are padding.
     rtf::RowFormat definition;
@@ -138,21 +138,27 @@ void DocumentWalker::walkTable(const QTextTable& table) {
     for (int column = 0; column < columns; ++column) {
       const QTextTableCell cell = table.cellAt(row, column);
       if (cell.row() != row || cell.column() != column) continue;
-      // The cell's last block ends the cell; a table inside the cell contributes its blocks as paragraphs.
-      QTextBlock last = document_.findBlock(cell.lastPosition());
-      for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-        if (const QTextFrame* child = it.currentFrame()) {
-          walkFrame(*child, true);
-          continue;
-        }
-        const QTextBlock block = it.currentBlock();
-        walkBlock(block);
-        endBlock(block, true, block == last);
-      }
+      walkCell(cell, depth);
     }
     endFields();
     if (!definition.cells.empty()) sink_.rowDefinition(definition);
-    sink_.rowEnd();
+    sink_.rowEnd(depth);
+  }
+}
+
+// The cell's last block ends the cell; a table inside the cell is a table of the next depth.
+void DocumentWalker::walkCell(const QTextTableCell& cell, int depth) {
+  const QTextBlock last = document_.findBlock(cell.lastPosition());
+  for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+    if (const QTextFrame* child = it.currentFrame()) {
+      if (const auto* table = qobject_cast<const QTextTable*>(child)) walkTable(*table, depth + 1);
+      else walkFrame(*child, depth);
+      continue;
+    }
+    if (it == cell.begin() && isPlaceholderBeforeTable(it)) continue;
+    const QTextBlock block = it.currentBlock();
+    walkBlock(block);
+    endBlock(block, depth, block == last);
   }
 }
 
@@ -187,9 +193,9 @@ void DocumentWalker::putLines(const QString& text, const rtf::CharFormat& format
   putText(text.sliced(start), format);
 }
 
-void DocumentWalker::endBlock(const QTextBlock& block, bool inTable, bool endsCell) {
+void DocumentWalker::endBlock(const QTextBlock& block, int tableDepth, bool endsCell) {
   putKept(block.blockFormat());
-  rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), inTable);
+  rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), tableDepth);
   paragraph.list = DocumentLists::item(block);
   if (endsCell) {
     endFields();

@@ -14,10 +14,11 @@ class QTextFragment;
 class QTextFormat;
 class QTextFrame;
 class QTextTable;
+class QTextTableCell;
 
 // Hands a Qt text document to an RTF sink in document order: blocks as paragraphs, U+2028 as \line, tables
-// row by row (a merged cell once, at its first row and column; a table inside a cell as paragraphs of that
-// cell), images as PNG or JPEG pictures. The default font comes first: the one the document was read with, or
+// row by row (a merged cell once, at its first row and column; a table inside a cell as a nested table of
+// that cell), images as PNG or JPEG pictures. The default font comes first: the one the document was read with, or
 // else the document's own font, in which typed text is. An empty document with an unformatted block gives no
 // other call.
 class DocumentWalker {
@@ -26,10 +27,12 @@ class DocumentWalker {
   void walk();
 
  private:
-  void walkFrame(const QTextFrame& frame, bool inTable);
-  void walkTable(const QTextTable& table);
+  void walkFrame(const QTextFrame& frame, int tableDepth);
+  // The rows of `table`, a table at `depth`.
+  void walkTable(const QTextTable& table, int depth);
+  void walkCell(const QTextTableCell& cell, int depth);
   void walkBlock(const QTextBlock& block);
-  void endBlock(const QTextBlock& block, bool inTable, bool endsCell);
+  void endBlock(const QTextBlock& block, int tableDepth, bool endsCell);
   // Text with U+2028 as line breaks.
   void putLines(const QString& text, const rtf::CharFormat& format);
   void putText(const QString& text, const rtf::CharFormat& format);

@@ -321,7 +321,7 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   return out;
 }
 
-rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, bool inTable) {
+rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int tableDepth) {
   rtf::ParagraphFormat out;
   out.alignment = alignmentOf(format);
   out.leftIndent = pixelsToTwips(format.leftMargin());
@@ -333,7 +333,7 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, bool 
   out.tabs = tabsOf(format);
   out.style = format.intProperty(kStyle);
   out.outlineLevel = format.headingLevel() > 0 ? std::min(format.headingLevel(), 9) - 1 : -1;
-  out.inTable = inTable;
+  out.tableDepth = tableDepth;
   return out;
 }
 

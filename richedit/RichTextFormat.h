@@ -25,7 +25,7 @@ class RichTextFormat {
   static rtf::CharFormat toRtf(const QTextCharFormat& format, const QFont& documentFont);
 
   static QTextBlockFormat toQt(const rtf::ParagraphFormat& format);
-  static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, bool inTable);
+  static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, int tableDepth);
 
   // A table cell's definition in its row `row`: shown as the cell's shading and borders, kept whole.
   static void setCell(QTextTableCellFormat& format, const rtf::RowFormat& row, std::size_t cell);

@@ -144,7 +144,7 @@ constexpr ControlWord kWords[] = {
     {"brdrcf", K::Value, A::BorderColor, 0},
     {"clcbpat", K::Value, A::CellShading, 0},
     {"nestcell", K::Flag, A::NestedCell},
-    {"nestrow", K::Flag, A::NestedCell},
+    {"nestrow", K::Flag, A::NestedRow},
     {"tab", K::Symbol, A::Character, '\t'},
     {"emdash", K::Symbol, A::Character, 0x2014},
     {"endash", K::Symbol, A::Character, 0x2013},
@@ -315,7 +315,7 @@ constexpr ControlWord kWords[] = {
     {"shppict", K::Destination, A::PictureGroup},
     {"shprslt", K::Destination, A::ObjectResult},
     // Row properties of a nested table; some writers put the nested cells' text here too.
-    {"nesttableprops", K::Destination, A::Text},
+    {"nesttableprops", K::Destination, A::NestedRowProperties},
     {"listtext", K::Destination, A::ListText},
     {"pntext", K::Destination, A::ListText},
     {"listtable", K::Destination, A::ListTable},

@@ -91,6 +91,8 @@ enum class Action {
   Cell,
   Row,
   NestedCell,
+  NestedRow,
+  NestedRowProperties,
   Character,
   // pictures
   PngBlip,
@@ -121,7 +123,6 @@ enum class Action {
   Skip,
   Keep,      // a group the model does not carry, written back as it was
   KeepWord,  // a page or section property, kept where it stands between paragraphs
-  Text,
   UnicodeAlternatives,
   UnicodeText,
   ListTable,

@@ -114,7 +114,9 @@ struct ParagraphFormat {
   std::vector<TabStop> tabs;  // in the order they came
   int style = 0;              // \sN, a paragraph style of the style sheet
   int outlineLevel = -1;      // \outlinelevelN, 0 for a first-level heading; -1 for body text
-  bool inTable = false;       // \intbl: the paragraph belongs to a table cell
+  // \itapN (\intbl: at least 1): 0 outside tables, 1 in a cell of a table, 2 in a cell of a table inside
+  // that cell, and so on.
+  int tableDepth = 0;
   ListItem list;
   bool operator==(const ParagraphFormat&) const = default;
 };

@@ -31,6 +31,8 @@ constexpr std::size_t kMaxOwnStates = 1 << 16;
 // Pending text is handed to the sink at this size at the latest, so that memory does not grow with it.
 constexpr std::size_t kTextFlushSize = 64 * 1024;
 constexpr int kMaxUnicodeSkip = 255;
+// Tables nest no deeper: Qt lays a nested table out by recursion.
+constexpr int kMaxTableDepth = 16;
 
 enum class Destination {
   Normal,
@@ -66,6 +68,7 @@ struct State {
   int unicodeSkip = 1;
   Destination destination = Destination::Normal;
   bool listText = false;  // inside \listtext or \pntext
+  bool nestedRow = false;  // inside \*\nesttableprops
   std::size_t fields = 0;  // the fields open here
   std::size_t sharedBy = 0;  // the open groups inside this one that have changed nothing yet
 };
@@ -403,8 +406,8 @@ class Reader::Impl final : public TokenHandler {
     CharState& chars = state.chars;
     ParagraphFormat& paragraph = state.paragraph;
     if (formatWord(state, action, value, on)) return;
-    // A nested table's row words (\itap2 and deeper) would replace those of the row around it.
-    if (tableDepth_ <= 1 && row_.word(action, value)) return;
+    // Each depth of nested tables has a row definition of its own.
+    if (rowAt(rowDepth(state)).word(action, value)) return;
     switch (action) {
       case Action::Rtf:
       case Action::Ansi: ansiCodePage_ = 1252; break;
@@ -429,20 +432,14 @@ class Reader::Impl final : public TokenHandler {
         flushKeptWords();
         kept_.stopWords();
         paragraph = styleParagraph(0);
-        tableDepth_ = 0;
         pendingTab_ = TabStop{};
         state.list = state.listLevel = 0;
         break;
       case Action::ListNumber: state.list = value; break;
       case Action::ListLevelNumber: state.listLevel = value; break;
-      case Action::InTable:
-        paragraph.inTable = true;
-        tableDepth_ = std::max(tableDepth_, 1);
-        break;
-      case Action::TableDepth:
-        paragraph.inTable = value > 0;
-        tableDepth_ = value;
-        break;
+      case Action::InTable: paragraph.tableDepth = std::max(paragraph.tableDepth, 1); break;
+      case Action::TableDepth: paragraph.tableDepth = std::clamp(value, 0, kMaxTableDepth); break;
+      case Action::NestedRowProperties: state.nestedRow = true; break;
 
       case Action::Par: endParagraph(); break;
       case Action::Section:
@@ -451,19 +448,13 @@ class Reader::Impl final : public TokenHandler {
         kept_.startSection();
         break;
       case Action::Page:
-      case Action::NestedCell:
         if (paragraphOpen_) endParagraph();
         break;
       case Action::Line: lineBreak(); break;
-      case Action::Cell: endCell(); break;
-      case Action::Row:
-        flushKeptWords();
-        flushText();
-        announceDefaultFont();
-        if (!row_.empty()) sink_.rowDefinition(row_.format(colors_));
-        sink_.rowEnd();
-        ++sinkCalls_;
-        break;
+      case Action::Cell: endCell(1); break;
+      case Action::NestedCell: endCell(std::max(paragraph.tableDepth, 2)); break;
+      case Action::Row: endRow(1); break;
+      case Action::NestedRow: endRow(std::max(paragraph.tableDepth, 2)); break;
       case Action::Character:
         appendCodePoint(static_cast<char32_t>(value));
         break;
@@ -498,7 +489,6 @@ class Reader::Impl final : public TokenHandler {
         fields_.open();
         break;
       case Action::FieldResult: beginFieldResult(); break;
-      case Action::Text:
       case Action::UnicodeText: break;
       default: break;
     }
@@ -746,18 +736,44 @@ class Reader::Impl final : public TokenHandler {
     return paragraph;
   }
 
-  void endCell() {
+  // \cell ends a cell of the outermost table, \nestcell one of the table at the paragraph's depth.
+  void endCell(int depth) {
     flushKeptWords();
     dropHighSurrogate();
     flushText();
     announceDefaultFont();
-    if (current().list > 0)
-      sink_.cellEnd(listParagraph(current()));
-    else
-      sink_.cellEnd(current().paragraph);
+    const State& state = current();
+    if (state.list > 0 || state.paragraph.tableDepth != depth) {
+      ParagraphFormat paragraph = listParagraph(state);
+      paragraph.tableDepth = depth;
+      sink_.cellEnd(paragraph);
+    } else {
+      sink_.cellEnd(state.paragraph);
+    }
     ++sinkCalls_;
     paragraphOpen_ = false;
     listTextShown_ = false;
+  }
+
+  void endRow(int depth) {
+    flushKeptWords();
+    flushText();
+    announceDefaultFont();
+    if (const TableRow& row = rowAt(depth); !row.empty()) sink_.rowDefinition(row.format(colors_));
+    sink_.rowEnd(depth);
+    ++sinkCalls_;
+  }
+
+  // The depth whose row definition the row words describe: a nested table's stand in \*\nesttableprops.
+  static int rowDepth(const State& state) {
+    return std::max(state.paragraph.tableDepth, state.nestedRow ? 2 : 1);
+  }
+
+  TableRow& rowAt(int depth) {
+    if (depth <= 1) return row_;
+    const std::size_t index = static_cast<std::size_t>(depth - 2);
+    if (index >= nestedRows_.size()) nestedRows_.resize(index + 1);
+    return nestedRows_[index];
   }
 
   void lineBreak() {
@@ -1099,7 +1115,7 @@ class Reader::Impl final : public TokenHandler {
   bool styleSheetPending_ = false;
   StyleSheet styles_;
   TableRow row_;
-  int tableDepth_ = 0;  // \itapN of the paragraph in hand
+  std::vector<TableRow> nestedRows_;  // of the tables at depth 2, 3, ...
   bool contentSeen_ = false;  // the sink has had a call of content
   ListTable lists_;
   KeptGroups kept_;

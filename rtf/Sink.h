@@ -24,10 +24,12 @@ class Sink {
   virtual void lineBreak(const CharFormat& format) = 0;
   // \par, and a \page or \sect that ends a paragraph with content. `mark` is the format of the paragraph mark.
   virtual void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) = 0;
-  // \cell: ends the last paragraph of a table cell (and so the cell).
+  // \cell (or \nestcell): ends the last paragraph of a table cell (and so the cell), of the table at depth
+  // paragraph.tableDepth. Paragraphs of a deeper depth before it were a table inside this cell.
   virtual void cellEnd(const ParagraphFormat& paragraph) = 0;
-  // \row: ends a table row; the cells since the previous row end belong to it.
-  virtual void rowEnd() = 0;
+  // \row (or \nestrow): ends a row of the table at `depth` (1: the outermost); the cells of that depth since
+  // the previous row end of that depth belong to it.
+  virtual void rowEnd(int depth) = 0;
   // The definition of the row that the next rowEnd ends, when the input gave one: its cells' edges, merges,
   // borders and shading.
   virtual void rowDefinition(const RowFormat& row) { (void)row; }

@@ -32,7 +32,7 @@ void StyleSheet::endEntry(const Formatting& formatting) {
   while (!entry_.name.empty() && entry_.name.back() == ' ') entry_.name.pop_back();
   entry_.formatting = formatting;
   entry_.formatting.paragraph.style = entry_.kind == StyleKind::Paragraph ? entry_.number : 0;
-  entry_.formatting.paragraph.inTable = false;
+  entry_.formatting.paragraph.tableDepth = 0;
   const long long key = static_cast<long long>(entry_.kind) << 32 | static_cast<unsigned>(entry_.number);
   if (auto it = index_.find(key); it != index_.end()) {
     entries_[it->second] = entry_;

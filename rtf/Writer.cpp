@@ -189,7 +189,7 @@ class Writer::Impl {
     styles_ = styles;
     for (std::size_t i = 0; i < styles_.size(); ++i) {
       Style& style = styles_[i];
-      style.paragraph.inTable = false;
+      style.paragraph.tableDepth = 0;
       style.paragraph.style = style.kind == StyleKind::Paragraph ? style.number : 0;
       if (style.kind == StyleKind::Paragraph) paragraphStyles_.try_emplace(style.number, i);
     }
@@ -208,16 +208,17 @@ class Writer::Impl {
     // A paragraph mark in superscript or subscript, bare, makes LibreOffice join the next paragraph to this one
     // and drop the raised text; in a group of its own it does not.
     putToken(current_.verticalAlign == VerticalAlign::Baseline ? "\\par" : "{\\par}");
-    if (paragraph.inTable) openRow();
+    if (paragraph.tableDepth > 0) openRow();
     finishParagraph(paragraph);
   }
 
   void cellEnd(const ParagraphFormat& paragraph) {
     if (done_) return;
     if (repeatPrefix_) putToken(paragraphPrefix(paragraph));
-    putToken("\\cell");
+    const int depth = std::max(paragraph.tableDepth, 1);
+    putToken(depth > 1 ? "\\nestcell" : "\\cell");
     openRow();
-    ++rowCells_;
+    ++cellsAt(depth);
     finishParagraph(paragraph);
   }
 
@@ -227,11 +228,21 @@ class Writer::Impl {
     rowDefinition_ = row;
   }
 
-  void rowEnd() {
+  void rowEnd(int depth) {
     if (done_) return;
     openRow();
+    putPendingBeforeRow();
+    if (depth > 1) {
+      putNestedRow(depth);
+      return;
+    }
+    closeRow();
+    body_ += "\\row";
+  }
+
+  // Content after the row's last cell stays before the row's end, in a paragraph the next paragraph end closes.
+  void putPendingBeforeRow() {
     if (!paragraph_.empty()) {
-      // Content after the row's last cell stays before \row, in a paragraph the next paragraph end closes.
       row_ += "\r\n\\pard ";
       row_ += paragraph_;
       paragraph_.clear();
@@ -244,8 +255,19 @@ class Writer::Impl {
       row_.resize(row_.size() - 2);
       beforeParagraph_.clear();
     }
-    closeRow();
-    body_ += "\\row";
+  }
+
+  // A nested table's row ends with its definition, as Word writes it; readers without nested tables skip the
+  // definition and take the paragraph mark after it.
+  void putNestedRow(int depth) {
+    std::string words = "\\pard\\intbl";
+    appendNumber(words, "\\itap", depth);
+    words += "{\\*\\nesttableprops";
+    words += rowDefinitionWords(definitionOrEqual(cellsAt(depth)));
+    words += "\\nestrow}{\\nonesttables\\par}";
+    row_ += "\r\n";
+    row_ += wrapped(words);
+    cellsAt(depth) = 0;
   }
 
   void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
@@ -502,7 +524,8 @@ class Writer::Impl {
       if (tabsFirst) base.tabs = p.tabs;
     }
     base.style = p.style;
-    if (p.inTable) out += "\\intbl";
+    if (p.tableDepth > 0) out += "\\intbl";
+    if (p.tableDepth > 1) appendNumber(out, "\\itap", p.tableDepth);
   if (p.list.number > 0) {
     appendNumber(out, "\\ls", p.list.number);
     appendNumber(out, "\\ilvl", p.list.level);
@@ -563,30 +586,41 @@ class Writer::Impl {
   void openRow() {
     if (rowOpen_) return;
     rowOpen_ = true;
-    rowCells_ = 0;
+    cells_.assign(1, 0);
+  }
+
+  // The cells written so far in the open row of the table at `depth`.
+  int& cellsAt(int depth) {
+    const std::size_t index = static_cast<std::size_t>(depth - 1);
+    if (index >= cells_.size()) cells_.resize(index + 1, 0);
+    return cells_[index];
+  }
+
+  // The definition the row end was given, taken; a row without one gets `cells` cells of equal width.
+  RowFormat definitionOrEqual(int cells) {
+    RowFormat row = std::move(rowDefinition_);
+    rowDefinition_ = RowFormat{};
+    if (!row.cells.empty()) return row;
+    row.gap = 108;
+    for (int i = 1; i <= cells; ++i) {
+      CellFormat cell;
+      cell.right = kTableWidth * i / std::max(cells, 1);
+      row.cells.push_back(cell);
+    }
+    return row;
   }
 
   // Puts the open row's definition and then its cells into the body.
   void closeRow() {
-    if (rowDefinition_.cells.empty()) {
-      // A row without a definition of its own gets cells of equal width.
-      rowDefinition_.gap = 108;
-      const int cells = std::max(rowCells_, 1);
-      for (int i = 1; i <= rowCells_; ++i) {
-        CellFormat cell;
-        cell.right = kTableWidth * i / cells;
-        rowDefinition_.cells.push_back(cell);
-      }
-    }
-    appendRowDefinition(rowDefinition_);
-    rowDefinition_ = RowFormat{};
+    body_ += "\r\n";
+    body_ += wrapped(rowDefinitionWords(definitionOrEqual(cellsAt(1))));
     body_ += row_;
     row_.clear();
     rowOpen_ = false;
-    rowCells_ = 0;
+    cells_.assign(1, 0);
   }
 
-  void appendRowDefinition(const RowFormat& row) {
+  std::string rowDefinitionWords(const RowFormat& row) {
     std::string out = "\\trowd";
     appendNumber(out, "\\trgaph", row.gap);
     if (row.left) appendNumber(out, "\\trleft", row.left);
@@ -610,8 +644,7 @@ class Writer::Impl {
       if (cell.shading) appendNumber(out, "\\clcbpat", colorNumber(cell.shading));
       appendNumber(out, "\\cellx", cell.right);
     }
-    body_ += "\r\n";
-    body_ += wrapped(out);
+    return out;
   }
 
   void finishDocument() {
@@ -714,7 +747,7 @@ class Writer::Impl {
   std::size_t firstLineLength_ = std::string::npos;
   std::string row_;  // the open row's cells, which follow its definition
   bool rowOpen_ = false;
-  int rowCells_ = 0;
+  std::vector<int> cells_ = std::vector<int>(1, 0);  // per depth, from the outermost table
   std::string body_;
   std::string documentKept_;
   std::string beforeParagraph_;
@@ -742,7 +775,7 @@ void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& ma
   impl_->paragraphEnd(paragraph, mark);
 }
 void Writer::cellEnd(const ParagraphFormat& paragraph) { impl_->cellEnd(paragraph); }
-void Writer::rowEnd() { impl_->rowEnd(); }
+void Writer::rowEnd(int depth) { impl_->rowEnd(depth); }
 void Writer::rowDefinition(const RowFormat& row) { impl_->rowDefinition(row); }
 void Writer::kept(KeptPlace place, std::string_view rtf) { impl_->kept(place, rtf); }
 void Writer::fieldStart(std::string_view rtf, std::string_view) { impl_->fieldStart(rtf); }

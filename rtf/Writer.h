@@ -28,7 +28,7 @@ class Writer final : public Sink {
   void lineBreak(const CharFormat& format) override;
   void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) override;
   void cellEnd(const ParagraphFormat& paragraph) override;
-  void rowEnd() override;
+  void rowEnd(int depth) override;
   void rowDefinition(const RowFormat& row) override;
   void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Becomes font 0, \deff0; before it, Times New Roman is.

@@ -34,7 +34,7 @@ class CountingSink final : public rtf::Sink {
   void lineBreak(const rtf::CharFormat&) override { ++bytes; }
   void paragraphEnd(const rtf::ParagraphFormat&, const rtf::CharFormat&) override { ++bytes; }
   void cellEnd(const rtf::ParagraphFormat&) override { ++bytes; }
-  void rowEnd() override { ++bytes; }
+  void rowEnd(int) override { ++bytes; }
   void picture(rtf::PictureFormat, std::string_view data, int, int) override { bytes += data.size(); }
   std::size_t bytes = 0;
 };
@@ -50,7 +50,7 @@ class Recording final : public rtf::Sink {
     events_.push_back({2, {}, f, p});
   }
   void cellEnd(const rtf::ParagraphFormat& p) override { events_.push_back({3, {}, {}, p}); }
-  void rowEnd() override { events_.push_back({4, {}, {}, {}}); }
+  void rowEnd(int depth) override { events_.push_back({4, {}, {}, {}, depth}); }
   void picture(rtf::PictureFormat, std::string_view, int, int) override {}
   void replay(rtf::Sink& sink) const {
     for (const Event& e : events_) {
@@ -59,7 +59,7 @@ class Recording final : public rtf::Sink {
         case 1: sink.lineBreak(e.chars); break;
         case 2: sink.paragraphEnd(e.paragraph, e.chars); break;
         case 3: sink.cellEnd(e.paragraph); break;
-        default: sink.rowEnd(); break;
+        default: sink.rowEnd(e.depth); break;
       }
     }
   }
@@ -70,6 +70,7 @@ class Recording final : public rtf::Sink {
     std::string text;
     rtf::CharFormat chars;
     rtf::ParagraphFormat paragraph;
+    int depth = 1;  // of a row end
   };
   std::vector<Event> events_;
 };

@@ -94,6 +94,37 @@ void check(const QTextDocument& document, const QString& expectation) {
   } else QFAIL(qPrintable("unknown check " + expectation));
 }
 
+// A frame's content as text: blocks as their text, each followed by "/", a table as "[cell|cell#row...]",
+// where a cell is its own content.
+QString layout(const QTextFrame& frame);
+
+QString cellLayout(const QTextTableCell& cell) {
+  QString out;
+  for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+    if (it.currentFrame()) out += layout(*it.currentFrame());
+    else out += it.currentBlock().text() + "/";
+  }
+  return out;
+}
+
+QString layout(const QTextFrame& frame) {
+  if (const auto* table = qobject_cast<const QTextTable*>(&frame)) {
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < table->columns(); ++c) cells << cellLayout(table->cellAt(r, c));
+      rows << cells.join('|');
+    }
+    return "[" + rows.join('#') + "]";
+  }
+  QString out;
+  for (QTextFrame::iterator it = frame.begin(); !it.atEnd(); ++it) {
+    if (it.currentFrame()) out += layout(*it.currentFrame());
+    else out += it.currentBlock().text() + "/";
+  }
+  return out;
+}
+
 // A document to stream over, so that a test can see that a failure leaves it alone.
 const QByteArray kPrevious = "{\\rtf1 {\\b previous} content\\par}";
 
@@ -125,6 +156,8 @@ class RichEditStreamTest : public QObject {
   void eachParagraphKeepsItsFormats_data();
   void eachParagraphKeepsItsFormats();
   void tableRowsKeepTheirDefinitions();
+  void nestedTablesAreTablesInTheirCells_data();
+  void nestedTablesAreTablesInTheirCells();
   void textWithoutFontIsWrittenInTheWindowFont_data();
   void textWithoutFontIsWrittenInTheWindowFont();
 };
@@ -493,6 +526,49 @@ void RichEditStreamTest::tableRowsKeepTheirDefinitions() {
   QVERIFY2(out.contains(definition2 + "\r\n\\pard\\intbl c\\cell\\row"), out.constData());
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
+}
+
+// A table inside a cell is a Qt table inside that cell, at any depth, and is written back nested as Word
+// writes it: \itapN paragraphs, \nestcell, and the row's definition in \*\nesttableprops at the row's end.
+void RichEditStreamTest::nestedTablesAreTablesInTheirCells_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<QString>("layout");
+  const QByteArray outer = "\\trowd\\cellx3000\\cellx6000";
+  const QByteArray nestedRow = "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}";
+  QTest::newRow("between paragraphs of the cell")
+      << outer + "\\pard\\intbl one\\cell\\pard\\intbl before\\par\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell" +
+             nestedRow + "\\pard\\intbl after\\cell\\row"
+      << QString("/[one/|before/[n1/|n2/]after/]z/");
+  QTest::newRow("first in its cell, two rows")
+      << outer + "\\pard\\intbl one\\cell\\pard\\intbl\\itap2 a\\nestcell b\\nestcell" + nestedRow +
+             "\\pard\\intbl\\itap2 c\\nestcell d\\nestcell" + nestedRow + "\\pard\\intbl\\cell\\row"
+      << QString("/[one/|/[a/|b/#c/|d/]/]z/");
+  QTest::newRow("three deep")
+      << outer + "\\pard\\intbl\\itap3 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
+                 "\\pard\\intbl\\itap2 mid\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
+                 "\\pard\\intbl top\\cell two\\cell\\row"
+      << QString("/[/[/[deep/]mid/]top/|two/]z/");
+  QTest::newRow("cell text inside \\*\\nesttableprops")
+      << outer + "\\pard\\intbl one\\cell\\pard\\intbl x:\\par{\\*\\nesttableprops\\trowd\\cellx1000\\pard\\intbl"
+                 "\\itap2 inner\\nestcell\\nestrow}{\\nonesttables\\par}\\cell\\row"
+      << QString("/[one/|x:/[inner/]/]z/");
+}
+
+void RichEditStreamTest::nestedTablesAreTablesInTheirCells() {
+  QFETCH(QByteArray, body);
+  QFETCH(QString, layout);
+  const QByteArray rtf = "{\\rtf1\\ansi " + body + "\\pard z\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  QCOMPARE(::layout(*edit.document()->rootFrame()), layout);
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  QVERIFY2(out.contains("\\pard\\intbl\\itap2 "), out.constData());
+  QVERIFY2(out.contains("\\nestcell"), out.constData());
+  QVERIFY2(out.contains("{\\*\\nesttableprops\\trowd"), out.constData());
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(::layout(*again.document()->rootFrame()), layout);
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 

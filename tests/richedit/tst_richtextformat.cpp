@@ -108,7 +108,7 @@ void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
   row("hanging first line", [](rtf::ParagraphFormat& f) { f.firstLineIndent = -283; });
   row("space before", [](rtf::ParagraphFormat& f) { f.spaceBefore = 113; });
   row("space after", [](rtf::ParagraphFormat& f) { f.spaceAfter = 180; });
-  row("in table", [](rtf::ParagraphFormat& f) { f.inTable = true; });
+  row("in table", [](rtf::ParagraphFormat& f) { f.tableDepth = 1; });
   row("at least 12 pt", [](rtf::ParagraphFormat& f) { f.lineSpacing = 240; });
   row("exactly 14 pt", [](rtf::ParagraphFormat& f) { f.lineSpacing = -280; });
   row("1.15 lines", [](rtf::ParagraphFormat& f) {
@@ -138,13 +138,13 @@ void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
     f.tabs = {{1440, rtf::TabAlignment::Right, rtf::TabLeader::Dots}};
     f.style = 3;
     f.outlineLevel = 0;
-    f.inTable = true;
+    f.tableDepth = 2;
   });
 }
 
 void RichTextFormatTest::paragraphFormatSurvivesQt() {
   QFETCH(rtf::ParagraphFormat, format);
-  QVERIFY(RichTextFormat::toRtf(RichTextFormat::toQt(format), format.inTable) == format);
+  QVERIFY(RichTextFormat::toRtf(RichTextFormat::toQt(format), format.tableDepth) == format);
 }
 
 void RichTextFormatTest::unsetPropertiesComeFromTheDocumentFont() {

@@ -36,7 +36,7 @@ class PictureSink final : public rtf::Sink {
   void lineBreak(const rtf::CharFormat&) override {}
   void paragraphEnd(const rtf::ParagraphFormat&, const rtf::CharFormat&) override {}
   void cellEnd(const rtf::ParagraphFormat&) override {}
-  void rowEnd() override {}
+  void rowEnd(int) override {}
   void picture(rtf::PictureFormat, std::string_view, int, int) override { out += "bare picture\n"; }
   void keptPicture(const KeptPicture& kept) override {
     std::string kind = kept.object ? "object" : kept.metafile ? "metafile" : "picture";

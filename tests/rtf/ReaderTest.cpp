@@ -175,10 +175,22 @@ class ReaderTest : public QObject {
         << QString("a|b|#after\n");
     QTest::newRow("two paragraphs in a cell")
         << doc("\\trowd\\cellx1000\\pard\\intbl a\\par b\\cell\\row") << QString("a\nb|#");
-    QTest::newRow("nested table is flattened into its cell")
+    QTest::newRow("nested table inside its cell")
         << doc("\\trowd\\cellx5000\\pard\\intbl x\\par\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\nestrow}"
                "{\\nonesttables n1 n2\\par}\\itap1 y\\cell\\row")
-        << QString("x\nn1\nn2\ny|#");
+        << QString("x\nn1{2|}n2{2|}{2#}y|#");
+    QTest::newRow("table three deep")
+        << doc("\\trowd\\cellx5000\\pard\\intbl\\itap3 a\\nestcell{\\*\\nesttableprops\\nestrow}"
+               "\\pard\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops\\nestrow}\\pard\\intbl c\\cell\\row")
+        << QString("a{3|}{3#}b{2|}{2#}c|#");
+    QTest::newRow("a \\cell ends a cell of the outermost table whatever the depth")
+        << doc("\\trowd\\cellx5000\\pard\\intbl\\itap2 a\\cell\\row") << QString("a|#");
+    QTest::newRow("a \\nestcell ends a nested cell whatever the depth")
+        << doc("\\trowd\\cellx5000\\pard\\intbl a\\nestcell\\nestrow b\\cell\\row") << QString("a{2|}{2#}b|#");
+    QTest::newRow("\\itap0 leaves the table")
+        << doc("\\trowd\\cellx5000\\pard\\intbl a\\cell\\row\\intbl\\itap0 b\\par") << QString("a|#b\n");
+    QTest::newRow("depth is bounded")
+        << doc("\\trowd\\cellx5000\\pard\\intbl\\itap99999 a\\nestcell\\nestrow b\\cell\\row") << QString("a{16|}{16#}b|#");
   }
   void text() {
     QFETCH(std::string, input);
@@ -248,7 +260,7 @@ class ReaderTest : public QObject {
     QTest::newRow("nested cells inside \\nesttableprops")
         << doc("\\trowd\\cellx5000\\pard\\intbl x\\par{\\*\\nesttableprops\\trowd\\cellx100\\pard\\intbl\\itap2 n1"
                "\\nestcell n2\\nestcell\\nestrow}{\\nonesttables n1 n2\\par}y\\cell\\row")
-        << QString("x\nn1\nn2\ny|#");
+        << QString("x\nn1{2|}n2{2|}{2#}y|#");
     QTest::newRow("skipped group deep down ends with its group")
         << doc("a" + deep + "{\\*\\shiny x}b" + undeep + "c\\par") << QString("abc\n");
     QTest::newRow("destination deep down ends with its group")
@@ -365,7 +377,8 @@ class ReaderTest : public QObject {
                          }));
   }
 
-  // Each row reports its own definition before its end; a nested table's row words leave it alone.
+  // Each row reports its own definition before its end; a nested table's row words describe its own rows,
+  // in \*\nesttableprops even before the paragraph says its depth.
   void rowsKeepTheirDefinitions() {
     RecordingSink sink;
     rtf::read(doc("\\trowd\\trgaph108\\trleft-108\\clvmgf\\clbrdrt\\brdrs\\brdrw10 \\clbrdrb\\brdrdb\\brdrw15\\brdrcf1 "
@@ -384,6 +397,7 @@ class ReaderTest : public QObject {
       }
     QCOMPARE(rows, QStringList({"row definition gap 108 left -108: 2000 vmgf b1w10 b3w15cff0000 shading=0000ff "
                                 "5000 mgf 9000 mrg",
+                                "row definition gap 0 left 0: 100",
                                 "row definition gap 0 left 0: 2000 vmrg 9000"}));
   }
 
@@ -463,7 +477,7 @@ class ReaderTest : public QObject {
     QTest::newRow("\\lin and \\rin") << std::string("\\lin100\\rin50 a\\par") << QString("left li100 ri50 fi0 sb0 sa0");
     QTest::newRow("\\pard resets") << std::string("\\qc\\li720\\intbl\\pard a\\par")
                                    << QString("left li0 ri0 fi0 sb0 sa0");
-    QTest::newRow("in a table") << std::string("\\intbl a\\par") << QString("left li0 ri0 fi0 sb0 sa0 intbl");
+    QTest::newRow("in a table") << std::string("\\intbl a\\par") << QString("left li0 ri0 fi0 sb0 sa0 intbl1");
     QTest::newRow("properties carry over") << std::string("\\qc a\\par") << QString("center li0 ri0 fi0 sb0 sa0");
     QTest::newRow("at least") << std::string("\\sl300 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl300");
     QTest::newRow("exactly") << std::string("\\sl-280\\slmult0 a\\par") << QString("left li0 ri0 fi0 sb0 sa0 sl-280");
@@ -503,12 +517,12 @@ class ReaderTest : public QObject {
     int cells = 0;
     for (const auto& e : sink.events) {
       if (e.kind != Kind::CellEnd) continue;
-      QVERIFY(e.paragraph.inTable);
+      QCOMPARE(e.paragraph.tableDepth, 1);
       ++cells;
     }
     QCOMPARE(cells, 4);
     QCOMPARE(sink.events[1].paragraph.alignment, rtf::Alignment::Center);
-    QVERIFY(!sink.events.back().paragraph.inTable);
+    QCOMPARE(sink.events.back().paragraph.tableDepth, 0);
   }
 
   void pictures_data() {

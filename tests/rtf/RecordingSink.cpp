@@ -54,7 +54,7 @@ std::string describe(const rtf::ParagraphFormat& p) {
            std::to_string(static_cast<int>(tab.leader));
   if (p.style) out += " s" + std::to_string(p.style);
   if (p.outlineLevel >= 0) out += " outline" + std::to_string(p.outlineLevel);
-  if (p.inTable) out += " intbl";
+  if (p.tableDepth) out += " intbl" + std::to_string(p.tableDepth);
   return out;
 }
 
@@ -76,7 +76,11 @@ void RecordingSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
   events.push_back({Kind::CellEnd, {}, {}, paragraph});
 }
 
-void RecordingSink::rowEnd() { events.push_back({Kind::RowEnd, {}, {}, {}}); }
+void RecordingSink::rowEnd(int depth) {
+  Event e{Kind::RowEnd, {}, {}, {}};
+  e.depth = depth;
+  events.push_back(e);
+}
 
 void RecordingSink::picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
   events.push_back({Kind::Picture, std::string(data), {}, {}, format, widthTwips, heightTwips});
@@ -121,7 +125,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::LineBreak: sink.lineBreak(e.chars); break;
       case Kind::ParagraphEnd: sink.paragraphEnd(e.paragraph, e.chars); break;
       case Kind::CellEnd: sink.cellEnd(e.paragraph); break;
-      case Kind::RowEnd: sink.rowEnd(); break;
+      case Kind::RowEnd: sink.rowEnd(e.depth); break;
       case Kind::Picture: sink.picture(e.pictureFormat, e.data, e.width, e.height); break;
       case Kind::DefaultFont: sink.defaultFont(e.font); break;
       case Kind::Kept: sink.kept(e.place, e.data); break;
@@ -140,8 +144,10 @@ std::string RecordingSink::plainText() const {
       case Kind::Text: out += e.data; break;
       case Kind::LineBreak: out += '^'; break;
       case Kind::ParagraphEnd: out += '\n'; break;
-      case Kind::CellEnd: out += '|'; break;
-      case Kind::RowEnd: out += '#'; break;
+      case Kind::CellEnd:
+        out += e.paragraph.tableDepth > 1 ? "{" + std::to_string(e.paragraph.tableDepth) + "|}" : "|";
+        break;
+      case Kind::RowEnd: out += e.depth > 1 ? "{" + std::to_string(e.depth) + "#}" : "#"; break;
       case Kind::Picture: out += "[picture]"; break;
       case Kind::DefaultFont:
       case Kind::StyleSheet:
@@ -162,7 +168,7 @@ std::string RecordingSink::describe() const {
       case Kind::LineBreak: out += "line [" + ::describe(e.chars) + "]\n"; break;
       case Kind::ParagraphEnd: out += "par [" + ::describe(e.paragraph) + "] [" + ::describe(e.chars) + "]\n"; break;
       case Kind::CellEnd: out += "cell [" + ::describe(e.paragraph) + "]\n"; break;
-      case Kind::RowEnd: out += "row\n"; break;
+      case Kind::RowEnd: out += "row " + std::to_string(e.depth) + "\n"; break;
       case Kind::Picture:
         out += "picture " + std::to_string(e.data.size()) + " bytes " + std::to_string(e.width) + "x" +
                std::to_string(e.height) + "\n";

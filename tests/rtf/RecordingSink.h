@@ -25,6 +25,7 @@ class RecordingSink final : public rtf::Sink {
     std::string rtf = {};  // a field's instruction as RTF
     std::vector<rtf::Style> styles = {};
     rtf::RowFormat row = {};
+    int depth = 1;  // of a row end
     bool operator==(const Event&) const = default;
   };
 
@@ -32,7 +33,7 @@ class RecordingSink final : public rtf::Sink {
   void lineBreak(const rtf::CharFormat& format) override;
   void paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) override;
   void cellEnd(const rtf::ParagraphFormat& paragraph) override;
-  void rowEnd() override;
+  void rowEnd(int depth) override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   void defaultFont(const rtf::Font& font) override;
   void kept(rtf::KeptPlace place, std::string_view rtf) override;
@@ -43,8 +44,9 @@ class RecordingSink final : public rtf::Sink {
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;
-  // All text, with "\n" for each paragraph end, "|" for each cell end, "#" for a row end, "^" for a line
-  // break and "[picture]" for a picture; kept RTF is no text.
+  // All text, with "\n" for each paragraph end, "|" for each cell end, "#" for a row end ("{2|}" and "{2#}"
+  // for those of a table at depth 2, and so on), "^" for a line break and "[picture]" for a picture; kept RTF
+  // is no text.
   std::string plainText() const;
   // One line per event, with the formatting spelled out, for failure messages.
   std::string describe() const;

@@ -136,7 +136,7 @@ const std::vector<Sample>& samples() {
       {"table",
        [](rtf::Sink& s) {
          ParagraphFormat cell;
-         cell.inTable = true;
+         cell.tableDepth = 1;
          s.text("before", {});
          s.paragraphEnd({}, {});
          s.text("a1", {});
@@ -159,7 +159,7 @@ const std::vector<Sample>& samples() {
          narrow.left = {rtf::BorderStyle::Dotted, 5, {}};
          first.cells = {wide, narrow};
          s.rowDefinition(first);
-         s.rowEnd();
+         s.rowEnd(1);
          s.cellEnd(cell);
          s.text("b2", {});
          s.cellEnd(cell);
@@ -177,19 +177,53 @@ const std::vector<Sample>& samples() {
          joined.merged = true;
          second.cells = {merged, start, joined};
          s.rowDefinition(second);
-         s.rowEnd();
+         s.rowEnd(1);
+         s.text("after", {});
+         s.paragraphEnd({}, {});
+       }},
+      {"nested tables",
+       [](rtf::Sink& s) {
+         ParagraphFormat outer, inner, innermost;
+         outer.tableDepth = 1;
+         inner.tableDepth = 2;
+         innermost.tableDepth = 3;
+         s.text("outer a", {});
+         s.paragraphEnd(outer, {});
+         s.text("inner 1", {});
+         s.paragraphEnd(inner, {});
+         s.text("inner 1 end", {});
+         s.cellEnd(inner);
+         s.text("deepest", {});
+         s.cellEnd(innermost);
+         s.rowDefinition({0, 0, {rtf::CellFormat{}}});
+         s.rowEnd(3);
+         s.cellEnd(inner);
+         rtf::RowFormat nested;
+         nested.gap = 50;
+         nested.cells = {rtf::CellFormat{}, rtf::CellFormat{}};
+         nested.cells[0].right = 1000;
+         nested.cells[1].right = 2000;
+         nested.cells[1].shading = rtf::Color{0, 128, 0};
+         s.rowDefinition(nested);
+         s.rowEnd(2);
+         s.text("after inner", {});
+         s.cellEnd(outer);
+         s.text("outer b", {});
+         s.cellEnd(outer);
+         s.rowDefinition({108, 0, {rtf::CellFormat{}, rtf::CellFormat{}}});
+         s.rowEnd(1);
          s.text("after", {});
          s.paragraphEnd({}, {});
        }},
       {"text after a row's last cell",
        [](rtf::Sink& s) {
          ParagraphFormat cell;
-         cell.inTable = true;
+         cell.tableDepth = 1;
          s.text("a", {});
          s.cellEnd(cell);
          s.text("stray", {});
          s.rowDefinition({0, 0, {rtf::CellFormat{}}});
-         s.rowEnd();
+         s.rowEnd(1);
          s.text("after", bold());
          s.paragraphEnd({}, {});
        }},
@@ -297,7 +331,7 @@ RecordingSink randomDocument(unsigned seed) {
     }
     return f;
   };
-  auto randomParagraph = [&](bool inTable) {
+  auto randomParagraph = [&](int tableDepth) {
     ParagraphFormat p;
     p.alignment = static_cast<rtf::Alignment>(pick(4));
     if (pick(2)) p.leftIndent = 180 * pick(8);
@@ -313,7 +347,7 @@ RecordingSink randomDocument(unsigned seed) {
       p.tabs.push_back({720 * tabs + pick(100), static_cast<rtf::TabAlignment>(pick(5)),
                         static_cast<rtf::TabLeader>(pick(7))});
     if (pick(9) == 0) p.outlineLevel = pick(9);
-    p.inTable = inTable;
+    p.tableDepth = tableDepth;
     return p;
   };
   auto content = [&] {
@@ -334,18 +368,18 @@ RecordingSink randomDocument(unsigned seed) {
       }
     }
   };
-  const int blocks = pick(12);
-  for (int b = 0; b < blocks; ++b) {
-    if (pick(6) == 0) {
+  // Rows of a table at `depth`, a cell of which may hold a table of its own.
+  std::function<void(int)> table = [&](int depth) {
       const int rows = 1 + pick(3), cells = 1 + pick(4);
       for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cells; ++c) {
           if (pick(4) == 0) {
             content();
-            doc.paragraphEnd(randomParagraph(true), randomFormat());
+            doc.paragraphEnd(randomParagraph(depth), randomFormat());
           }
+          if (depth < 3 && pick(6) == 0) table(depth + 1);
           content();
-          doc.cellEnd(randomParagraph(true));
+          doc.cellEnd(randomParagraph(depth));
         }
         rtf::RowFormat row;
         row.gap = 15 * pick(10);
@@ -362,11 +396,16 @@ RecordingSink randomDocument(unsigned seed) {
           row.cells.push_back(cell);
         }
         doc.rowDefinition(row);
-        doc.rowEnd();
+        doc.rowEnd(depth);
       }
+  };
+  const int blocks = pick(12);
+  for (int b = 0; b < blocks; ++b) {
+    if (pick(6) == 0) {
+      table(1);
     } else {
       content();
-      doc.paragraphEnd(randomParagraph(false), randomFormat());
+      doc.paragraphEnd(randomParagraph(0), randomFormat());
     }
   }
   // Without content the reader announces no default font.
