@@ -101,6 +101,7 @@ void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
     RichTextFormat::setCell(format, row, static_cast<std::size_t>(c));
     cell.setFormat(format);
   }
+  mergeRow(open, row);
   // The row with the most cells gives the columns their widths; rows of fewer cells are padded.
   if (cells <= open.widestRow) return;
   open.widestRow = cells;
@@ -113,6 +114,48 @@ void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
   }
   format.setColumnWidthConstraints(widths);
   table->setFormat(format);
+}
+
+// \clmgf with the \clmrg cells after it, and \clvmrg cells below a \clvmgf one of as many columns, become
+// Qt's merged cells.
+void DocumentSink::mergeRow(OpenTable& open, const rtf::RowFormat& row) {
+  QTextTable* table = open.table;
+  const int r = open.row;
+  const int cells = static_cast<int>(row.cells.size());
+  auto at = [&](int c) -> const rtf::CellFormat& { return row.cells[static_cast<std::size_t>(c)]; };
+  for (int c = 0; c < cells; ++c) {
+    if (!at(c).mergeFirst) continue;
+    int end = c + 1;
+    while (end < cells && at(end).merged && !at(end).mergeFirst) ++end;
+    if (end - c > 1) merge(*table, r, c, 1, end - c);
+    c = end - 1;
+  }
+  if (r == 0) return;
+  for (int c = 0; c < cells; ++c) {
+    if (!at(c).mergedDown) continue;
+    const QTextTableCell here = table->cellAt(r, c);
+    const QTextTableCell above = table->cellAt(r - 1, c);
+    if (here.row() != r || here.column() != c || above.column() != c || above.columnSpan() != here.columnSpan())
+      continue;
+    rtf::RowFormat unused;
+    const std::optional<rtf::CellFormat> top = RichTextFormat::cellOf(above.format().toTableCellFormat(), unused);
+    if (!top || !(top->mergeDownFirst || top->mergedDown)) continue;
+    merge(*table, above.row(), c, r - above.row() + 1, here.columnSpan());
+  }
+}
+
+// The cell at `row`, `column` spans the area; it keeps the definitions of the cells it covers.
+void DocumentSink::merge(QTextTable& table, int row, int column, int rows, int columns) {
+  QTextTableCell span = table.cellAt(row, column);
+  QTextTableCellFormat format = span.format().toTableCellFormat();
+  for (int r = row; r < row + rows; ++r)
+    for (int c = column; c < column + columns; ++c) {
+      const QTextTableCell covered = table.cellAt(r, c);
+      if (covered.row() != r || covered.column() != c || (r == row && c == column)) continue;
+      RichTextFormat::addCovered(format, r - row, c - column, covered.format().toTableCellFormat());
+    }
+  span.setFormat(format);
+  table.mergeCells(row, column, rows, columns);
 }
 
 void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {

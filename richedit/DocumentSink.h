@@ -107,6 +107,8 @@ class DocumentSink final : public rtf::Sink {
     bool cellUsed = false;  // the current cell's last block holds a paragraph already
   };
   void defineRow(OpenTable& open, const rtf::RowFormat& row);
+  void mergeRow(OpenTable& open, const rtf::RowFormat& row);
+  static void merge(QTextTable& table, int row, int column, int rows, int columns);
   // The cell the open table's next paragraph goes to; the table grows to hold it.
   static QTextTableCell currentCell(const OpenTable& open);
 

@@ -129,16 +129,26 @@ void DocumentWalker::walkTable(const QTextTable& table, int depth) {
     // A row that was read with a definition has that many cells; the table's other columns are padding.
     rtf::RowFormat definition;
     for (int column = 0; column < table.columns(); ++column) {
-      const std::optional<rtf::CellFormat> cell =
-          RichTextFormat::cellOf(table.cellAt(row, column).format().toTableCellFormat(), definition);
-      if (!cell) break;
-      definition.cells.push_back(*cell);
+      const QTextTableCell cell = table.cellAt(row, column);
+      const QTextTableCellFormat format = cell.format().toTableCellFormat();
+      const std::optional<rtf::CellFormat> own =
+          cell.row() == row && cell.column() == column
+              ? RichTextFormat::cellOf(format, definition)
+              : RichTextFormat::coveredOf(format, row - cell.row(), column - cell.column(), definition);
+      if (!own) break;
+      definition.cells.push_back(*own);
     }
     const int columns = definition.cells.empty() ? table.columns() : static_cast<int>(definition.cells.size());
     for (int column = 0; column < columns; ++column) {
       const QTextTableCell cell = table.cellAt(row, column);
-      if (cell.row() != row || cell.column() != column) continue;
-      walkCell(cell, depth);
+      if (cell.row() == row && cell.column() == column) {
+        walkCell(cell, depth);
+      } else if (!definition.cells.empty()) {
+        // A cell a merge covers is an empty cell of its row, as the row's definition has it.
+        rtf::ParagraphFormat empty;
+        empty.tableDepth = depth;
+        sink_.cellEnd(empty);
+      }
     }
     endFields();
     if (!definition.cells.empty()) sink_.rowDefinition(definition);

@@ -380,8 +380,43 @@ void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& ro
   show(cell.right_, &F::setRightBorder, &F::setRightBorderStyle, &F::setRightBorderBrush);
 }
 
+namespace {
+
+std::optional<rtf::CellFormat> cellOfList(const QVariantList& kept, rtf::RowFormat& row);
+
+}  // namespace
+
+void RichTextFormat::addCovered(QTextTableCellFormat& span, int rowOffset, int columnOffset,
+                                const QTextTableCellFormat& covered) {
+  QVariantList list = span.property(kCoveredCells).toList();
+  if (covered.hasProperty(kCell)) list << QVariant(QVariantList{rowOffset, columnOffset} + covered.property(kCell).toList());
+  for (const QVariant& entry : covered.property(kCoveredCells).toList()) {
+    QVariantList shifted = entry.toList();
+    if (shifted.size() < 2) continue;
+    shifted[0] = shifted[0].toInt() + rowOffset;
+    shifted[1] = shifted[1].toInt() + columnOffset;
+    list << QVariant(shifted);
+  }
+  span.setProperty(kCoveredCells, list);
+}
+
+std::optional<rtf::CellFormat> RichTextFormat::coveredOf(const QTextTableCellFormat& span, int rowOffset,
+                                                         int columnOffset, rtf::RowFormat& row) {
+  for (const QVariant& entry : span.property(kCoveredCells).toList()) {
+    const QVariantList list = entry.toList();
+    if (list.size() > 2 && list[0].toInt() == rowOffset && list[1].toInt() == columnOffset)
+      return cellOfList(list.mid(2), row);
+  }
+  return std::nullopt;
+}
+
 std::optional<rtf::CellFormat> RichTextFormat::cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row) {
-  const QVariantList kept = format.property(kCell).toList();
+  return cellOfList(format.property(kCell).toList(), row);
+}
+
+namespace {
+
+std::optional<rtf::CellFormat> cellOfList(const QVariantList& kept, rtf::RowFormat& row) {
   if (kept.size() != 4 + 12 + 1) return std::nullopt;
   row.gap = kept[0].toInt();
   row.left = kept[1].toInt();
@@ -401,6 +436,8 @@ std::optional<rtf::CellFormat> RichTextFormat::cellOf(const QTextTableCellFormat
   cell.shading = unpackColor(kept[16].toInt());
   return cell;
 }
+
+}  // namespace
 
 void RichTextFormat::setDefaultFont(QTextDocument& document, const rtf::Font& font) {
   document.setProperty(kDefaultFontProperty,

@@ -31,6 +31,12 @@ class RichTextFormat {
   static void setCell(QTextTableCellFormat& format, const rtf::RowFormat& row, std::size_t cell);
   // The cell's definition, with its row's gap and left edge in `row`; empty for a cell that has none.
   static std::optional<rtf::CellFormat> cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row);
+  // A merge keeps the definitions of the cells it covers in the cell that spans them, by their place from it;
+  // `covered` brings those it spans itself.
+  static void addCovered(QTextTableCellFormat& span, int rowOffset, int columnOffset,
+                         const QTextTableCellFormat& covered);
+  static std::optional<rtf::CellFormat> coveredOf(const QTextTableCellFormat& span, int rowOffset,
+                                                  int columnOffset, rtf::RowFormat& row);
 
   // The font that a document read from RTF names as its default (\deff): text without a font of its own is in
   // it. A new document and plain text have none; their text is in the editor's font.
@@ -60,5 +66,6 @@ class RichTextFormat {
     kTabs,                                             // QVariantList of ints: position, alignment, leader...
     kStyle,                                            // int, \sN
     kCell,                                             // QVariantList: a cell's definition and its row's
+    kCoveredCells,  // QVariantList of QVariantLists: row offset, column offset, then as kCell
   };
 };

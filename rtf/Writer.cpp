@@ -241,19 +241,20 @@ class Writer::Impl {
   }
 
   // Content after the row's last cell stays before the row's end, in a paragraph the next paragraph end closes.
+  // What waits for the next paragraph goes first: a section's words there would end the paragraph.
   void putPendingBeforeRow() {
+    if (!beforeParagraph_.empty()) {
+      row_ += "\r\n";
+      row_ += beforeParagraph_;
+      row_.resize(row_.size() - 2);
+      beforeParagraph_.clear();
+    }
     if (!paragraph_.empty()) {
       row_ += "\r\n\\pard ";
       row_ += paragraph_;
       paragraph_.clear();
       lineStart_ = 0;
       firstLineLength_ = std::string::npos;
-    }
-    if (!beforeParagraph_.empty()) {
-      row_ += "\r\n";
-      row_ += beforeParagraph_;
-      row_.resize(row_.size() - 2);
-      beforeParagraph_.clear();
     }
   }
 

@@ -157,6 +157,8 @@ class RichEditStreamTest : public QObject {
   void eachParagraphKeepsItsFormats();
   void tableRowsKeepTheirDefinitions();
   void nestedTablesAreTablesInTheirCells_data();
+  void mergedCellsShowMerged_data();
+  void mergedCellsShowMerged();
   void nestedTablesAreTablesInTheirCells();
   void textWithoutFontIsWrittenInTheWindowFont_data();
   void textWithoutFontIsWrittenInTheWindowFont();
@@ -569,6 +571,75 @@ void RichEditStreamTest::nestedTablesAreTablesInTheirCells() {
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(::layout(*again.document()->rootFrame()), layout);
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
+}
+
+// Cells merged across (\\clmgf, \\clmrg) and down (\\clvmgf, \\clvmrg) are Qt's merged cells; the covered cells
+// are written back as the empty cells they were, with their definitions.
+void RichEditStreamTest::mergedCellsShowMerged_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<QString>("spans");
+  QTest::newRow("across")
+      << QByteArray("\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\cellx4000"
+                    "\\pard\\intbl wide\\cell\\cell\\cell end\\cell\\row")
+      << QString("0,0 1x3 [wide/] 0,3 1x1 [end/]");
+  QTest::newRow("down")
+      << QByteArray("\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl tall\\cell a\\cell\\row"
+                    "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell b\\cell\\row"
+                    "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell c\\cell\\row")
+      << QString("0,0 3x1 [tall/] 0,1 1x1 [a/] 1,1 1x1 [b/] 2,1 1x1 [c/]");
+  QTest::newRow("across and down")
+      << QByteArray("\\trowd\\clmgf\\clvmgf\\cellx1000\\clmrg\\clvmgf\\cellx2000\\cellx3000"
+                    "\\pard\\intbl block\\cell\\cell a\\cell\\row"
+                    "\\trowd\\clmgf\\clvmrg\\cellx1000\\clmrg\\clvmrg\\cellx2000\\cellx3000"
+                    "\\pard\\intbl\\cell\\cell b\\cell\\row")
+      << QString("0,0 2x2 [block/] 0,2 1x1 [a/] 1,2 1x1 [b/]");
+  QTest::newRow("merged down under no merge stays apart")
+      << QByteArray("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row")
+      << QString("0,0 1x1 [a/] 1,0 1x1 [b/]");
+}
+
+void RichEditStreamTest::mergedCellsShowMerged() {
+  QFETCH(QByteArray, body);
+  QFETCH(QString, spans);
+  const QByteArray rtf = "{\\rtf1\\ansi " + body + "\\pard z\\par}";
+  auto describeSpans = [](const QTextDocument& document) {
+    QStringList out;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+      const auto* table = qobject_cast<QTextTable*>(frame);
+      if (!table) continue;
+      for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+          const QTextTableCell cell = table->cellAt(r, c);
+          if (cell.row() != r || cell.column() != c) continue;
+          out << QStringLiteral("%1,%2 %3x%4 [%5]").arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan()).arg(
+                     cellLayout(cell));
+        }
+    }
+    return out.join(' ');
+  };
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  QCOMPARE(describeSpans(*edit.document()), spans);
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  // Each row is written with the definition it came with, and as many cells.
+  qsizetype from = 0;
+  while ((from = body.indexOf("\\trowd", from)) >= 0) {
+    const qsizetype end = body.indexOf("\\pard", from);
+    const QByteArray definition = body.mid(from, end - from).replace("\\trowd", "\\trowd\\trgaph0");
+    QVERIFY2(out.contains(definition), (definition + " not in\n" + out).constData());
+    from = end;
+  }
+  auto cellEnds = [](const QByteArray& rtf) {
+    int n = 0;
+    for (qsizetype at = rtf.indexOf("\\cell"); at >= 0; at = rtf.indexOf("\\cell", at + 1))
+      n += at + 5 >= rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[at + 5]));
+    return n;
+  };
+  QCOMPARE(cellEnds(out), cellEnds(body));
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(describeSpans(*again.document()), spans);
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 
