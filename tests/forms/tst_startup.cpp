@@ -11,18 +11,40 @@
 #include "forms/main/QuillMain.h"
 
 namespace {
-// Runs `step` once the main window is up, from inside the program's own event loop.
-void WhenRunning(std::function<void()> step) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [step, poll] {
-    if (QuillAppForm && QuillAppForm->Window().isVisible()) {
-      step();
-    } else {
-      QTimer::singleShot(10, *poll);
-    }
-  };
-  QTimer::singleShot(0, *poll);
-}
+// Runs `step` once the main window is up, from inside the program's own event loop. Should the window not come
+// up, or the program not end after the step, within the deadline, it ends the loop itself and Missed() says
+// which, so that the test fails instead of hanging. Its timers end with it.
+class WhenRunning : public QObject {
+ public:
+  static constexpr int kDeadlineMs = 10000;
+
+  explicit WhenRunning(std::function<void()> step) : step_(std::move(step)) {
+    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] { AtTheDeadline(); });
+    deadline_.start(kDeadlineMs);
+    poll_.start(10);
+  }
+  const QString& Missed() const { return missed_; }
+
+ private:
+  void Poll() {
+    if (!QuillAppForm || !QuillAppForm->Window().isVisible()) return;
+    poll_.stop();
+    deadline_.start(kDeadlineMs);  // from now on, for the program to end
+    step_();
+  }
+  void AtTheDeadline() {
+    missed_ = poll_.isActive() ? QString("the main window did not come up within %1 ms").arg(kDeadlineMs)
+                               : QString("the program did not end within %1 ms of the step").arg(kDeadlineMs);
+    poll_.stop();
+    QCoreApplication::quit();
+  }
+
+  std::function<void()> step_;
+  QTimer poll_, deadline_;
+  QString missed_;
+};
 }  // namespace
 
 class StartupTest : public QObject {
@@ -35,14 +57,20 @@ class StartupTest : public QObject {
   }
 
   void exitEndsTheProgramWithCodeZero() {
-    WhenRunning([] { dynamic_cast<TMenuItem*>(QuillAppForm->FindComponent("FileExitItem"))->QtAction()->trigger(); });
-    QCOMPARE(QuillApp(), 0);
+    const WhenRunning running([] {
+      dynamic_cast<TMenuItem*>(QuillAppForm->FindComponent("FileExitItem"))->QtAction()->trigger();
+    });
+    const int code = QuillApp();
+    QVERIFY2(running.Missed().isEmpty(), qPrintable(running.Missed()));
+    QCOMPARE(code, 0);
     QVERIFY(Application->Forms().empty());
   }
 
   void closeBoxEndsTheProgramWithCodeZero() {
-    WhenRunning([] { QuillAppForm->Window().close(); });
-    QCOMPARE(QuillApp(), 0);
+    const WhenRunning running([] { QuillAppForm->Window().close(); });
+    const int code = QuillApp();
+    QVERIFY2(running.Missed().isEmpty(), qPrintable(running.Missed()));
+    QCOMPARE(code, 0);
   }
 
   void brokenLayoutShowsTheStartupFailureBoxAndGivesCodeOne_data() {
