@@ -160,7 +160,7 @@ class Desktop:
         lines = ["active window %s, input focus %s, main window %s" % (self.active(), focus, self.main)]
         if self.app:
             r = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.app.pid), "--classname",
-                          "quillapp"], check_rc=False)
+                          "skripta"], check_rc=False)
             for w in r.stdout.split():
                 lines.append("  visible window %s %r" % (w, self._title_or_none(w)))
         return "\n".join(lines)
