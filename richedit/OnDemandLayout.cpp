@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextEdit>
 #include <QTextList>
 #include <QTimerEvent>
 #include <algorithm>
@@ -19,6 +20,9 @@ namespace {
 constexpr double kFar = 1e7;  // as far as an update may reach, right or down
 // A line without wrapping is laid out this wide (Qt's layout counts in 64ths of a pixel in an int).
 constexpr double kUnwrapped = 1e7;
+// From this length on a paragraph is laid out line by line as far as it is shown (a whole one costs some 0.2 µs a
+// character).
+constexpr int kLongParagraph = 1 << 16;
 
 // Some letters of each kind the editor shows, for a width per character that estimates how lines wrap.
 const QString& sampleText() {
@@ -47,10 +51,14 @@ bool OnDemandLayout::enabled() {
   return on;
 }
 
-void OnDemandLayout::install(QTextDocument& document) {
+void OnDemandLayout::install(QTextDocument& document, const QTextEdit* shownIn) {
   if (!enabled() || !document.rootFrame()->childFrames().isEmpty()) return;
-  if (document.findChild<OnDemandLayout*>(QString(), Qt::FindDirectChildrenOnly)) return;
-  document.setDocumentLayout(new OnDemandLayout(&document));
+  auto* layout = document.findChild<OnDemandLayout*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!layout) {
+    layout = new OnDemandLayout(&document);
+    document.setDocumentLayout(layout);
+  }
+  layout->shownIn_ = shownIn;
 }
 
 int OnDemandLayout::laidOutBlocks() const {
@@ -95,6 +103,7 @@ void OnDemandLayout::relayOutAll() {
   frameRight_ = frame.rightMargin() + edge;
   std::vector<BlockHeights::Entry> entries;
   entries.reserve(static_cast<std::size_t>(document->blockCount()));
+  partial_.clear();
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
     block.clearLayout();
     entries.push_back(estimate(block));
@@ -121,6 +130,7 @@ void OnDemandLayout::relayOutRange(int from, int, int charsAdded) {
   std::vector<BlockHeights::Entry> entries;
   int i = 0;
   for (QTextBlock block = first;; block = block.next(), ++i) {
+    partial_.erase(block.layout());
     block.clearLayout();
     BlockHeights::Entry entry = estimate(block);
     // An edited block most likely keeps the height it had: the best guess until it is shown again.
@@ -206,7 +216,7 @@ OnDemandLayout::Fixed OnDemandLayout::top(int number) const {
   return fixed(frameTop_) + heights_.before(number) + heights_.at(number).gap;
 }
 
-OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int number) const {
+OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int number, Need need) const {
   if (number < 0 || number >= heights_.count()) return 0;
   BlockHeights::Entry entry = heights_.at(number);
   const Fixed y = top(number);
@@ -215,60 +225,113 @@ OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int
     if (layout->position() != QPointF(frameLeft_, pixels(y))) layout->setPosition(QPointF(frameLeft_, pixels(y)));
     return y;
   }
-  const Fixed height = block.isVisible() ? layOut(block, y) : 0;
-  const bool moved = height != entry.height;
-  entry.height = height;
-  entry.exact = true;
+  if (!block.isVisible()) {
+    entry = {0, 0, true};
+  } else if (block.length() <= kLongParagraph) {
+    Lines lines = startLines(block, y);
+    addLines(*layout, lines, kEverything, 0);
+    entry.height = lines.height();
+    entry.exact = true;
+  } else {
+    entry.height = layOutLongParagraph(block, y, need);
+    entry.exact = partial_.find(layout) == partial_.end();
+  }
+  const bool moved = entry.height != heights_.at(number).height;
   heights_.set(number, entry);
   if (moved) emit const_cast<OnDemandLayout*>(this)->update(QRectF(0, pixels(y), kFar, kFar));
   return y;
 }
 
-// As Qt's layout lays out a paragraph in the main flow, line heights and margins counted the same way.
-OnDemandLayout::Fixed OnDemandLayout::layOut(const QTextBlock& block, Fixed top) const {
+OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int number) const {
+  return ensureLaidOut(block, number, Need{0, -1});
+}
+
+// A long paragraph is laid out line by line only as far as is needed, its layout left open to go on from there;
+// the rest of its height is estimated.
+OnDemandLayout::Fixed OnDemandLayout::layOutLongParagraph(const QTextBlock& block, Fixed top, Need need) const {
   QTextLayout* layout = block.layout();
-  const QTextBlockFormat format = block.blockFormat();
-  const Qt::LayoutDirection direction = block.textDirection();
-  const double indent = blockIndent(format);
-  const double leftMargin = format.leftMargin() + (direction == Qt::RightToLeft ? 0 : indent);
-  const double rightMargin = format.rightMargin() + (direction == Qt::RightToLeft ? indent : 0);
+  auto found = partial_.find(layout);
+  // A layout that is not as it was left was cleared, or belongs to another block now.
+  if (found != partial_.end() && (found->second.count != layout->lineCount() || found->second.count == 0)) {
+    partial_.erase(found);
+    found = partial_.end();
+  }
+  if (found == partial_.end()) found = partial_.emplace(layout, startLines(block, top)).first;
+  Lines& lines = found->second;
+  if (layout->position() != QPointF(frameLeft_, pixels(top))) layout->setPosition(QPointF(frameLeft_, pixels(top)));
+  const Fixed page = fixed(page_);
+  const Fixed untilY = need.y == kEverything ? kEverything : std::max(need.y - top, page);
+  addLines(*layout, lines, untilY, need.position < 0 ? 0 : need.position - block.position() + 1);
+  if (need.position >= 0 && !lines.done) {  // and the pages below the caret, where the keys may take it next
+    const QTextLine caret = layout->lineForTextPosition(need.position - block.position());
+    if (caret.isValid()) addLines(*layout, lines, fixed(caret.y()) + 2 * page, 0);
+  }
+  if (lines.done) {
+    const Fixed height = lines.height();
+    partial_.erase(layout);
+    return height;
+  }
+  const Paragraph& paragraph = this->paragraph(block);
+  const Character& character = this->character(block);
+  const double width = lineWidth() - paragraph.sides;
+  const double rest = block.length() - 1 - lines.end;
+  const double more = width > 0 ? std::ceil(rest * character.charWidth / width) : 1;
+  const Fixed line = fixed(lineHeight(paragraph.lineHeightType, paragraph.lineHeight, character.lineHeight));
+  return lines.height() + line * static_cast<Fixed>(more);
+}
 
-  QTextOption option = document()->defaultTextOption();
-  option.setTextDirection(direction);
-  option.setTabs(format.tabPositions());
-  const Qt::Alignment align = format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : option.alignment();
-  option.setAlignment(QStyle::visualAlignment(direction, align));
+// As Qt's layout lays out a paragraph in the main flow, line heights and margins counted the same way.
+OnDemandLayout::Lines OnDemandLayout::startLines(const QTextBlock& block, Fixed top) const {
+  QTextLayout* layout = block.layout();
+  Lines lines;
+  lines.format = block.blockFormat();
+  lines.direction = block.textDirection();
+  const double indent = blockIndent(lines.format);
+  lines.leftMargin = lines.format.leftMargin() + (lines.direction == Qt::RightToLeft ? 0 : indent);
+  lines.rightMargin = lines.format.rightMargin() + (lines.direction == Qt::RightToLeft ? indent : 0);
+
+  lines.option = document()->defaultTextOption();
+  lines.option.setTextDirection(lines.direction);
+  lines.option.setTabs(lines.format.tabPositions());
+  const Qt::Alignment align =
+      lines.format.hasProperty(QTextFormat::BlockAlignment) ? lines.format.alignment() : lines.option.alignment();
+  lines.option.setAlignment(QStyle::visualAlignment(lines.direction, align));
   const bool unwrapped = lineWidth() <= 0;
-  if (format.nonBreakableLines() || unwrapped) option.setWrapMode(QTextOption::ManualWrap);
-  layout->setTextOption(option);
-  const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
-
-  const double right = (unwrapped ? kUnwrapped : lineWidth()) - rightMargin;
+  if (lines.format.nonBreakableLines() || unwrapped) lines.option.setWrapMode(QTextOption::ManualWrap);
+  layout->setTextOption(lines.option);
+  lines.right = (unwrapped ? kUnwrapped : lineWidth()) - lines.rightMargin;
   layout->setPosition(QPointF(frameLeft_, pixels(top)));
-  Fixed y = top;
-  Fixed bottom = 0;
-  bool first = true;
   layout->beginLayout();
-  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-    line.setLeadingIncluded(true);
-    double lineLeft = leftMargin;
-    double lineRight = right;
-    if (first) {
-      (direction == Qt::LeftToRight ? lineLeft : lineRight) += (direction == Qt::LeftToRight ? 1 : -1) * format.textIndent();
-      first = false;
+  return lines;
+}
+
+void OnDemandLayout::addLines(QTextLayout& layout, Lines& lines, Fixed untilY, int untilChar) const {
+  const QTextBlockFormat& format = lines.format;
+  const bool wordOrAnywhere = lines.option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+  while (!lines.done && (lines.y < untilY || lines.end < untilChar)) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+      layout.endLayout();
+      lines.done = true;
+      break;
     }
-    const double width = lineRight - lineLeft;
+    line.setLeadingIncluded(true);
+    double left = lines.leftMargin;
+    double right = lines.right;
+    if (lines.count == 0) (lines.direction == Qt::LeftToRight ? left : right) +=
+        (lines.direction == Qt::LeftToRight ? 1 : -1) * format.textIndent();
+    const double width = right - left;
     line.setLineWidth(width);
     if (fixed(line.naturalTextWidth()) > fixed(width)) {
       // A word wider than the line: broken anywhere where that is allowed, else the line widens.
       if (wordOrAnywhere) {
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        layout->setTextOption(option);
+        lines.option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(lines.option);
       }
       line.setLineWidth(std::max(line.naturalTextWidth(), width));
       if (wordOrAnywhere) {
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout->setTextOption(option);
+        lines.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(lines.option);
       }
     }
     const double raw = std::ceil(line.ascent() + line.descent() + line.leading());
@@ -279,13 +342,13 @@ OnDemandLayout::Fixed OnDemandLayout::layOut(const QTextBlock& block, Fixed top)
       adjustment = fixed(line.ascent() + std::max(line.leading(), 0.0)) - advance * 4 / 5;
     else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
       adjustment = fixed(line.height()) - advance;
-    line.setPosition(QPointF(lineLeft, pixels(y - top - adjustment)));
-    bottom = y + lineBottom;
-    y += advance;
-    widest_ = std::max(widest_, line.x() + line.naturalTextWidth() + rightMargin);
+    line.setPosition(QPointF(left, pixels(lines.y - adjustment)));
+    lines.bottom = lines.y + lineBottom;
+    lines.y += advance;
+    lines.end = line.textStart() + line.textLength();
+    ++lines.count;
+    widest_ = std::max(widest_, line.x() + line.naturalTextWidth() + lines.rightMargin);
   }
-  layout->endLayout();
-  return std::max(y, bottom) - top;
 }
 
 // The editor scrolls a block it is asked to show (the caret's) to where it belongs among the estimates; were
@@ -304,7 +367,7 @@ QTextBlock OnDemandLayout::blockAtY(double y, int* number) const {
   int n = heights_.blockAt(target);
   QTextBlock block = document()->findBlockByNumber(n);
   for (;;) {
-    ensureLaidOut(block, n);
+    ensureLaidOut(block, n, Need{fixed(y) + fixed(page_), -1});
     const QTextBlock next = block.next();
     if (!next.isValid() || target < heights_.before(n + 1)) break;
     block = next;
@@ -348,7 +411,12 @@ QRectF OnDemandLayout::blockBoundingRect(const QTextBlock& block) const {
   const int number = block.blockNumber();
   if (number >= heights_.count()) return {};
   layOutPageAbove(block, number);
-  ensureLaidOut(block, number);
+  Need need;
+  if (shownIn_ && block.length() > kLongParagraph) {
+    const int caret = shownIn_->textCursor().position();
+    if (block.contains(caret)) need.position = caret;
+  }
+  ensureLaidOut(block, number, need);
   announceSize();
   const QTextLayout* layout = block.layout();
   QRectF rect = layout->boundingRect();
@@ -386,7 +454,7 @@ void OnDemandLayout::draw(QPainter* painter, const PaintContext& context) {
   // The page below what shows is laid out too, so that the scroll bar is right for the next step down.
   const double further = clip.bottom() + clip.height();
   for (; block.isValid(); block = block.next(), ++number) {
-    const double y = pixels(ensureLaidOut(block, number));
+    const double y = pixels(ensureLaidOut(block, number, Need{fixed(further), -1}));
     if (y > further) break;
     if (y <= clip.bottom()) drawBlock(painter, context, block);
   }

@@ -3,12 +3,19 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
 #include <QHash>
+#include <QPointer>
+#include <QTextBlockFormat>
+#include <QTextOption>
+#include <limits>
+#include <unordered_map>
 #include <cstdint>
 
 #include "richedit/BlockHeights.h"
 
 class QTextBlock;
 class QTextBlockFormat;
+class QTextEdit;
+class QTextLayout;
 
 // The layout of a document made of paragraphs (character and paragraph formats, list labels, pictures and other
 // inline objects): a block is laid out when it is shown, hit, or asked for its place, and the page below what
@@ -31,7 +38,8 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
 
   // Lays `document` out with this layout unless it holds frames or the layout is switched off (the
   // environment variable SKRIPTA_FULL_LAYOUT set to anything but "0"); else it keeps Qt's.
-  static void install(QTextDocument& document);
+  // `shownIn`, when given, is the editor showing it, whose caret is laid out in a long paragraph.
+  static void install(QTextDocument& document, const QTextEdit* shownIn = nullptr);
   static bool enabled();
 
   void draw(QPainter* painter, const PaintContext& context) override;
@@ -77,9 +85,33 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   double blockIndent(const QTextBlockFormat& format) const;
   double lineWidth() const;
 
-  // Lays the block out where it belongs unless it is already; the y of its top.
+  static constexpr Fixed kEverything = std::numeric_limits<Fixed>::max();
+  // How far a long paragraph must be laid out: to a y (of the document), and past a position in the document.
+  struct Need {
+    Fixed y = 0;
+    int position = -1;
+  };
+  // A paragraph being laid out, line by line.
+  struct Lines {
+    QTextBlockFormat format;
+    QTextOption option;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    double leftMargin = 0, rightMargin = 0, right = 0;
+    Fixed y = 0;       // from the paragraph's top, where the next line goes
+    Fixed bottom = 0;  // the last line's bottom
+    int count = 0;     // lines made
+    int end = 0;       // characters in them
+    bool done = false;
+    Fixed height() const { return std::max(y, bottom); }
+  };
+
+  // Lays the block out where it belongs unless it is already (a long one as far as `need` says); the y of its top.
+  Fixed ensureLaidOut(const QTextBlock& block, int number, Need need) const;
   Fixed ensureLaidOut(const QTextBlock& block, int number) const;
-  Fixed layOut(const QTextBlock& block, Fixed top) const;
+  Fixed layOutLongParagraph(const QTextBlock& block, Fixed top, Need need) const;
+  Lines startLines(const QTextBlock& block, Fixed top) const;
+  // Adds lines until they reach `untilY` (from the paragraph's top) and hold the character `untilChar - 1`.
+  void addLines(QTextLayout& layout, Lines& lines, Fixed untilY, int untilChar) const;
   void layOutPageAbove(const QTextBlock& block, int number) const;
   Fixed top(int number) const;
   // The block under y, laid out, moving on while laying out shows y to be further down.
@@ -93,6 +125,8 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   mutable QHash<int, Paragraph> paragraphs_;  // by block format index
   mutable QHash<int, Character> characters_;  // by character format index
   mutable double widest_ = 0;                 // the widest line laid out, margins included
+  mutable std::unordered_map<const QTextLayout*, Lines> partial_;  // long paragraphs laid out in part
+  QPointer<const QTextEdit> shownIn_;
   mutable QSizeF announced_;
   mutable QBasicTimer reannounce_;
   mutable double page_ = 1200;  // the tallest area painted, in pixels, and at least a large screen's height

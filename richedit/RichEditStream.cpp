@@ -122,7 +122,7 @@ void RichEditStream::ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocum
   // The editor deletes a document it made itself; one that we gave it is ours to delete.
   const bool oldIsOurs = old->parent() == &edit;
   document->setParent(&edit);
-  OnDemandLayout::install(*document);
+  OnDemandLayout::install(*document, &edit);
   edit.setDocument(document.release());
   if (oldIsOurs) delete old;
 }

@@ -16,7 +16,7 @@
 
 TRichEdit::TRichEdit(TComponent* owner) : TControl(owner, new RichEditWidget()) {
   Editor().setAcceptRichText(true);
-  OnDemandLayout::install(*Editor().document());
+  OnDemandLayout::install(*Editor().document(), &Editor());
   // Tab and Shift+Tab move the focus instead of typing a tab character.
   Editor().setTabChangesFocus(true);
   SetTabStop(true);

@@ -277,26 +277,46 @@ void OnDemandLayoutTest::pagingToTheEndGivesTheExactHeight() {
 }
 
 void OnDemandLayoutTest::typingInALongParagraph() {
-  const QString paragraph = kWords.repeated(4000);  // one block of 316 000 characters
+  const QString paragraph = kWords.repeated(4000);  // one block of 316 000 characters, some 5 000 lines here
   auto document = std::make_unique<QTextDocument>();
   QTextCursor(document.get()).insertText(paragraph);
   document->setUndoRedoEnabled(true);
   Shown shown(std::move(document));
   QVERIFY(QTest::qWaitForWindowExposed(&shown.edit));
-  const int middle = paragraph.size() / 2;
-  QTextCursor cursor(shown.edit.document());
-  cursor.setPosition(middle);
-  shown.edit.setTextCursor(cursor);
+  shown.paint();
+  const QTextLayout* layout = shown.edit.document()->firstBlock().layout();
+  shown.exactHeight();
+  const int allLines = shown.reference->firstBlock().layout()->lineCount();
+  QVERIFY2(layout->lineCount() < allLines / 10, qPrintable(QStringLiteral("%1 of %2").arg(layout->lineCount()).arg(allLines)));
+  shown.checkCaretRoundTrip();
+
+  // Half-way down by the scroll bar: laid out further, as far as shows.
+  shown.edit.verticalScrollBar()->setValue(shown.edit.verticalScrollBar()->maximum() / 2);
+  shown.paint();
+  const QPoint middle = shown.edit.viewport()->rect().center();
+  const int hit = shown.edit.cursorForPosition(middle).position();
+  QVERIFY(hit > paragraph.size() / 4);
+  QVERIFY(layout->lineCount() < allLines);
+  QTest::mouseClick(shown.edit.viewport(), Qt::LeftButton, {}, middle);
+  QCOMPARE(shown.edit.textCursor().position(), hit);
   QTest::keyClicks(&shown.edit, "xyz");
   shown.paint();
-  QCOMPARE(shown.edit.toPlainText(), paragraph.left(middle) + "xyz" + paragraph.mid(middle));
-  QCOMPARE(shown.edit.textCursor().position(), middle + 3);
+  QCOMPARE(shown.edit.toPlainText(), paragraph.left(hit) + "xyz" + paragraph.mid(hit));
+  QCOMPARE(shown.edit.textCursor().position(), hit + 3);
+  shown.checkCaretRoundTrip();
+  QCOMPARE(shown.layout()->laidOutBlocks(), 0);  // still in part
+
+  QTest::keyClick(&shown.edit, Qt::Key_End, Qt::ControlModifier);
+  shown.paint();
   shown.checkCaretRoundTrip();
   QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
   QTest::keyClick(&shown.edit, Qt::Key_Z, Qt::ControlModifier);
   shown.paint();
   QCOMPARE(shown.edit.toPlainText(), paragraph);
+  QCOMPARE(shown.edit.textCursor().position(), hit);
   shown.checkCaretRoundTrip();
+  QTest::keyClick(&shown.edit, Qt::Key_End, Qt::ControlModifier);
+  shown.paint();
   QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
 }
 
