@@ -56,6 +56,17 @@ class TextSink final : public rtf::Sink {
     all += kept.rtf;
     all += ']';
   }
+  // The note's text and mark split as the input does: they come into the comparison with its group.
+  void note(const Note& note, const rtf::CharFormat&) override {
+    if (note.rtf.empty() || note.rtf.front() != '{' || note.text.find('\r') != std::string_view::npos) std::abort();
+    all += "[note ";
+    all += note.mark;
+    all += '|';
+    all += note.text;
+    all += '|';
+    all += note.rtf;
+    all += ']';
+  }
   std::string all;
 };
 

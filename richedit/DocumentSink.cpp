@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "richedit/DocumentImage.h"
+#include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
 #include "richedit/TextObjects.h"
@@ -201,6 +202,17 @@ void DocumentSink::keptPicture(const KeptPicture& kept) {
   if (kept.widthTwips > 0) format.setWidth(width);
   if (kept.heightTwips > 0) format.setHeight(height);
   appendRun(QString(QChar::ObjectReplacementCharacter), format);
+}
+
+void DocumentSink::note(const Note& note, const rtf::CharFormat& markFormat) {
+  const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); };
+  DocumentNotes::Note kept;
+  kept.rtf = QByteArray(note.rtf.data(), static_cast<qsizetype>(note.rtf.size()));
+  kept.text = text(note.text);
+  kept.mark = text(note.mark);
+  kept.endnote = note.endnote;
+  kept.numbering = note.numbering;
+  appendRun(QString(QChar::ObjectReplacementCharacter), DocumentNotes::format(kept, qtFormat(markFormat)));
 }
 
 void DocumentSink::fieldStart(std::string_view rtf, std::string_view instruction) {

@@ -45,6 +45,8 @@ class DocumentSink final : public rtf::Sink {
   void styleSheet(const std::vector<rtf::Style>& styles) override;
   // Shown as its PNG or JPEG, or as a placeholder of its size; its RTF goes with it.
   void keptPicture(const KeptPicture& kept) override;
+  // An object character where the mark stands, holding the note (DocumentNotes).
+  void note(const Note& note, const rtf::CharFormat& markFormat) override;
 
   // Places content that no paragraph end followed.
   void finish();

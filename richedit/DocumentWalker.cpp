@@ -9,6 +9,7 @@
 #include "richedit/DocumentFields.h"
 #include "richedit/DocumentImage.h"
 #include "richedit/DocumentLists.h"
+#include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
 #include "richedit/TextObjects.h"
@@ -182,6 +183,10 @@ void DocumentWalker::walkBlock(const QTextBlock& block) {
       continue;
     }
     const rtf::CharFormat& format = charFormat(fragment);
+    if (const std::optional<DocumentNotes::Note> note = DocumentNotes::of(fragment.charFormat())) {
+      putNote(*note, format, fragment.length());
+      continue;
+    }
     if (TextObjects::isHidden(fragment.charFormat())) {
       // Equal neighbouring objects share one fragment: the text once per character.
       const QString hidden = TextObjects::hiddenText(fragment.charFormat());
@@ -190,6 +195,19 @@ void DocumentWalker::walkBlock(const QTextBlock& block) {
     }
     putLines(fragment.text(), format);
   }
+}
+
+void DocumentWalker::putNote(const DocumentNotes::Note& note, const rtf::CharFormat& markFormat, int count) {
+  const std::string mark = note.mark.toStdString();
+  const std::string text = note.text.toStdString();
+  rtf::Sink::Note out;
+  out.rtf = std::string_view(note.rtf.constData(), static_cast<std::size_t>(note.rtf.size()));
+  out.text = text;
+  out.mark = mark;
+  out.endnote = note.endnote;
+  out.numbering = note.numbering;
+  // Equal neighbouring objects share one fragment: one note per character.
+  for (int i = 0; i < count; ++i) sink_.note(out, markFormat);
 }
 
 void DocumentWalker::putLines(const QString& text, const rtf::CharFormat& format) {

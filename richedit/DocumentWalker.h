@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "richedit/DocumentNotes.h"
 #include "rtf/Sink.h"
 
 class QTextBlock;
@@ -37,6 +38,7 @@ class DocumentWalker {
   void putLines(const QString& text, const rtf::CharFormat& format);
   void putText(const QString& text, const rtf::CharFormat& format);
   void putImages(const QTextFragment& fragment);
+  void putNote(const DocumentNotes::Note& note, const rtf::CharFormat& markFormat, int count);
   const rtf::CharFormat& charFormat(const QTextFragment& fragment);
   rtf::CharFormat toRtf(const QTextCharFormat& format) const;
   bool isEmptyDocument() const;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "richedit/DocumentNotes.h"
 #include "richedit/ImageObjectHandler.h"
 
 namespace {
@@ -44,6 +45,7 @@ double lineHeight(int type, double value, double raw) {
 
 OnDemandLayout::OnDemandLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {
   registerHandler(QTextFormat::ImageObject, new ImageObjectHandler(this));
+  DocumentNotes::show(*document, *this);
 }
 
 bool OnDemandLayout::enabled() {
@@ -74,7 +76,7 @@ void OnDemandLayout::documentChanged(int from, int charsRemoved, int charsAdded)
   if (!document->rootFrame()->childFrames().isEmpty()) {
     // A table or frame came in: Qt's layout takes over. This deletes this layout, so nothing may follow.
     document->setDocumentLayout(nullptr);
-    document->documentLayout();
+    DocumentNotes::show(*document);
     return;
   }
   const int length = document->characterCount();

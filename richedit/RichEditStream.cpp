@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/TBusyProgress.h"
+#include "richedit/DocumentNotes.h"
 #include "richedit/DocumentSink.h"
 #include "richedit/DocumentWalker.h"
 #include "richedit/OnDemandLayout.h"
@@ -124,6 +125,7 @@ void RichEditStream::ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocum
   document->setParent(&edit);
   OnDemandLayout::install(*document, &edit);
   edit.setDocument(document.release());
+  DocumentNotes::show(*edit.document());
   if (oldIsOurs) delete old;
 }
 

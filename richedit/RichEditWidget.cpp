@@ -1,6 +1,8 @@
 #include "richedit/RichEditWidget.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,8 +11,45 @@
 #include <memory>
 
 #include "components/TBusyProgress.h"
+#include "richedit/DocumentNotes.h"
 #include "richedit/RichClipboard.h"
 #include "richedit/RichEditStream.h"
+
+RichEditWidget::RichEditWidget(QWidget* parent) : QTextEdit(parent) {
+  DocumentNotes::show(*document());
+  connect(this, &QTextEdit::currentCharFormatChanged, this, &RichEditWidget::leaveMark);
+}
+
+// The cursor beside a mark would type with the mark's format: a note of its own, raised, with the note's tip.
+void RichEditWidget::leaveMark(const QTextCharFormat& format) {
+  // With a selection, setting the format would format the selected text.
+  if (!DocumentNotes::carriesNote(format) || textCursor().hasSelection()) return;
+  setCurrentCharFormat(DocumentNotes::withoutNote(format));
+}
+
+bool RichEditWidget::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && showNote(static_cast<const QHelpEvent&>(*event))) return true;
+  return QTextEdit::viewportEvent(event);
+}
+
+// The note of the mark under the pointer, as its tool tip.
+bool RichEditWidget::showNote(const QHelpEvent& event) {
+  const int near = cursorForPosition(event.pos()).position();
+  for (const int at : {near - 1, near}) {
+    if (at < 0) continue;
+    QTextCursor before(document());
+    before.setPosition(at);
+    QTextCursor after = before;
+    if (!after.movePosition(QTextCursor::NextCharacter)) continue;
+    const QTextCharFormat format = after.charFormat();  // the format of the character between them
+    if (!DocumentNotes::isNote(format) || format.toolTip().isEmpty()) continue;
+    const QRect mark = cursorRect(before).united(cursorRect(after));
+    if (!mark.contains(event.pos())) continue;
+    QToolTip::showText(event.globalPos(), format.toolTip(), viewport(), mark);
+    return true;
+  }
+  return false;
+}
 
 void RichEditWidget::keyPressEvent(QKeyEvent* event) {
   const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;

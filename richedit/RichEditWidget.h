@@ -2,16 +2,20 @@
 
 #include <QTextEdit>
 
+class QHelpEvent;
+
 // The Qt text widget under the rich-text control. Tab and Shift+Tab never type: they move the focus on, and
 // where there is no other control to take it, it stays here. Copies offer RTF beside HTML and plain text;
-// pastes take RTF first, then HTML, then plain text.
+// pastes take RTF first, then HTML, then plain text. A note's mark shows the note as its tool tip, and text typed
+// beside a mark is text of its own, not part of the mark.
 class RichEditWidget : public QTextEdit {
   Q_OBJECT
 
  public:
-  using QTextEdit::QTextEdit;
+  explicit RichEditWidget(QWidget* parent = nullptr);
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -19,6 +23,8 @@ class RichEditWidget : public QTextEdit {
 
  private:
   bool insertLargeText(const QMimeData& source);
+  bool showNote(const QHelpEvent& event);
+  void leaveMark(const QTextCharFormat& format);
   // Characters from which a pasted plain text counts as large; also the size of the pieces it goes in by.
   static constexpr qsizetype kLargeText = 1 << 20;
 };

@@ -1,5 +1,7 @@
 #include "richedit/TextObjects.h"
 
+#include "richedit/DocumentNotes.h"
+
 #include <QList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,7 +22,8 @@ QTextDocumentFragment TextObjects::shown(const QTextDocumentFragment& fragment) 
   QList<std::pair<int, int>> spans;  // position and length of each hidden run
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-      if (isHidden(it.fragment().charFormat())) spans.append({it.fragment().position(), it.fragment().length()});
+      if (isHidden(it.fragment().charFormat()) || DocumentNotes::isNote(it.fragment().charFormat()))
+        spans.append({it.fragment().position(), it.fragment().length()});
   // From the end, so that removing a run moves none of those still to remove.
   for (auto span = spans.crbegin(); span != spans.crend(); ++span) {
     cursor.setPosition(span->first);

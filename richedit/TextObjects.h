@@ -18,6 +18,7 @@ class TextObjects {
   static bool isHidden(const QTextCharFormat& format) { return format.objectType() == kHiddenText; }
   static QString hiddenText(const QTextCharFormat& format) { return format.stringProperty(kHiddenTextValue); }
 
-  // `fragment` as the reader sees it: without hidden text, for the plain text and HTML of a copy.
+  // `fragment` as the reader sees it: without hidden text, for the plain text and HTML of a copy. Notes' marks
+  // are left out too: their numbers belong to the whole document.
   static QTextDocumentFragment shown(const QTextDocumentFragment& fragment);
 };

@@ -1,6 +1,7 @@
 #include "rtf/ControlWord.h"
 
 #include "rtf/Format.h"
+#include "rtf/NoteNumbering.h"
 
 #include <array>
 #include <cstdint>
@@ -221,8 +222,8 @@ constexpr ControlWord kWords[] = {
     {"viewbksp", K::Value, A::KeepWord, 0},
     {"formshade", K::Value, A::KeepWord, 0},
     {"formprot", K::Value, A::KeepWord, 0},
-    // Where foot- and endnotes go and how they are numbered: kept so that the notes, which are kept whole,
-    // keep their numbers.
+    // Where foot- and endnotes go and how they are numbered: kept so that the notes keep their numbers, and
+    // the numbering read for the marks that show.
     {"fet", K::Value, A::KeepWord, 0},
     {"ftnbj", K::Value, A::KeepWord, 0},
     {"ftntj", K::Value, A::KeepWord, 0},
@@ -235,20 +236,20 @@ constexpr ControlWord kWords[] = {
     {"ftnrstcont", K::Value, A::KeepWord, 0},
     {"aftnrestart", K::Value, A::KeepWord, 0},
     {"aftnrstcont", K::Value, A::KeepWord, 0},
-    {"ftnstart", K::Value, A::KeepWord, 0},
-    {"aftnstart", K::Value, A::KeepWord, 0},
-    {"ftnnar", K::Value, A::KeepWord, 0},
-    {"ftnnalc", K::Value, A::KeepWord, 0},
-    {"ftnnauc", K::Value, A::KeepWord, 0},
-    {"ftnnrlc", K::Value, A::KeepWord, 0},
-    {"ftnnruc", K::Value, A::KeepWord, 0},
-    {"ftnnchi", K::Value, A::KeepWord, 0},
-    {"aftnnar", K::Value, A::KeepWord, 0},
-    {"aftnnalc", K::Value, A::KeepWord, 0},
-    {"aftnnauc", K::Value, A::KeepWord, 0},
-    {"aftnnrlc", K::Value, A::KeepWord, 0},
-    {"aftnnruc", K::Value, A::KeepWord, 0},
-    {"aftnnchi", K::Value, A::KeepWord, 0},
+    {"ftnstart", K::Value, A::FootnoteStart, 1},
+    {"aftnstart", K::Value, A::EndnoteStart, 1},
+    {"ftnnar", K::Flag, A::FootnoteNumbering, int(NoteNumbering::Style::Arabic)},
+    {"ftnnalc", K::Flag, A::FootnoteNumbering, int(NoteNumbering::Style::LowerLetter)},
+    {"ftnnauc", K::Flag, A::FootnoteNumbering, int(NoteNumbering::Style::UpperLetter)},
+    {"ftnnrlc", K::Flag, A::FootnoteNumbering, int(NoteNumbering::Style::LowerRoman)},
+    {"ftnnruc", K::Flag, A::FootnoteNumbering, int(NoteNumbering::Style::UpperRoman)},
+    {"ftnnchi", K::Flag, A::FootnoteNumbering, int(NoteNumbering::Style::Chicago)},
+    {"aftnnar", K::Flag, A::EndnoteNumbering, int(NoteNumbering::Style::Arabic)},
+    {"aftnnalc", K::Flag, A::EndnoteNumbering, int(NoteNumbering::Style::LowerLetter)},
+    {"aftnnauc", K::Flag, A::EndnoteNumbering, int(NoteNumbering::Style::UpperLetter)},
+    {"aftnnrlc", K::Flag, A::EndnoteNumbering, int(NoteNumbering::Style::LowerRoman)},
+    {"aftnnruc", K::Flag, A::EndnoteNumbering, int(NoteNumbering::Style::UpperRoman)},
+    {"aftnnchi", K::Flag, A::EndnoteNumbering, int(NoteNumbering::Style::Chicago)},
     {"aftnbj", K::Value, A::KeepWord, 0},
     {"aftntj", K::Value, A::KeepWord, 0},
     {"sectd", K::Value, A::KeepWord, 0},
@@ -335,6 +336,11 @@ constexpr ControlWord kWords[] = {
     {"listpicture", K::Destination, A::Skip},
     {"upr", K::Destination, A::UnicodeAlternatives},
     {"ud", K::Destination, A::UnicodeText},
+    // A note: its group kept whole, its mark in the text.
+    {"footnote", K::Destination, A::Note},
+    {"chftn", K::Flag, A::NoteMark},
+    {"ftnalt", K::Flag, A::Endnote},
+
     // Groups that never reach the text: kept and written back as they came (Keep), or dropped (Skip) where
     // another part writes them anew or a copy would go stale.
     {"aftncn", K::Destination, A::Keep},
@@ -356,7 +362,6 @@ constexpr ControlWord kWords[] = {
     {"footerf", K::Destination, A::Keep},
     {"footerl", K::Destination, A::Keep},
     {"footerr", K::Destination, A::Keep},
-    {"footnote", K::Destination, A::Keep},
     {"ftncn", K::Destination, A::Keep},
     {"ftnsep", K::Destination, A::Keep},
     {"ftnsepc", K::Destination, A::Keep},

@@ -145,6 +145,14 @@ enum class Action {
   MetafileBlip,
   PictureWidth,
   PictureHeight,
+  // foot- and endnotes
+  Note,          // \footnote: kept whole, its mark shown in the text and its text gathered
+  NoteMark,      // \chftn: the automatic mark of the note that follows
+  Endnote,       // \ftnalt: the note is an endnote
+  FootnoteStart,  // the numbering words: kept like KeepWord, and their numbering taken
+  EndnoteStart,
+  FootnoteNumbering,  // the style of the numbers, as a NoteNumbering::Style
+  EndnoteNumbering,
 };
 
 enum class Kind {

@@ -15,6 +15,7 @@
 #include "rtf/FormatWords.h"
 #include "rtf/KeptGroups.h"
 #include "rtf/ListTable.h"
+#include "rtf/NoteReader.h"
 #include "rtf/PictureData.h"
 #include "rtf/StyleSheet.h"
 #include "rtf/TableRow.h"
@@ -51,6 +52,7 @@ enum class Destination {
   FieldInstruction,
   Object,
   ObjectResult,
+  Note,  // a note's text, gathered for showing the note; the group itself is kept
 };
 
 // Character formatting as the input states it: fonts and colours by their table index, the rest in `direct`.
@@ -162,6 +164,7 @@ class Reader::Impl final : public TokenHandler {
     const Destination now = stack_.empty() ? Destination::Normal : stack_.back().destination;
     if (left == Destination::Picture && now != Destination::Picture) emitPicture();
     if (kept_.recorder().done() && keptPicture_) emitKeptPicture(kept_.recorder().take());
+    if (kept_.recorder().done() && notes_.open()) emitNote(kept_.recorder().take());
     if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
     if (left == Destination::StyleSheet && now != Destination::StyleSheet) styleSheetPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
@@ -186,10 +189,11 @@ class Reader::Impl final : public TokenHandler {
     State& state = ownState();
     const ControlWord* word = ControlWord::find(name);
     if (state.destination == Destination::Normal && !kept_.recording() && stack_.size() > 1 &&
-        ((star && !word) || (word && word->action == Action::Keep))) {
+        ((star && !word) || (word && (word->action == Action::Keep || word->action == Action::Note)))) {
       flushKeptWords();
       kept_.startGroup(star, name, hasParameter, parameter);
       state.destination = Destination::Skip;
+      if (word && word->action == Action::Note) beginNote(state);
       return;
     }
     if (!word) {
@@ -227,8 +231,10 @@ class Reader::Impl final : public TokenHandler {
       }
       return;
     }
-    if (word->action == Action::KeepWord) {
-      if (kept_.collectingWords() && state.destination == Destination::Normal) kept_.word(name, hasParameter, parameter);
+    if (word->action == Action::KeepWord || NoteReader::isNumberingWord(word->action)) {
+      if (state.destination != Destination::Normal) return;
+      notes_.numberingWord(word->action, word->kind == Kind::Value && hasParameter ? parameter : word->defaultParameter);
+      if (kept_.collectingWords()) kept_.word(name, hasParameter, parameter);
       return;
     }
     const int value = hasParameter && word->kind != Kind::Toggle && word->kind != Kind::Flag ? parameter : word->defaultParameter;
@@ -264,6 +270,7 @@ class Reader::Impl final : public TokenHandler {
           state.destination = Destination::Picture;
         }
         break;
+      case Destination::Note: noteWord(state, *word, value); break;
       case Destination::FieldInstruction:
       case Destination::Skip: break;
     }
@@ -288,7 +295,8 @@ class Reader::Impl final : public TokenHandler {
       return;
     }
     if (destination != Destination::Normal && destination != Destination::FontTable &&
-        destination != Destination::FontAlternative && destination != Destination::StyleEntry)
+        destination != Destination::FontAlternative && destination != Destination::StyleEntry &&
+        destination != Destination::Note)
       return;
     char32_t c = 0;
     switch (symbol) {
@@ -306,6 +314,8 @@ class Reader::Impl final : public TokenHandler {
       fonts_.appendToName(c);
     } else if (destination == Destination::StyleEntry) {
       styles_.appendToName(c);  // the writer escapes \, { and } in a style's name
+    } else if (destination == Destination::Note) {
+      notes_.append(c);
     } else {
       fonts_.appendToAlternative(c);
     }
@@ -335,6 +345,8 @@ class Reader::Impl final : public TokenHandler {
       levelText(state, bytes);
     } else if (state.destination == Destination::FieldInstruction) {
       fieldInstructionText(state, bytes);
+    } else if (state.destination == Destination::Note) {
+      noteText(state, bytes);
     }
   }
 
@@ -361,6 +373,7 @@ class Reader::Impl final : public TokenHandler {
       case Destination::Picture: picture_.appendHex(bytes); break;
       case Destination::LevelText: levelText(state, bytes); break;
       case Destination::FieldInstruction: fieldInstructionText(state, bytes); break;
+      case Destination::Note: noteText(state, bytes); break;
       default: break;
     }
   }
@@ -489,6 +502,7 @@ class Reader::Impl final : public TokenHandler {
         fields_.open();
         break;
       case Action::FieldResult: beginFieldResult(); break;
+      case Action::NoteMark: notes_.markAt(place(), format(chars)); break;
       case Action::UnicodeText: break;
       default: break;
     }
@@ -590,7 +604,10 @@ class Reader::Impl final : public TokenHandler {
 
   // A control word or a group's edge ends a character whose bytes are not all there.
   void endMultiByte() {
-    if (textDecoder_.pending()) textDecoder_.end([this](char32_t c) { appendCodePoint(c); });
+    if (textDecoder_.pending()) {
+      const bool note = !stack_.empty() && stack_.back().destination == Destination::Note;
+      textDecoder_.end([this, note](char32_t c) { note ? notes_.append(c) : appendCodePoint(c); });
+    }
     if (nameDecoder_.pending()) nameDecoder_.end([this](char32_t c) { fonts_.appendToName(c); });
   }
 
@@ -1037,6 +1054,73 @@ class Reader::Impl final : public TokenHandler {
     fields_.appendInstructionText(utf8);
   }
 
+  // --- notes
+
+  NoteReader::Place place() const { return {sinkCalls_, text_.size()}; }
+
+  // A note's group has begun, and is being kept: its mark is what came right before it.
+  void beginNote(State& state) {
+    state.destination = Destination::Note;
+    dropHighSurrogate();
+    std::string ownMark;
+    CharFormat markFormat;
+    if (notes_.markedAt(place())) {
+      markFormat = notes_.markFormat();
+    } else if (!text_.empty() && textChars_.direct.verticalAlign == VerticalAlign::Superscript) {
+      ownMark = std::move(text_);
+      text_.clear();
+      markFormat = format(textChars_);
+    } else {
+      markFormat = format(state.chars);
+    }
+    flushText();
+    notes_.begin(std::move(ownMark), markFormat);
+  }
+
+  // Inside a note only its text counts; groups of other destinations in it are skipped.
+  void noteWord(State& state, const ControlWord& word, int value) {
+    switch (word.action) {
+      case Action::Font: state.chars.font = value; break;  // its code page decodes the text
+      case Action::Plain: state.chars.font = -1; break;
+      case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
+      case Action::Unicode:
+        notes_.append(unicodeParameter(value));
+        skipLeft_ = state.unicodeSkip;
+        break;
+      case Action::Character: notes_.append(static_cast<char32_t>(value)); break;
+      case Action::Par:
+      case Action::Line:
+      case Action::Cell:
+      case Action::NestedCell:
+      case Action::NestedRow:
+      case Action::Row:
+      case Action::Page:
+      case Action::Section: notes_.breakLine(); break;
+      case Action::Endnote: notes_.setEndnote(); break;
+      case Action::Field:
+      case Action::FieldResult:
+      case Action::NestedRowProperties: break;  // their text is the note's
+      default:
+        if (word.kind == Kind::Destination) state.destination = Destination::Skip;
+        break;
+    }
+  }
+
+  void noteText(const State& state, std::string_view bytes) {
+    currentUpperHalf(state);  // selects the font's page
+    textDecoder_.decode(bytes, [this](char32_t c) { notes_.append(c); });
+  }
+
+  void emitNote(const std::string& rtf) {
+    const Sink::Note note = notes_.end(rtf);
+    dropHighSurrogate();
+    if (!paragraphOpen_) openParagraph();
+    flushText();
+    announceDefaultFont();
+    sink_.note(note, notes_.markFormat());
+    ++sinkCalls_;
+  }
+
   // --- pictures
 
   void pictureWord(State& state, Action action, int value) {
@@ -1120,6 +1204,7 @@ class Reader::Impl final : public TokenHandler {
   ListTable lists_;
   KeptGroups kept_;
   FieldReader fields_;
+  NoteReader notes_;
   struct ObjectSize {
     bool kept = false;
     int width = 0, height = 0, scaleX = 100, scaleY = 100;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rtf/Format.h"
+#include "rtf/NoteNumbering.h"
 
 namespace rtf {
 
@@ -70,6 +71,19 @@ class Sink {
   };
   virtual void keptPicture(const KeptPicture& kept) {
     if (kept.format && !kept.data.empty()) picture(*kept.format, kept.data, kept.widthTwips, kept.heightTwips);
+  }
+  // A foot- or endnote whose mark stands here in the text, in the format `markFormat`.
+  struct Note {
+    std::string_view rtf;   // the note's group ({\footnote ...}), to be written back as it came
+    std::string_view text;  // what the note says, UTF-8, its paragraphs joined by '\n'
+    std::string_view mark;  // a mark of its own, UTF-8; empty when the note takes the next number
+    bool endnote = false;
+    NoteNumbering numbering;  // of the document's automatic marks of the note's kind
+  };
+  // A sink that does not show notes keeps the note in its place, after its own mark.
+  virtual void note(const Note& note, const CharFormat& markFormat) {
+    if (!note.mark.empty()) text(note.mark, markFormat);
+    kept(KeptPlace::Inline, note.rtf);
   }
 };
 

@@ -302,9 +302,36 @@ class Writer::Impl {
       beforeParagraph_ += "\r\n";
       return;
     }
+    putGroup(rtf);
+  }
+
+  // A note's mark in a group of its own, with the note: an automatic mark holds the note's group, as word
+  // processors write it; a mark of the note's own comes closed before it, since a raised text that runs on
+  // into the note is what LibreOffice takes for such a mark.
+  void note(const Sink::Note& note, const CharFormat& markFormat) {
+    if (done_ || note.rtf.empty()) return;
+    const CharFormat outside = current_;
+    const bool cyrillic = cyrillicFont_;
+    breakIfLong(false);
+    paragraph_ += '{';
+    applyFormat(markFormat);
+    if (note.mark.empty()) {
+      putToken("\\chftn");
+      putGroup(note.rtf);
+      paragraph_ += '}';
+    } else {
+      text(note.mark, markFormat);
+      paragraph_ += '}';
+      putGroup(note.rtf);
+    }
+    current_ = outside;
+    cyrillicFont_ = cyrillic;
+  }
+
+  // RTF text on a line of its own start; its own lines count as the paragraph's.
+  void putGroup(std::string_view rtf) {
     newLine();
     paragraph_ += rtf;
-    // The kept text's own lines count as the paragraph's.
     if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
       lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
   }
@@ -779,6 +806,7 @@ void Writer::cellEnd(const ParagraphFormat& paragraph) { impl_->cellEnd(paragrap
 void Writer::rowEnd(int depth) { impl_->rowEnd(depth); }
 void Writer::rowDefinition(const RowFormat& row) { impl_->rowDefinition(row); }
 void Writer::kept(KeptPlace place, std::string_view rtf) { impl_->kept(place, rtf); }
+void Writer::note(const Note& note, const CharFormat& markFormat) { impl_->note(note, markFormat); }
 void Writer::fieldStart(std::string_view rtf, std::string_view) { impl_->fieldStart(rtf); }
 void Writer::fieldEnd() { impl_->fieldEnd(); }
 void Writer::keptPicture(const KeptPicture& kept) { impl_->keptPicture(kept.rtf); }

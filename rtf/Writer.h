@@ -36,6 +36,8 @@ class Writer final : public Sink {
   // Document items follow the colour table; inline ones go where they come, or in front of the next
   // paragraph when they come between paragraphs.
   void kept(KeptPlace place, std::string_view rtf) override;
+  // The mark, \chftn or the note's own, in the mark's format, and the note's group as it came.
+  void note(const Note& note, const CharFormat& markFormat) override;
   // {\field`rtf`{\fldrslt ...}}; a field may span paragraphs.
   void fieldStart(std::string_view rtf, std::string_view instruction) override;
   void fieldEnd() override;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -126,7 +128,7 @@ class ReaderTest : public QObject {
         << doc("a{\\*\\rsidtbl \\rsid1}{\\*\\generator Writer;}b\\par") << QString("ab\n");
     QTest::newRow("hidden text is kept") << doc("a{\\v hid\\'e9\\u1090?\\tab}b\\v c\\v0 d\\par")
                                          << QString::fromUtf8("ahidйт\tbcd\n");
-    QTest::newRow("\\footnote") << doc("a{\\footnote note}b\\par") << QString("ab\n");
+    QTest::newRow("\\footnote") << doc("a{\\footnote note}b\\par") << QString("a[note]b\n");
     QTest::newRow("picture that is no PNG") << doc("a{\\pict\\wmetafile8 0102abcdef}b\\par") << QString("ab\n");
     QTest::newRow("\\nonshppict") << doc("a{\\*\\shppict{\\pict\\pngblip " + hex(kPng) +
                                          "}}{\\nonshppict{\\pict\\wmetafile8 01}}b\\par")
@@ -245,6 +247,98 @@ class ReaderTest : public QObject {
       reader.finish();
       QCOMPARE(QString::fromStdString(sink.plainText()), expected);
     }
+  }
+
+  // Foot- and endnotes in the shapes writers give them: the mark, the note's text and kind, its group kept as
+  // it came; the same when the input is fed in two blocks split anywhere.
+  void notes_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<QString>("plain");  // the document's text, "[note]" where the note's mark stands
+    QTest::addColumn<QString>("mark");   // the note's own mark; empty for the next number
+    QTest::addColumn<QString>("noteText");
+    QTest::addColumn<bool>("endnote");
+    QTest::addColumn<bool>("raised");  // the mark's format is superscript
+    QTest::addColumn<std::string>("group");  // how the kept group begins
+    QTest::newRow("Word: the mark holds the note")
+        << doc("a{\\cs15\\super\\chftn{\\footnote \\pard\\plain {\\cs15\\super\\chftn} The text.}} b\\par")
+        << QString("a[note] b\n") << QString() << QString("The text.") << false << true << std::string("{\\footnote");
+    QTest::newRow("LibreOffice: \\*\\footnote with its own \\chftn")
+        << doc("a{{\\super \\loch \\chftn{\\*\\footnote \\chftn\\pard\\plain \\fs20{\\loch\\tab Note one.}}}} b\\par")
+        << QString("a[note] b\n") << QString() << QString("Note one.") << false << true << std::string("{\\*\\footnote");
+    QTest::newRow("AbiWord: the mark in a group before the note")
+        << doc("a{\\super\\chftn}{\\footnote\\pard\\plain{\\chftn}{\\tab Two.}}b\\par")
+        << QString("a[note]b\n") << QString() << QString("Two.") << false << true << std::string("{\\footnote");
+    QTest::newRow("pandoc: paragraphs in the note")
+        << doc("a{\\super\\chftn}{\\*\\footnote\\chftn\\~\\plain\\pard {\\pard \\ql First.\\par}{\\pard Second.\\par}}b\\par")
+        << QString("a[note]b\n") << QString() << QString("First.\nSecond.") << false << true << std::string("{\\*\\footnote");
+    QTest::newRow("endnote") << doc("a{\\super\\chftn{\\footnote\\ftnalt End.}}\\par") << QString("a[note]\n") << QString()
+                             << QString("End.") << true << true << std::string("{\\footnote\\ftnalt");
+    QTest::newRow("a mark of its own") << doc("a{\\super *}{\\footnote \\pard{\\super *} Starred.}b\\par")
+                                       << QString("a[note]b\n") << QString("*") << QString("* Starred.") << false
+                                       << true << std::string("{\\footnote");
+    QTest::newRow("text that is not raised is no mark") << doc("a{\\b *}{\\footnote x}b\\par") << QString("a*[note]b\n")
+                                                         << QString() << QString("x") << false << false
+                                                         << std::string("{\\footnote");
+    QTest::newRow("no mark at all") << doc("a{\\footnote x}b\\par") << QString("a[note]b\n") << QString() << QString("x")
+                                    << false << false << std::string("{\\footnote");
+    QTest::newRow("the note's text in its fonts' pages")
+        << doc("a{\\super\\chftn{\\footnote \\f1 caf\\'e9 \\f0\\'e4\\'e0 \\uc1\\u1044?}}\\par") << QString("a[note]\n")
+        << QString() << QString::fromUtf8("café да Д") << false << true << std::string("{\\footnote");
+    QTest::newRow("groups in the note that hold no text")
+        << doc("a{\\super\\chftn{\\footnote x{\\*\\bkmkstart b}{\\*\\shiny y}{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}"
+               "{\\pict\\pngblip 89504e47}z}}\\par")
+        << QString("a[note]\n") << QString() << QString("x3z") << false << true << std::string("{\\footnote");
+    QTest::newRow("double-byte text in the note")
+        << std::string("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 M;}}\\'93\\'fa{\\super\\chftn"
+                       "{\\footnote \\'96\\'7b\\'8c}}\\'ea\\par}")
+        << QString::fromUtf8("日[note]\uFFFD\n") << QString() << QString::fromUtf8("本\uFFFD") << false << true
+        << std::string("{\\footnote");
+  }
+  void notes() {
+    QFETCH(std::string, input);
+    QFETCH(QString, plain);
+    QFETCH(QString, mark);
+    QFETCH(QString, noteText);
+    QFETCH(bool, endnote);
+    QFETCH(bool, raised);
+    QFETCH(std::string, group);
+    const RecordingSink whole = readAll(input);
+    QCOMPARE(QString::fromStdString(whole.plainText()), plain);
+    const auto note = std::find_if(whole.events.begin(), whole.events.end(), [](const auto& e) { return e.kind == Kind::Note; });
+    QVERIFY(note != whole.events.end());
+    QCOMPARE(QString::fromStdString(note->mark), mark);
+    QCOMPARE(QString::fromStdString(note->data), noteText);
+    QCOMPARE(note->endnote, endnote);
+    QCOMPARE(note->chars.verticalAlign == rtf::VerticalAlign::Superscript, raised);
+    QVERIFY2(note->rtf.starts_with(group) && note->rtf.ends_with("}"), note->rtf.c_str());
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+      RecordingSink sink;
+      rtf::Reader reader(sink);
+      reader.feed(input.substr(0, cut));
+      reader.feed(input.substr(cut));
+      reader.finish();
+      std::erase_if(sink.events, [](const RecordingSink::Event& e) { return e.kind == Kind::DefaultFont || e.kind == Kind::StyleSheet; });
+      if (sink.events != whole.events)
+        QCOMPARE(QString::fromStdString(sink.describe()), QString::fromStdString(whole.describe()));
+    }
+  }
+
+  // The numbering words of the document: each kind of note numbers from its start in its style, and the words
+  // are kept for writing back.
+  void noteNumbering() {
+    const RecordingSink sink = readAll(doc("\\ftnstart3\\ftnnruc\\aftnnalc\\aftnstart2 a{\\super\\chftn{\\footnote x}}"
+                                           "{\\super\\chftn{\\footnote\\ftnalt y}}\\par"));
+    std::vector<rtf::NoteNumbering> numberings;
+    std::string kept;
+    for (const auto& e : sink.events) {
+      if (e.kind == Kind::Note) numberings.push_back(e.numbering);
+      if (e.kind == Kind::Kept) kept += e.data;
+    }
+    using Style = rtf::NoteNumbering::Style;
+    QCOMPARE(numberings.size(), std::size_t{2});
+    QVERIFY(numberings[0] == (rtf::NoteNumbering{3, Style::UpperRoman}));
+    QVERIFY(numberings[1] == (rtf::NoteNumbering{2, Style::LowerLetter}));
+    QCOMPARE(QString::fromStdString(kept), QString("\\ftnstart3\\ftnnruc\\aftnnalc\\aftnstart2 "));
   }
 
   // What \* skips, and groups nested deeper than a reader would stack.

@@ -118,6 +118,15 @@ void RecordingSink::rowDefinition(const rtf::RowFormat& row) {
   events.push_back(e);
 }
 
+void RecordingSink::note(const Note& note, const rtf::CharFormat& markFormat) {
+  Event e{Kind::Note, std::string(note.text), markFormat, {}};
+  e.rtf = std::string(note.rtf);
+  e.mark = std::string(note.mark);
+  e.endnote = note.endnote;
+  e.numbering = note.numbering;
+  events.push_back(std::move(e));
+}
+
 void RecordingSink::replay(rtf::Sink& sink) const {
   for (const Event& e : events) {
     switch (e.kind) {
@@ -133,6 +142,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::FieldEnd: sink.fieldEnd(); break;
       case Kind::StyleSheet: sink.styleSheet(e.styles); break;
       case Kind::RowDefinition: sink.rowDefinition(e.row); break;
+      case Kind::Note: sink.note({e.rtf, e.data, e.mark, e.endnote, e.numbering}, e.chars); break;
     }
   }
 }
@@ -149,6 +159,7 @@ std::string RecordingSink::plainText() const {
         break;
       case Kind::RowEnd: out += e.depth > 1 ? "{" + std::to_string(e.depth) + "#}" : "#"; break;
       case Kind::Picture: out += "[picture]"; break;
+      case Kind::Note: out += "[note]"; break;
       case Kind::DefaultFont:
       case Kind::StyleSheet:
       case Kind::RowDefinition:
@@ -201,6 +212,11 @@ std::string RecordingSink::describe() const {
         break;
       case Kind::FieldStart: out += "field " + e.rtf + " \"" + e.data + "\"\n"; break;
       case Kind::FieldEnd: out += "field end\n"; break;
+      case Kind::Note:
+        out += std::string(e.endnote ? "endnote" : "footnote") + " mark \"" + e.mark + "\" [" + ::describe(e.chars) +
+               "] numbering " + std::to_string(e.numbering.start) + "/" +
+               std::to_string(static_cast<int>(e.numbering.style)) + " \"" + e.data + "\" " + e.rtf + "\n";
+        break;
     }
   }
   return out;

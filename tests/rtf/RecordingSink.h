@@ -11,7 +11,7 @@
 class RecordingSink final : public rtf::Sink {
  public:
   enum class Kind {
-    Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet, RowDefinition
+    Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet, RowDefinition, Note
   };
   struct Event {
     Kind kind;
@@ -26,6 +26,9 @@ class RecordingSink final : public rtf::Sink {
     std::vector<rtf::Style> styles = {};
     rtf::RowFormat row = {};
     int depth = 1;  // of a row end
+    std::string mark = {};  // a note's own mark; its text is in data, its group in rtf, its mark's format in chars
+    bool endnote = false;
+    rtf::NoteNumbering numbering = {};
     bool operator==(const Event&) const = default;
   };
 
@@ -41,12 +44,13 @@ class RecordingSink final : public rtf::Sink {
   void fieldEnd() override;
   void styleSheet(const std::vector<rtf::Style>& styles) override;
   void rowDefinition(const rtf::RowFormat& row) override;
+  void note(const Note& note, const rtf::CharFormat& markFormat) override;
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;
   // All text, with "\n" for each paragraph end, "|" for each cell end, "#" for a row end ("{2|}" and "{2#}"
-  // for those of a table at depth 2, and so on), "^" for a line break and "[picture]" for a picture; kept RTF
-  // is no text.
+  // for those of a table at depth 2, and so on), "^" for a line break, "[picture]" for a picture and "[note]" for a
+  // note's mark; kept RTF is no text.
   std::string plainText() const;
   // One line per event, with the formatting spelled out, for failure messages.
   std::string describe() const;

@@ -97,6 +97,19 @@ const std::vector<Sample>& samples() {
          s.text(" shown", {});
          s.paragraphEnd({}, hidden);
        }},
+      {"foot- and endnotes, with the next number and with a mark of their own",
+       [](rtf::Sink& s) {
+         CharFormat raised;
+         raised.verticalAlign = rtf::VerticalAlign::Superscript;
+         const rtf::NoteNumbering footnotes;
+         s.text("Body", bold());
+         s.note({"{\\footnote\\pard Note text.}", "Note text.", "", false, footnotes}, raised);
+         s.text(" and", bold());
+         s.note({"{\\*\\footnote\\ftnalt End.}", "End.", "", true, {}}, raised);
+         s.text(" own", {});
+         s.note({"{\\footnote{\\super\\u8224 ?} Dagger.}", "\u2020 Dagger.", "\u2020", false, footnotes}, raised);
+         s.paragraphEnd({}, {});
+       }},
       {"font names that need escaping",
        [](rtf::Sink& s) {
          CharFormat f;
@@ -491,6 +504,22 @@ class WriterTest : public QObject {
     const std::string out = write(doc);
     QVERIFY2(out.find("E=mc\\super 2{\\par}\r\n\\pard \\nosupersub next\\par") != std::string::npos, out.c_str());
     QVERIFY(read(out).events == doc.events);
+  }
+
+  // A mark of the note's own stands closed before the note, or LibreOffice takes the raised text that runs on
+  // into the note for the note's mark; an automatic mark holds its note, as word processors write it.
+  void noteMarksAreGrouped() {
+    RecordingSink doc;
+    CharFormat raised;
+    raised.verticalAlign = rtf::VerticalAlign::Superscript;
+    doc.text("a", {});
+    doc.note({"{\\footnote x}", "x", "*", false, {}}, raised);
+    doc.note({"{\\footnote y}", "y", "", false, {}}, raised);
+    doc.text("b", {});
+    doc.paragraphEnd({}, {});
+    std::string out = write(doc);
+    std::erase_if(out, [](char c) { return c == '\r' || c == '\n'; });
+    QVERIFY2(out.find("a{\\super *}{\\footnote x}{\\super \\chftn{\\footnote y}}b\\par") != std::string::npos, out.c_str());
   }
 
   void spacingAndTabsAreWritten() {

@@ -1,0 +1,151 @@
+#include "richedit/DocumentNotes.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+enum Property {
+  kRtf = QTextFormat::UserProperty + 0x1400,
+  kText,
+  kMark,
+  kEndnote,
+  kStart,
+  kStyle,
+};
+
+// Marks show at two thirds of their text's size, as raised text does.
+QFont markFont(const QTextFormat& format) {
+  QFont font = format.toCharFormat().font();
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 2 / 3);
+  else if (font.pixelSize() > 0) font.setPixelSize(std::max(1, font.pixelSize() * 2 / 3));
+  return font;
+}
+
+}  // namespace
+
+QTextCharFormat DocumentNotes::format(const Note& note, const QTextCharFormat& markFormat) {
+  QTextCharFormat format = markFormat;
+  format.setObjectType(kNote);
+  format.setProperty(kRtf, note.rtf);
+  format.setProperty(kText, note.text);
+  if (!note.mark.isEmpty()) format.setProperty(kMark, note.mark);
+  format.setProperty(kEndnote, note.endnote);
+  format.setProperty(kStart, note.numbering.start);
+  format.setProperty(kStyle, static_cast<int>(note.numbering.style));
+  format.setToolTip(note.text.trimmed());
+  return format;
+}
+
+std::optional<DocumentNotes::Note> DocumentNotes::of(const QTextFormat& format) {
+  if (!isNote(format)) return std::nullopt;
+  Note note;
+  note.rtf = format.property(kRtf).toByteArray();
+  note.text = format.stringProperty(kText);
+  note.mark = format.stringProperty(kMark);
+  note.endnote = format.boolProperty(kEndnote);
+  note.numbering.start = format.intProperty(kStart);
+  note.numbering.style = static_cast<rtf::NoteNumbering::Style>(format.intProperty(kStyle));
+  return note;
+}
+
+bool DocumentNotes::carriesNote(const QTextFormat& format) { return format.hasProperty(kRtf); }
+
+QTextCharFormat DocumentNotes::withoutNote(const QTextCharFormat& format) {
+  QTextCharFormat out = format;
+  for (const int property : {int(QTextFormat::ObjectType), int(kRtf), int(kText), int(kMark), int(kEndnote),
+                             int(kStart), int(kStyle), int(QTextFormat::TextToolTip), int(QTextFormat::TextVerticalAlignment)})
+    out.clearProperty(property);
+  return out;
+}
+
+void DocumentNotes::show(QTextDocument& document) { show(document, *document.documentLayout()); }
+
+void DocumentNotes::show(QTextDocument& document, QAbstractTextDocumentLayout& layout) {
+  if (layout.handlerForObject(kNote)) return;
+  // One per document, whichever layout draws it.
+  DocumentNotes* notes = document.findChild<DocumentNotes*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!notes) notes = new DocumentNotes(document);
+  notes->stale_ = true;
+  notes->found_ = false;  // the new layout lays out afresh
+  layout.registerHandler(kNote, notes);
+}
+
+DocumentNotes::DocumentNotes(QTextDocument& document) : QObject(&document), document_(document) {
+  connect(&document, &QTextDocument::contentsChange, this, [this] { stale_ = true; });
+}
+
+QString DocumentNotes::label(QTextDocument& document, int position, const QTextFormat& format) {
+  if (const QString mark = format.stringProperty(kMark); !mark.isEmpty()) return mark;
+  rtf::NoteNumbering numbering;
+  numbering.start = format.intProperty(kStart);
+  numbering.style = static_cast<rtf::NoteNumbering::Style>(format.intProperty(kStyle));
+  int index = 0;
+  auto* handler = dynamic_cast<DocumentNotes*>(document.documentLayout()->handlerForObject(kNote));
+  if (handler) index = handler->indexOf(position, format.boolProperty(kEndnote));
+  return QString::fromStdString(numbering.label(index));
+}
+
+int DocumentNotes::indexOf(int position, bool endnote) {
+  if (stale_) find();
+  const std::vector<int>& marks = endnote ? endnotes_ : footnotes_;
+  return static_cast<int>(std::lower_bound(marks.begin(), marks.end(), position) - marks.begin());
+}
+
+void DocumentNotes::find() {
+  stale_ = false;
+  std::vector<int> footnotes, endnotes;
+  for (QTextBlock block = document_.begin(); block.isValid(); block = block.next())
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (!isNote(format) || format.hasProperty(kMark)) continue;
+      std::vector<int>& marks = format.boolProperty(kEndnote) ? endnotes : footnotes;
+      for (int i = 0; i < fragment.length(); ++i) marks.push_back(fragment.position() + i);
+    }
+  // Where a note came or went, the marks after it show other numbers: their blocks are laid out again.
+  int changedFrom = INT_MAX;
+  for (auto [now, before] : {std::pair{&footnotes, &footnotes_}, std::pair{&endnotes, &endnotes_}}) {
+    if (now->size() == before->size()) continue;
+    const auto differs = std::mismatch(now->begin(), now->end(), before->begin(), before->end());
+    if (differs.first != now->end()) changedFrom = std::min(changedFrom, *differs.first);
+  }
+  footnotes_ = std::move(footnotes);
+  endnotes_ = std::move(endnotes);
+  const bool first = !found_;
+  found_ = true;
+  if (changedFrom != INT_MAX && !first) {
+    // Not from inside the layout that asked: after it.
+    QTimer::singleShot(0, this, [this, changedFrom] {
+      const int end = document_.characterCount();
+      if (changedFrom < end) document_.markContentsDirty(changedFrom, end - changedFrom);
+    });
+  }
+}
+
+QSizeF DocumentNotes::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) {
+  const QFontMetricsF small(markFont(format), document->documentLayout()->paintDevice());
+  const QFontMetricsF full(format.toCharFormat().font(), document->documentLayout()->paintDevice());
+  // Raised text is raised by the layout itself; a mark in text on the line stands at the top of the line.
+  const QTextCharFormat::VerticalAlignment align = format.toCharFormat().verticalAlignment();
+  const bool raised = align == QTextCharFormat::AlignSuperScript || align == QTextCharFormat::AlignSubScript;
+  return {small.horizontalAdvance(label(*document, position, format)), raised ? small.ascent() : full.ascent()};
+}
+
+void DocumentNotes::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                               const QTextFormat& format) {
+  const QFont font = markFont(format);
+  const QFontMetricsF small(font, document->documentLayout()->paintDevice());
+  painter->save();
+  painter->setFont(font);
+  const QBrush foreground = format.toCharFormat().foreground();
+  if (foreground.style() != Qt::NoBrush) painter->setPen(foreground.color());
+  painter->drawText(QPointF(rect.left(), rect.top() + small.ascent()), label(*document, position, format));
+  painter->restore();
+}
