@@ -19,8 +19,6 @@
 namespace {
 
 constexpr double kFar = 1e7;  // as far as an update may reach, right or down
-// A line without wrapping is laid out this wide (Qt's layout counts in 64ths of a pixel in an int).
-constexpr double kUnwrapped = 1e7;
 // From this length on a paragraph is laid out line by line as far as it is shown (a whole one costs some 0.2 µs a
 // character).
 constexpr int kLongParagraph = 1 << 16;
@@ -81,7 +79,13 @@ void OnDemandLayout::documentChanged(int from, int charsRemoved, int charsAdded)
   }
   const int length = document->characterCount();
   const bool whole = heights_.count() == 0 || (from == 0 && (charsAdded >= length || charsRemoved >= length_));
+  // The editor asks for the whole document again when something that may change every line is set, such as its
+  // width, often to what it already was: the text the same (as long as before, nothing removed), nothing to do.
+  const bool same = charsRemoved == 0 && charsAdded == length && length == length_ && settings() == settings_ &&
+                    heights_.count() == document->blockCount();
   length_ = length;
+  if (whole && same) return;
+  settings_ = settings();
   if (whole) {
     relayOutAll();
     emit update(QRectF(0, 0, kFar, kFar));
@@ -89,6 +93,16 @@ void OnDemandLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     relayOutRange(from, charsRemoved, charsAdded);
   }
   announceSize();
+}
+
+OnDemandLayout::Settings OnDemandLayout::settings() const {
+  const QTextDocument* document = this->document();
+  const QTextOption option = document->defaultTextOption();
+  const QTextFrameFormat frame = document->rootFrame()->frameFormat();
+  return {document->pageSize().width(), document->defaultFont(), option.wrapMode(), option.alignment(),
+          option.flags(), option.textDirection(), option.tabStopDistance(), document->indentWidth(),
+          document->useDesignMetrics(), frame.topMargin(), frame.bottomMargin(), frame.leftMargin(),
+          frame.rightMargin(), frame.border(), frame.padding()};
 }
 
 void OnDemandLayout::relayOutAll() {
@@ -227,6 +241,9 @@ OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int
     if (layout->position() != QPointF(frameLeft_, pixels(y))) layout->setPosition(QPointF(frameLeft_, pixels(y)));
     return y;
   }
+  // Nothing is laid out before the document has a width: the editor sets it once the document is its own, and
+  // lines laid out before would be thrown away (a long paragraph as a single line, costly).
+  if (document()->pageSize().width() <= 0) return y;
   if (!block.isVisible()) {
     entry = {0, 0, true};
   } else if (block.length() <= kLongParagraph) {
@@ -298,10 +315,9 @@ OnDemandLayout::Lines OnDemandLayout::startLines(const QTextBlock& block, Fixed 
   const Qt::Alignment align =
       lines.format.hasProperty(QTextFormat::BlockAlignment) ? lines.format.alignment() : lines.option.alignment();
   lines.option.setAlignment(QStyle::visualAlignment(lines.direction, align));
-  const bool unwrapped = lineWidth() <= 0;
-  if (lines.format.nonBreakableLines() || unwrapped) lines.option.setWrapMode(QTextOption::ManualWrap);
+  if (lines.format.nonBreakableLines()) lines.option.setWrapMode(QTextOption::ManualWrap);
   layout->setTextOption(lines.option);
-  lines.right = (unwrapped ? kUnwrapped : lineWidth()) - lines.rightMargin;
+  lines.right = lineWidth() - lines.rightMargin;
   layout->setPosition(QPointF(frameLeft_, pixels(top)));
   layout->beginLayout();
   return lines;

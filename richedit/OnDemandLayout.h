@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QTextBlockFormat>
@@ -73,6 +74,21 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
     double charWidth = 0;
   };
 
+  // What lays out every line anew when it changes.
+  struct Settings {
+    double width = -1;
+    QFont font;
+    QTextOption::WrapMode wrap = QTextOption::WordWrap;
+    Qt::Alignment alignment;
+    QTextOption::Flags flags;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    double tabStop = 0, indentWidth = 0;
+    bool designMetrics = false;
+    double top = 0, bottom = 0, left = 0, right = 0, border = 0, padding = 0;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings settings() const;
+
   static Fixed fixed(double pixels) { return static_cast<Fixed>(pixels * 64); }
   static double pixels(Fixed value) { return static_cast<double>(value) / 64; }
 
@@ -131,6 +147,7 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   mutable QBasicTimer reannounce_;
   mutable double page_ = 1200;  // the tallest area painted, in pixels, and at least a large screen's height
   int length_ = 0;
+  Settings settings_;
   int cursorWidth_ = 1;
   double frameTop_ = 0, frameBottom_ = 0, frameLeft_ = 0, frameRight_ = 0;
 };
