@@ -17,8 +17,8 @@ class CodePage {
   // The characters of bytes 0x80..0xFF of a single-byte `codePage`, or nullptr for a double-byte page, UTF-8
   // or a page we do not decode.
   static const char16_t* upperHalf(int codePage);
-  // The tables of `codePage`, single- or double-byte; nullptr for symbol fonts, UTF-8 and pages the system
-  // cannot convert. Read on first use and kept; safe to call from several threads.
+  // The tables of `codePage`, single- or double-byte; nullptr for symbol fonts, UTF-8 and pages neither
+  // the system nor our own Mac tables convert. Read on first use and kept; safe to call from several threads.
   static const CodePageTable* table(int codePage);
   // The character of `byte` under `upperHalf` (which may be nullptr); U+FFFD for an undefined byte.
   static char32_t decode(const char16_t* upperHalf, unsigned char byte) {

@@ -12,7 +12,9 @@ namespace rtf {
 // first byte of the next, as RTF's \'xx escapes and raw bytes require.
 //
 // A byte that the page leaves undefined, a lead byte whose trail makes no character and a broken UTF-8
-// sequence each give U+FFFD; an ASCII byte after a lead byte that it cannot trail stands for itself.
+// sequence each give U+FFFD; an ASCII byte after a lead byte that it cannot trail stands for itself. GB18030's
+// characters of four bytes are one character too; a sequence broken off gives U+FFFD, and the byte that broke it
+// is read anew.
 class CodePageDecoder {
  public:
   // Selects the page of the bytes that follow (one that cannot be decoded gives U+FFFD for bytes above 0x7F).
@@ -34,6 +36,7 @@ class CodePageDecoder {
   void end(Put&& put) {
     if (!pending()) return;
     need_ = 0;
+    got_ = 0;
     put(char32_t{0xFFFD});
   }
 
@@ -41,10 +44,18 @@ class CodePageDecoder {
   template <class Put>
   void step(unsigned char b, Put& put) {
     if (codePage_ == CodePage::kUtf8) return stepUtf8(b, put);
+    if (got_ > 0) return stepFourBytes(b, put);
     if (need_ > 0) {
       need_ = 0;
       const char32_t c = table_->pair(lead_, b);
       if (c) return put(c);
+      if (table_->startsFourBytes(lead_, b)) {
+        bytes_[0] = lead_;
+        bytes_[1] = b;
+        got_ = 2;
+        need_ = 2;
+        return;
+      }
       put(char32_t{0xFFFD});
       if (b >= 0x80) return;  // the pair is one broken character
     }
@@ -55,6 +66,21 @@ class CodePageDecoder {
       return;
     }
     put(CodePage::decode(upperHalf_, b));
+  }
+
+  template <class Put>
+  void stepFourBytes(unsigned char b, Put& put) {
+    const bool fits = got_ == 2 ? b >= 0x81 && b <= 0xFE : b >= '0' && b <= '9';
+    if (!fits) {
+      got_ = need_ = 0;
+      put(char32_t{0xFFFD});
+      return step(b, put);
+    }
+    bytes_[got_++] = b;
+    if (--need_ > 0) return;
+    got_ = 0;
+    const char32_t c = table_->fourBytes(bytes_);
+    put(c ? c : char32_t{0xFFFD});
   }
 
   template <class Put>
@@ -87,6 +113,8 @@ class CodePageDecoder {
   const char16_t* upperHalf_ = nullptr;
   int need_ = 0;  // further bytes the current character needs
   unsigned char lead_ = 0;
+  unsigned char bytes_[4] = {};  // a four-byte character's bytes so far
+  int got_ = 0;                  // how many; 0 outside one
   char32_t value_ = 0, minimum_ = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <iconv.h>
 
+#include "rtf/MacCodePages.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -44,10 +47,11 @@ class Converter {
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   enum class Result { Character, Incomplete, Invalid };
-  // Converts exactly the `size` bytes as one character.
+  // Converts exactly the `size` bytes (at most 4) as one character.
   Result convert(const unsigned char* bytes, std::size_t size, char32_t& c) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh start: no shift state from the last call
-    char in[2] = {static_cast<char>(bytes[0]), static_cast<char>(size > 1 ? bytes[1] : 0)};
+    char in[4] = {};
+    for (std::size_t i = 0; i < size && i < sizeof in; ++i) in[i] = static_cast<char>(bytes[i]);
     unsigned char out[8] = {};
     char* from = in;
     char* to = reinterpret_cast<char*>(out);
@@ -65,11 +69,40 @@ class Converter {
   iconv_t cd_;
 };
 
+constexpr int kGb18030Page = 54936;
+constexpr std::size_t kFourByteSpan = 10 * 126 * 10;  // the sequences from one lead to the next
+constexpr std::size_t kBasicPlaneFourBytes = 4 * kFourByteSpan;  // leads 81..84 hold the basic plane's
+constexpr unsigned char kFirstPlaneLead = 0x90;  // 90 30 81 30 is U+10000
+
+// Where four bytes stand among the sequences of their lead's range.
+std::size_t fourByteIndex(const unsigned char (&b)[4], unsigned char firstLead) {
+  return (static_cast<std::size_t>(b[0] - firstLead) * 10 + (b[1] - '0')) * 1260 + (b[2] - 0x81) * 10 + (b[3] - '0');
+}
+
 }  // namespace
+
+std::unique_ptr<CodePageTable> CodePageTable::fromOwnTable(int codePage) {
+  const char16_t* half = MacCodePages::upperHalf(codePage);
+  if (!half) return nullptr;
+  auto table = std::make_unique<CodePageTable>();
+  table->leadIndex_.fill(-1);
+  std::copy(half, half + 128, table->upperHalf_.begin());
+  return table;
+}
+
+char32_t CodePageTable::fourBytes(const unsigned char (&bytes)[4]) const {
+  if (bytes[2] < 0x81 || bytes[2] > 0xFE || bytes[3] < '0' || bytes[3] > '9') return 0;
+  if (bytes[0] < kFirstPlaneLead) {
+    const std::size_t index = fourByteIndex(bytes, 0x81);
+    return index < fourBytes_.size() && fourBytes_[index] != 0xFFFD ? fourBytes_[index] : 0;
+  }
+  const std::size_t index = fourByteIndex(bytes, kFirstPlaneLead);
+  return index <= 0x10FFFF - 0x10000 ? static_cast<char32_t>(0x10000 + index) : 0;
+}
 
 std::unique_ptr<CodePageTable> CodePageTable::load(int codePage) {
   Converter converter(converterName(codePage));
-  if (!converter.ok()) return nullptr;
+  if (!converter.ok()) return fromOwnTable(codePage);
   auto table = std::make_unique<CodePageTable>();
   table->leadIndex_.fill(-1);
   short leads = 0;
@@ -89,6 +122,18 @@ std::unique_ptr<CodePageTable> CodePageTable::load(int codePage) {
       char32_t c = 0;
       if (converter.convert(pair, 2, c) == Converter::Result::Character)
         table->pairs_[static_cast<std::size_t>(row) * 256 + trail] = c;
+    }
+  }
+  if (codePage == kGb18030Page) {
+    table->fourBytes_.assign(kBasicPlaneFourBytes, 0xFFFD);
+    for (std::size_t index = 0; index < kBasicPlaneFourBytes; ++index) {
+      const unsigned char bytes[4] = {static_cast<unsigned char>(0x81 + index / kFourByteSpan),
+                                      static_cast<unsigned char>('0' + index / 1260 % 10),
+                                      static_cast<unsigned char>(0x81 + index / 10 % 126),
+                                      static_cast<unsigned char>('0' + index % 10)};
+      char32_t c = 0;
+      if (converter.convert(bytes, 4, c) == Converter::Result::Character && c <= 0xFFFF)
+        table->fourBytes_[index] = static_cast<char16_t>(c);
     }
   }
   if (codePage == 10000) {

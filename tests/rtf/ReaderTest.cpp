@@ -234,6 +234,10 @@ class ReaderTest : public QObject {
     QTest::newRow("utf-8 broken") << utf8 + "\\'d0x\\'c0\\'80\\'ed\\'a0\\'80\\'b6\\par}"
                                   << QString::fromUtf8("\uFFFDx\uFFFD\uFFFD\uFFFD\uFFFD\n");
     QTest::newRow("mac roman") << std::string("{\\rtf1\\mac \\'8e\\'c6\\par}") << QString::fromUtf8("é∆\n");
+    QTest::newRow("mac greek charset") << std::string("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset85 G;}}\\'c1\\'e1\\par}")
+                                       << QString::fromUtf8("Να\n");
+    QTest::newRow("gb18030 four bytes") << std::string("{\\rtf1\\ansi\\ansicpg54936{\\fonttbl{\\f0 S;}}\\'95\\'32\\'82\\'36\\'d6\\'d0\\par}")
+                                        << QString::fromUtf8("\U00020000中\n");
   }
   void multiByteText() {
     QFETCH(std::string, input);
