@@ -96,6 +96,11 @@ void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
   QTextTable* table = open.table;
   const int cells = static_cast<int>(row.cells.size());
   if (cells > table->columns()) table->appendColumns(cells - table->columns());
+  // Columns that came since the rows above were defined would pad them.
+  if (open.columns < table->columns()) {
+    for (int r = 0; r < open.row; ++r) reachLastColumn(*table, r, open.columns - 1);
+    open.columns = table->columns();
+  }
   for (int c = 0; c < cells; ++c) {
     QTextTableCell cell = table->cellAt(open.row, c);
     QTextTableCellFormat format = cell.format().toTableCellFormat();
@@ -103,7 +108,8 @@ void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
     cell.setFormat(format);
   }
   mergeRow(open, row);
-  // The row with the most cells gives the columns their widths; rows of fewer cells are padded.
+  // The row with the most cells gives the columns their widths; the last cell of a row of fewer cells spans
+  // the columns it does not fill.
   if (cells <= open.widestRow) return;
   open.widestRow = cells;
   QTextTableFormat format = table->format();
@@ -131,6 +137,7 @@ void DocumentSink::mergeRow(OpenTable& open, const rtf::RowFormat& row) {
     if (end - c > 1) merge(*table, r, c, 1, end - c);
     c = end - 1;
   }
+  if (cells > 0) reachLastColumn(*table, r, cells - 1);
   if (r == 0) return;
   for (int c = 0; c < cells; ++c) {
     if (!at(c).mergedDown) continue;
@@ -143,6 +150,23 @@ void DocumentSink::mergeRow(OpenTable& open, const rtf::RowFormat& row) {
     if (!top || !(top->mergeDownFirst || top->mergedDown)) continue;
     merge(*table, above.row(), c, r - above.row() + 1, here.columnSpan());
   }
+}
+
+// The cell of `row` at `column` is made to reach the table's last column, over the empty cells that pad the
+// row; a cell that holds text is no padding, and a cell that began in a row above is that row's.
+void DocumentSink::reachLastColumn(QTextTable& table, int row, int column) {
+  const QTextTableCell cell = table.cellAt(row, column);
+  if (!cell.isValid() || cell.row() != row) return;
+  const int end = cell.column() + cell.columnSpan();
+  if (end >= table.columns()) return;
+  for (int r = row; r < row + cell.rowSpan(); ++r)
+    for (int c = end; c < table.columns(); ++c) {
+      const QTextTableCell pad = table.cellAt(r, c);
+      if (pad.row() != r || pad.column() != c || pad.rowSpan() != 1 || pad.columnSpan() != 1 ||
+          pad.firstPosition() != pad.lastPosition())
+        return;
+    }
+  merge(table, row, cell.column(), cell.rowSpan(), table.columns() - cell.column());
 }
 
 // The cell at `row`, `column` spans the area; it keeps the definitions of the cells it covers.

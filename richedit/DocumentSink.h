@@ -106,11 +106,13 @@ class DocumentSink final : public rtf::Sink {
     QTextTable* table = nullptr;
     int widestRow = 0;  // cells of the row that gave the table its column widths
     int row = 0, column = 0;
+    int columns = 1;  // of the table when the last row was defined
     bool cellUsed = false;  // the current cell's last block holds a paragraph already
   };
   void defineRow(OpenTable& open, const rtf::RowFormat& row);
   void mergeRow(OpenTable& open, const rtf::RowFormat& row);
   static void merge(QTextTable& table, int row, int column, int rows, int columns);
+  static void reachLastColumn(QTextTable& table, int row, int column);
   // The cell the open table's next paragraph goes to; the table grows to hold it.
   static QTextTableCell currentCell(const OpenTable& open);
 

@@ -594,6 +594,16 @@ void RichEditStreamTest::mergedCellsShowMerged_data() {
                     "\\trowd\\clmgf\\clvmrg\\cellx1000\\clmrg\\clvmrg\\cellx2000\\cellx3000"
                     "\\pard\\intbl\\cell\\cell b\\cell\\row")
       << QString("0,0 2x2 [block/] 0,2 1x1 [a/] 1,2 1x1 [b/]");
+  // Irregular rows: a row's last cell reaches the table's edge over the columns that other rows have more.
+  QTest::newRow("short row above a long one")
+      << QByteArray("\\trowd\\cellx1000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+                    "\\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\pard\\intbl c\\cell d\\cell e\\cell f\\cell\\row")
+      << QString("0,0 1x1 [a/] 0,1 1x3 [b/] 1,0 1x1 [c/] 1,1 1x1 [d/] 1,2 1x1 [e/] 1,3 1x1 [f/]");
+  QTest::newRow("short rows around a long one, which interrupts a merge down")
+      << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+                    "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl c\\cell d\\cell e\\cell\\row"
+                    "\\trowd\\cellx1000\\clvmrg\\cellx4000\\pard\\intbl g\\cell\\cell\\row")
+      << QString("0,0 1x1 [a/] 0,1 1x2 [b/] 1,0 1x1 [c/] 1,1 1x1 [d/] 1,2 1x1 [e/] 2,0 1x1 [g/] 2,1 1x2 [/]");
   QTest::newRow("merged down under no merge stays apart")
       << QByteArray("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row")
       << QString("0,0 1x1 [a/] 1,0 1x1 [b/]");
