@@ -10,6 +10,19 @@ Q_DECLARE_METATYPE(std::vector<rtf::Style>)
 
 namespace {
 
+// A cell's definition with what its row says of every cell (gap, left edge, borders, padding).
+struct KeptCell {
+  rtf::RowFormat row;  // without its cells
+  rtf::CellFormat cell;
+  bool operator==(const KeptCell&) const = default;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(KeptCell)
+
+namespace {
+
 QColor toQColor(const rtf::Color& c) { return QColor(c.r, c.g, c.b); }
 
 rtf::Color toRtfColor(const QColor& c) {
@@ -339,13 +352,6 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int t
 
 namespace {
 
-int packColor(const std::optional<rtf::Color>& c) { return c ? c->r << 16 | c->g << 8 | c->b : -1; }
-
-std::optional<rtf::Color> unpackColor(int v) {
-  if (v < 0) return std::nullopt;
-  return rtf::Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
-
 QTextFrameFormat::BorderStyle qtBorder(rtf::BorderStyle style) {
   switch (style) {
     case rtf::BorderStyle::None: return QTextFrameFormat::BorderStyle_None;
@@ -360,39 +366,37 @@ QTextFrameFormat::BorderStyle qtBorder(rtf::BorderStyle style) {
 
 void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& row, std::size_t index) {
   const rtf::CellFormat& cell = row.cells[index];
-  QVariantList kept{row.gap, row.left, cell.right,
-                    int(cell.mergeFirst) | int(cell.merged) << 1 | int(cell.mergeDownFirst) << 2 | int(cell.mergedDown) << 3};
-  const rtf::Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right_};
-  for (const rtf::Border* b : borders) kept << static_cast<int>(b->style) << b->width << packColor(b->color);
-  kept << packColor(cell.shading);
-  out.setProperty(kCell, kept);
+  KeptCell kept{row, cell};
+  kept.row.cells.clear();
+  out.setProperty(kCell, QVariant::fromValue(kept));
   if (cell.shading) out.setBackground(toQColor(*cell.shading));
-  auto show = [&](const rtf::Border& b, auto setWidth, auto setStyle, auto setBrush) {
+  if (cell.verticalAlign != rtf::CellAlign::Top)
+    out.setVerticalAlignment(cell.verticalAlign == rtf::CellAlign::Center ? QTextCharFormat::AlignMiddle
+                                                                          : QTextCharFormat::AlignBottom);
+  // A side without a border of the cell's own shows the row's: its outer edges, and inside it the vertical one.
+  const bool first = index == 0, last = index + 1 == row.cells.size();
+  auto show = [&](const rtf::Border& own, const rtf::Border& ofRow, auto setWidth, auto setStyle, auto setBrush) {
+    const rtf::Border& b = own.style != rtf::BorderStyle::None ? own : ofRow;
     if (b.style == rtf::BorderStyle::None) return;
     (out.*setWidth)(std::max(1.0, twipsToPixels(b.width)));
     (out.*setStyle)(qtBorder(b.style));
     (out.*setBrush)(b.color ? QBrush(toQColor(*b.color)) : QBrush(Qt::black));
   };
   using F = QTextTableCellFormat;
-  show(cell.top, &F::setTopBorder, &F::setTopBorderStyle, &F::setTopBorderBrush);
-  show(cell.left, &F::setLeftBorder, &F::setLeftBorderStyle, &F::setLeftBorderBrush);
-  show(cell.bottom, &F::setBottomBorder, &F::setBottomBorderStyle, &F::setBottomBorderBrush);
-  show(cell.right_, &F::setRightBorder, &F::setRightBorderStyle, &F::setRightBorderBrush);
+  show(cell.top, row.top, &F::setTopBorder, &F::setTopBorderStyle, &F::setTopBorderBrush);
+  show(cell.left, first ? row.left_ : row.vertical, &F::setLeftBorder, &F::setLeftBorderStyle, &F::setLeftBorderBrush);
+  show(cell.bottom, row.bottom, &F::setBottomBorder, &F::setBottomBorderStyle, &F::setBottomBorderBrush);
+  show(cell.right_, last ? row.right : row.vertical, &F::setRightBorder, &F::setRightBorderStyle,
+       &F::setRightBorderBrush);
 }
-
-namespace {
-
-std::optional<rtf::CellFormat> cellOfList(const QVariantList& kept, rtf::RowFormat& row);
-
-}  // namespace
 
 void RichTextFormat::addCovered(QTextTableCellFormat& span, int rowOffset, int columnOffset,
                                 const QTextTableCellFormat& covered) {
   QVariantList list = span.property(kCoveredCells).toList();
-  if (covered.hasProperty(kCell)) list << QVariant(QVariantList{rowOffset, columnOffset} + covered.property(kCell).toList());
+  if (covered.hasProperty(kCell)) list << QVariant(QVariantList{rowOffset, columnOffset, covered.property(kCell)});
   for (const QVariant& entry : covered.property(kCoveredCells).toList()) {
     QVariantList shifted = entry.toList();
-    if (shifted.size() < 2) continue;
+    if (shifted.size() != 3) continue;
     shifted[0] = shifted[0].toInt() + rowOffset;
     shifted[1] = shifted[1].toInt() + columnOffset;
     list << QVariant(shifted);
@@ -400,44 +404,34 @@ void RichTextFormat::addCovered(QTextTableCellFormat& span, int rowOffset, int c
   span.setProperty(kCoveredCells, list);
 }
 
+namespace {
+
+// The cell's definition, with what its row says of all its cells in `row` (its cells stay).
+std::optional<rtf::CellFormat> keptCellOf(const QVariant& value, rtf::RowFormat& row) {
+  if (!value.canConvert<KeptCell>()) return std::nullopt;
+  const KeptCell kept = value.value<KeptCell>();
+  std::vector<rtf::CellFormat> cells = std::move(row.cells);
+  row = kept.row;
+  row.cells = std::move(cells);
+  return kept.cell;
+}
+
+}  // namespace
+
 std::optional<rtf::CellFormat> RichTextFormat::coveredOf(const QTextTableCellFormat& span, int rowOffset,
                                                          int columnOffset, rtf::RowFormat& row) {
   for (const QVariant& entry : span.property(kCoveredCells).toList()) {
     const QVariantList list = entry.toList();
-    if (list.size() > 2 && list[0].toInt() == rowOffset && list[1].toInt() == columnOffset)
-      return cellOfList(list.mid(2), row);
+    if (list.size() == 3 && list[0].toInt() == rowOffset && list[1].toInt() == columnOffset)
+      return keptCellOf(list[2], row);
   }
   return std::nullopt;
 }
 
 std::optional<rtf::CellFormat> RichTextFormat::cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row) {
-  return cellOfList(format.property(kCell).toList(), row);
+  if (!format.hasProperty(kCell)) return std::nullopt;
+  return keptCellOf(format.property(kCell), row);
 }
-
-namespace {
-
-std::optional<rtf::CellFormat> cellOfList(const QVariantList& kept, rtf::RowFormat& row) {
-  if (kept.size() != 4 + 12 + 1) return std::nullopt;
-  row.gap = kept[0].toInt();
-  row.left = kept[1].toInt();
-  rtf::CellFormat cell;
-  cell.right = kept[2].toInt();
-  const int flags = kept[3].toInt();
-  cell.mergeFirst = flags & 1;
-  cell.merged = flags & 2;
-  cell.mergeDownFirst = flags & 4;
-  cell.mergedDown = flags & 8;
-  rtf::Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right_};
-  for (int side = 0; side < 4; ++side) {
-    borders[side]->style = static_cast<rtf::BorderStyle>(std::clamp(kept[4 + 3 * side].toInt(), 0, 6));
-    borders[side]->width = kept[5 + 3 * side].toInt();
-    borders[side]->color = unpackColor(kept[6 + 3 * side].toInt());
-  }
-  cell.shading = unpackColor(kept[16].toInt());
-  return cell;
-}
-
-}  // namespace
 
 void RichTextFormat::setDefaultFont(QTextDocument& document, const rtf::Font& font) {
   document.setProperty(kDefaultFontProperty,

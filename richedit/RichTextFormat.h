@@ -65,7 +65,7 @@ class RichTextFormat {
     kLineSpacingMultiple,                              // bool, \slmult
     kTabs,                                             // QVariantList of ints: position, alignment, leader...
     kStyle,                                            // int, \sN
-    kCell,                                             // QVariantList: a cell's definition and its row's
-    kCoveredCells,  // QVariantList of QVariantLists: row offset, column offset, then as kCell
+    kCell,                                             // a cell's definition and its row's
+    kCoveredCells,  // QVariantList of QVariantLists: row offset, column offset, as kCell
   };
 };

@@ -143,6 +143,16 @@ struct Border {
   bool operator==(const Border&) const = default;
 };
 
+enum class CellAlign : std::uint8_t { Top, Center, Bottom };  // \clvertalt, \clvertalc, \clvertalb
+
+// \trpaddl, \trpaddt, \trpaddb, \trpaddr (or \clpadl.. of a cell) in that order, each with its unit
+// (\trpaddfl.., \clpadfl..: 0 none, 3 twips), as the words name them.
+struct Padding {
+  int value[4] = {0, 0, 0, 0};
+  int unit[4] = {0, 0, 0, 0};
+  bool operator==(const Padding&) const = default;
+};
+
 // One cell of a row's definition (the \cl.. words before its \cellx).
 struct CellFormat {
   int right = 0;  // \cellxN: the cell's right edge, twips from the row's left
@@ -150,6 +160,9 @@ struct CellFormat {
   bool mergeDownFirst = false, mergedDown = false;    // \clvmgf, \clvmrg: merged with the cells above
   Border top, left, bottom, right_;                    // \clbrdrt, \clbrdrl, \clbrdrb, \clbrdrr
   std::optional<Color> shading;                       // \clcbpatN
+  CellAlign verticalAlign = CellAlign::Top;
+  Padding padding;
+  int preferredWidth = 0, preferredWidthUnit = 0;  // \clwWidthN, \clftsWidthN (0 none, 1 auto, 2 fiftieths of a percent, 3 twips)
   bool operator==(const CellFormat&) const = default;
 };
 
@@ -157,6 +170,8 @@ struct CellFormat {
 struct RowFormat {
   int gap = 0, left = 0;  // \trgaphN, \trleftN
   std::vector<CellFormat> cells;
+  Border top, left_, bottom, right, horizontal, vertical;  // \trbrdrt, l, b, r, h, v
+  Padding padding;
   bool operator==(const RowFormat&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "rtf/TableRow.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace rtf {
 namespace {
@@ -10,37 +11,47 @@ constexpr int kMaxLength = 31680 * 4;
 
 }  // namespace
 
-Border* TableRow::border(Cell& cell, int side) {
-  switch (side) {
-    case 0: return &cell.format.top;
-    case 1: return &cell.format.left;
-    case 2: return &cell.format.bottom;
-    case 3: return &cell.format.right_;
-    default: return nullptr;
-  }
+Border* TableRow::border(int side) {
+  Border* const sides[] = {&next_.format.top, &next_.format.left,   &next_.format.bottom, &next_.format.right_,
+                           &row_.top,         &row_.left_,          &row_.bottom,         &row_.right,
+                           &row_.horizontal,  &row_.vertical};
+  return side >= 0 && side < static_cast<int>(std::size(sides)) ? sides[side] : nullptr;
 }
 
 bool TableRow::word(Action action, int value) {
+  if (action >= Action::RowPaddingLeft && action <= Action::CellPaddingUnitRight) {
+    const int which = static_cast<int>(action) - static_cast<int>(Action::RowPaddingLeft);
+    Padding& padding = which < 8 ? row_.padding : next_.format.padding;
+    const int side = which % 4;
+    if (which % 8 < 4) padding.value[side] = std::clamp(value, 0, kMaxLength);
+    else padding.unit[side] = std::clamp(value, 0, 3);
+    return true;
+  }
   switch (action) {
     case Action::RowDefaults:
       *this = TableRow{};
       return true;
-    case Action::RowGap: gap_ = std::clamp(value, -kMaxLength, kMaxLength); return true;
-    case Action::RowLeft: left_ = std::clamp(value, -kMaxLength, kMaxLength); return true;
+    case Action::RowGap: row_.gap = std::clamp(value, -kMaxLength, kMaxLength); return true;
+    case Action::RowLeft: row_.left = std::clamp(value, -kMaxLength, kMaxLength); return true;
+    case Action::RowBorder: side_ = 4 + value; return true;
     case Action::CellMergeFirst: next_.format.mergeFirst = true; return true;
     case Action::CellMerged: next_.format.merged = true; return true;
     case Action::CellMergeDownFirst: next_.format.mergeDownFirst = true; return true;
     case Action::CellMergedDown: next_.format.mergedDown = true; return true;
+    case Action::CellVerticalAlign: next_.format.verticalAlign = static_cast<CellAlign>(value); return true;
+    case Action::CellWidth: next_.format.preferredWidth = std::clamp(value, -kMaxLength, kMaxLength); return true;
+    case Action::CellWidthUnit: next_.format.preferredWidthUnit = std::clamp(value, 0, 3); return true;
     case Action::CellShading: next_.shading = value; return true;
     case Action::CellBorder: side_ = value; return true;
     case Action::BorderKind:
-      if (Border* b = border(next_, side_)) b->style = static_cast<BorderStyle>(value);
+      if (Border* b = border(side_)) b->style = static_cast<BorderStyle>(value);
       return true;
     case Action::BorderWidth:
-      if (Border* b = border(next_, side_)) b->width = std::clamp(value, 0, 255);
+      if (Border* b = border(side_)) b->width = std::clamp(value, 0, 255);
       return true;
     case Action::BorderColor:
       if (side_ >= 0 && side_ < 4) next_.borderColors[side_] = value;
+      else if (side_ >= 4 && side_ < 10) rowBorderColors_[side_ - 4] = value;
       return true;
     case Action::CellRight:
       next_.format.right = std::clamp(value, -kMaxLength, kMaxLength);
@@ -53,9 +64,9 @@ bool TableRow::word(Action action, int value) {
 }
 
 RowFormat TableRow::format(const ColorTable& colors) const {
-  RowFormat row;
-  row.gap = gap_;
-  row.left = left_;
+  RowFormat row = row_;
+  Border* rowBorders[6] = {&row.top, &row.left_, &row.bottom, &row.right, &row.horizontal, &row.vertical};
+  for (int side = 0; side < 6; ++side) rowBorders[side]->color = colors.color(rowBorderColors_[side]);
   for (const Cell& cell : cells_) {
     CellFormat f = cell.format;
     f.shading = colors.color(cell.shading);

@@ -6,8 +6,8 @@
 
 namespace rtf {
 
-// A table row's definition as its words come: \trowd starts one, the \cl.. and border words describe the next
-// cell, \cellxN ends it. Colours stay table indices until the row is reported.
+// A table row's definition as its words come: \trowd starts one, the \tr.. words describe the row, the \cl..
+// and border words the next cell, \cellxN ends it. Colours stay table indices until the row is reported.
 class TableRow {
  public:
   // False for a word that is not of a row's definition.
@@ -22,12 +22,15 @@ class TableRow {
     int borderColors[4] = {-1, -1, -1, -1};
   };
 
-  Border* border(Cell& cell, int side);
+  Border* border(int side);
 
-  int gap_ = 0, left_ = 0;
+  RowFormat row_;  // without its cells
+  int rowBorderColors_[6] = {-1, -1, -1, -1, -1, -1};
   std::vector<Cell> cells_;
   Cell next_;
-  int side_ = -1;  // the border the border words describe: 0 top, 1 left, 2 bottom, 3 right
+  // The border the border words describe: the next cell's 0 top, 1 left, 2 bottom, 3 right; the row's 4 top,
+  // 5 left, 6 bottom, 7 right, 8 inside horizontal, 9 inside vertical.
+  int side_ = -1;
 };
 
 }  // namespace rtf

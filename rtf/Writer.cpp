@@ -648,28 +648,53 @@ class Writer::Impl {
     cells_.assign(1, 0);
   }
 
+  void appendBorder(std::string& out, std::string_view side, const Border& b) {
+    constexpr std::string_view kStyles[] = {"\\brdrnone", "\\brdrs",   "\\brdrth",  "\\brdrdb",
+                                            "\\brdrdot",  "\\brdrdash", "\\brdrhair"};
+    if (b == Border{}) return;
+    out += side;
+    out += kStyles[static_cast<int>(b.style)];
+    if (b.width) appendNumber(out, "\\brdrw", b.width);
+    if (b.color) appendNumber(out, "\\brdrcf", colorNumber(b.color));
+  }
+
+  static void appendPadding(std::string& out, const Padding& padding, const std::string_view (&words)[8]) {
+    for (int side = 0; side < 4; ++side) {
+      if (padding.value[side]) appendNumber(out, words[side], padding.value[side]);
+      if (padding.unit[side]) appendNumber(out, words[4 + side], padding.unit[side]);
+    }
+  }
+
   std::string rowDefinitionWords(const RowFormat& row) {
+    static constexpr std::string_view kRowPadding[8] = {"\\trpaddl",  "\\trpaddt",  "\\trpaddb",  "\\trpaddr",
+                                                        "\\trpaddfl", "\\trpaddft", "\\trpaddfb", "\\trpaddfr"};
+    static constexpr std::string_view kCellPadding[8] = {"\\clpadl",  "\\clpadt",  "\\clpadb",  "\\clpadr",
+                                                         "\\clpadfl", "\\clpadft", "\\clpadfb", "\\clpadfr"};
     std::string out = "\\trowd";
     appendNumber(out, "\\trgaph", row.gap);
     if (row.left) appendNumber(out, "\\trleft", row.left);
+    appendBorder(out, "\\trbrdrt", row.top);
+    appendBorder(out, "\\trbrdrl", row.left_);
+    appendBorder(out, "\\trbrdrb", row.bottom);
+    appendBorder(out, "\\trbrdrr", row.right);
+    appendBorder(out, "\\trbrdrh", row.horizontal);
+    appendBorder(out, "\\trbrdrv", row.vertical);
+    appendPadding(out, row.padding, kRowPadding);
     for (const CellFormat& cell : row.cells) {
       if (cell.mergeFirst) out += "\\clmgf";
       if (cell.merged) out += "\\clmrg";
       if (cell.mergeDownFirst) out += "\\clvmgf";
       if (cell.mergedDown) out += "\\clvmrg";
-      const Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right_};
-      constexpr std::string_view kSides[4] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
-      constexpr std::string_view kStyles[] = {"\\brdrnone", "\\brdrs", "\\brdrth", "\\brdrdb",
-                                              "\\brdrdot", "\\brdrdash", "\\brdrhair"};
-      for (int side = 0; side < 4; ++side) {
-        const Border& b = *borders[side];
-        if (b == Border{}) continue;
-        out += kSides[side];
-        out += kStyles[static_cast<int>(b.style)];
-        if (b.width) appendNumber(out, "\\brdrw", b.width);
-        if (b.color) appendNumber(out, "\\brdrcf", colorNumber(b.color));
-      }
+      if (cell.verticalAlign == CellAlign::Center) out += "\\clvertalc";
+      if (cell.verticalAlign == CellAlign::Bottom) out += "\\clvertalb";
+      appendBorder(out, "\\clbrdrt", cell.top);
+      appendBorder(out, "\\clbrdrl", cell.left);
+      appendBorder(out, "\\clbrdrb", cell.bottom);
+      appendBorder(out, "\\clbrdrr", cell.right_);
       if (cell.shading) appendNumber(out, "\\clcbpat", colorNumber(cell.shading));
+      appendPadding(out, cell.padding, kCellPadding);
+      if (cell.preferredWidthUnit) appendNumber(out, "\\clftsWidth", cell.preferredWidthUnit);
+      if (cell.preferredWidth) appendNumber(out, "\\clwWidth", cell.preferredWidth);
       appendNumber(out, "\\cellx", cell.right);
     }
     return out;

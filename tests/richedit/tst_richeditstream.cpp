@@ -505,7 +505,9 @@ void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont() {
 void RichEditStreamTest::tableRowsKeepTheirDefinitions() {
   const QByteArray definition1 =
       "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clcbpat1\\cellx1500\\clmgf\\cellx4500\\clmrg\\cellx6000";
-  const QByteArray definition2 = "\\trowd\\trgaph108\\clvmgf\\cellx3000";
+  const QByteArray definition2 =
+      "\\trowd\\trgaph108\\trbrdrb\\brdrdb\\brdrw30\\trpaddl60\\trpaddfl3\\clvmgf\\clvertalb\\clftsWidth3"
+      "\\clwWidth3000\\cellx3000";
   const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}" + definition1 +
                          "\\pard\\intbl a\\cell b\\cell\\cell\\row" + definition2 + "\\pard\\intbl c\\cell\\row\\pard z\\par}";
   QTextEdit edit;
@@ -520,12 +522,17 @@ void RichEditStreamTest::tableRowsKeepTheirDefinitions() {
   QCOMPARE(widths[1].rawValue(), 200.0);
   QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor(255, 255, 0));
   QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+  // The row's bottom border shows on its cell, which has none of its own; the cell sits at the bottom.
+  const QTextTableCellFormat second = table->cellAt(1, 0).format().toTableCellFormat();
+  QCOMPARE(second.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+  QCOMPARE(second.bottomBorder(), 2.0);
+  QCOMPARE(second.verticalAlignment(), QTextCharFormat::AlignBottom);
   const QByteArray out = StreamHelpers::streamOut(*edit.document());
   QVERIFY2(out.contains("\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clcbpat1\\cellx1500\\clmgf\\cellx4500\\clmrg"
                         "\\cellx6000"),
            out.constData());
   // The second row has one cell of its own, not the first row's three.
-  QVERIFY2(out.contains(definition2 + "\r\n\\pard\\intbl c\\cell\\row"), out.constData());
+  QVERIFY2(QByteArray(out).replace("\r\n", "").contains(definition2 + "\\pard\\intbl c\\cell\\row"), out.constData());
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);

@@ -482,7 +482,9 @@ class ReaderTest : public QObject {
     rtf::read(doc("\\trowd\\trgaph108\\trleft-108\\clvmgf\\clbrdrt\\brdrs\\brdrw10 \\clbrdrb\\brdrdb\\brdrw15\\brdrcf1 "
                   "\\clcbpat2\\cellx2000\\clmgf\\cellx5000\\clmrg\\cellx9000"
                   "\\pard\\intbl a\\cell b\\cell\\cell\\row"
-                  "\\trowd\\clvmrg\\cellx2000\\cellx9000\\pard\\intbl\\cell c\\par"
+                  "\\trowd\\trbrdrt\\brdrs\\brdrw10\\brdrcf2\\trbrdrv\\brdrdot\\trpaddl108\\trpaddfl3\\trpaddr55"
+                  "\\clvmrg\\clvertalc\\clpadt40\\clpadft3\\clftsWidth3\\clwWidth2000\\cellx2000"
+                  "\\clvertalb\\clftsWidth2\\cellx9000\\pard\\intbl\\cell c\\par"
                   "\\pard\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}"
                   "\\pard\\intbl\\itap1 d\\cell\\row\\pard z\\par"),
               sink);
@@ -496,7 +498,8 @@ class ReaderTest : public QObject {
     QCOMPARE(rows, QStringList({"row definition gap 108 left -108: 2000 vmgf b1w10 b3w15cff0000 shading=0000ff "
                                 "5000 mgf 9000 mrg",
                                 "row definition gap 0 left 0: 100",
-                                "row definition gap 0 left 0: 2000 vmrg 9000"}));
+                                "row definition gap 0 left 0 rt1w10c0000ff rv4w0 padl108/3 padr55/0: 2000 vmrg "
+                                "valign1 padt40/3 width2000/3 9000 valign2 width0/2"}));
   }
 
   void characterFormat_data() {

@@ -42,6 +42,15 @@ std::string describe(const rtf::CharFormat& f) {
   return out;
 }
 
+std::string describePadding(const rtf::Padding& padding) {
+  std::string out;
+  for (int side = 0; side < 4; ++side)
+    if (padding.value[side] || padding.unit[side])
+      out += std::string(" pad") + "ltbr"[side] + std::to_string(padding.value[side]) + "/" +
+             std::to_string(padding.unit[side]);
+  return out;
+}
+
 std::string describe(const rtf::ParagraphFormat& p) {
   static const char* const kAlignments[] = {"left", "center", "right", "justify"};
   std::string out = kAlignments[static_cast<int>(p.alignment)];
@@ -189,7 +198,15 @@ std::string RecordingSink::describe() const {
         out += std::string(e.place == rtf::KeptPlace::Document ? "kept document " : "kept inline ") + e.data + "\n";
         break;
       case Kind::RowDefinition:
-        out += "row definition gap " + std::to_string(e.row.gap) + " left " + std::to_string(e.row.left) + ":";
+        out += "row definition gap " + std::to_string(e.row.gap) + " left " + std::to_string(e.row.left);
+        for (int side = 0; const rtf::Border* b :
+             {&e.row.top, &e.row.left_, &e.row.bottom, &e.row.right, &e.row.horizontal, &e.row.vertical}) {
+          if (!(*b == rtf::Border{}))
+            out += std::string(" r") + "tlbrhv"[side] + std::to_string(static_cast<int>(b->style)) + "w" +
+                   std::to_string(b->width) + (b->color ? "c" + hexColor(*b->color) : "");
+          ++side;
+        }
+        out += describePadding(e.row.padding) + ":";
         for (const rtf::CellFormat& cell : e.row.cells) {
           out += " " + std::to_string(cell.right);
           if (cell.mergeFirst) out += " mgf";
@@ -201,6 +218,10 @@ std::string RecordingSink::describe() const {
               out += " b" + std::to_string(static_cast<int>(b->style)) + "w" + std::to_string(b->width) +
                      (b->color ? "c" + hexColor(*b->color) : "");
           if (cell.shading) out += " shading=" + hexColor(*cell.shading);
+          if (cell.verticalAlign != rtf::CellAlign::Top) out += " valign" + std::to_string(static_cast<int>(cell.verticalAlign));
+          out += describePadding(cell.padding);
+          if (cell.preferredWidth || cell.preferredWidthUnit)
+            out += " width" + std::to_string(cell.preferredWidth) + "/" + std::to_string(cell.preferredWidthUnit);
         }
         out += "\n";
         break;

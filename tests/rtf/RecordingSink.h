@@ -61,3 +61,4 @@ class RecordingSink final : public rtf::Sink {
 std::string describe(const rtf::FontTraits& traits);
 std::string describe(const rtf::CharFormat& format);
 std::string describe(const rtf::ParagraphFormat& format);
+std::string describePadding(const rtf::Padding& padding);

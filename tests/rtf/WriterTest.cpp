@@ -12,6 +12,14 @@
 
 namespace {
 
+// A row definition of `cells` cells at the left edge.
+rtf::RowFormat rowOf(int gap, int cells) {
+  rtf::RowFormat row;
+  row.gap = gap;
+  row.cells.resize(static_cast<std::size_t>(cells));
+  return row;
+}
+
 using rtf::CharFormat;
 using rtf::ParagraphFormat;
 
@@ -171,6 +179,17 @@ const std::vector<Sample>& samples() {
          narrow.right = 9000;
          narrow.left = {rtf::BorderStyle::Dotted, 5, {}};
          first.cells = {wide, narrow};
+         first.top = {rtf::BorderStyle::Single, 10, rtf::Color{0, 0, 255}};
+         first.vertical = {rtf::BorderStyle::Dotted, 5, {}};
+         first.padding.value[0] = 108;
+         first.padding.unit[0] = 3;
+         first.padding.value[3] = 108;
+         narrow.verticalAlign = rtf::CellAlign::Bottom;
+         narrow.padding.value[1] = 30;
+         narrow.padding.unit[1] = 3;
+         narrow.preferredWidth = 6000;
+         narrow.preferredWidthUnit = 3;
+         first.cells[1] = narrow;
          s.rowDefinition(first);
          s.rowEnd(1);
          s.cellEnd(cell);
@@ -208,7 +227,7 @@ const std::vector<Sample>& samples() {
          s.cellEnd(inner);
          s.text("deepest", {});
          s.cellEnd(innermost);
-         s.rowDefinition({0, 0, {rtf::CellFormat{}}});
+         s.rowDefinition(rowOf(0, 1));
          s.rowEnd(3);
          s.cellEnd(inner);
          rtf::RowFormat nested;
@@ -223,7 +242,7 @@ const std::vector<Sample>& samples() {
          s.cellEnd(outer);
          s.text("outer b", {});
          s.cellEnd(outer);
-         s.rowDefinition({108, 0, {rtf::CellFormat{}, rtf::CellFormat{}}});
+         s.rowDefinition(rowOf(108, 2));
          s.rowEnd(1);
          s.text("after", {});
          s.paragraphEnd({}, {});
@@ -235,7 +254,7 @@ const std::vector<Sample>& samples() {
          s.text("a", {});
          s.cellEnd(cell);
          s.text("stray", {});
-         s.rowDefinition({0, 0, {rtf::CellFormat{}}});
+         s.rowDefinition(rowOf(0, 1));
          s.rowEnd(1);
          s.text("after", bold());
          s.paragraphEnd({}, {});
@@ -396,6 +415,10 @@ RecordingSink randomDocument(unsigned seed) {
         }
         rtf::RowFormat row;
         row.gap = 15 * pick(10);
+        for (rtf::Border* b : {&row.top, &row.left_, &row.bottom, &row.right, &row.horizontal, &row.vertical})
+          if (pick(4) == 0) *b = {static_cast<rtf::BorderStyle>(pick(7)), 5 * pick(6), pick(2) ? std::optional<rtf::Color>(colors[pick(4)]) : std::nullopt};
+        if (pick(3) == 0) row.padding.value[pick(4)] = 108;
+        if (pick(3) == 0) row.padding.unit[pick(4)] = 3;
         for (int c = 0, right = 0; c < cells; ++c) {
           rtf::CellFormat cell;
           cell.right = right += 500 + 100 * pick(20);
@@ -406,6 +429,13 @@ RecordingSink randomDocument(unsigned seed) {
           if (pick(3) == 0) cell.top = {static_cast<rtf::BorderStyle>(pick(7)), 5 * pick(6), {}};
           if (pick(3) == 0) cell.right_ = {rtf::BorderStyle::Single, 10, colors[pick(4)]};
           if (pick(4) == 0) cell.shading = colors[pick(4)];
+          cell.verticalAlign = static_cast<rtf::CellAlign>(pick(3));
+          if (pick(4) == 0) cell.padding.value[pick(4)] = 20 * pick(6);
+          if (pick(4) == 0) cell.padding.unit[pick(4)] = 3 * pick(2);
+          if (pick(3) == 0) {
+            cell.preferredWidth = cell.right;
+            cell.preferredWidthUnit = pick(4);
+          }
           row.cells.push_back(cell);
         }
         doc.rowDefinition(row);
