@@ -262,6 +262,7 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   }
   out.setFontPointSize(f.sizeHalfPoints / 2.0);
   out.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+  if (f.characterStyle != 0) out.setProperty(kCharacterStyle, f.characterStyle);
   out.setFontItalic(f.italic);
   out.setUnderlineStyle(qtUnderline(f.underline));
   if (f.underline != rtf::Underline::None) out.setProperty(kUnderlineKind, static_cast<int>(f.underline));
@@ -296,6 +297,7 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
       out.fontTraits.family = fontFamilyOf(static_cast<QFont::StyleHint>(format.intProperty(QTextFormat::FontStyleHint)));
   }
   out.sizeHalfPoints = halfPointsOf(format, documentFont);
+  out.characterStyle = format.intProperty(kCharacterStyle);
   out.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
                                                           : documentFont.weight() >= QFont::DemiBold;
   out.italic = format.fontItalic();

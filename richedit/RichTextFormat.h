@@ -66,6 +66,7 @@ class RichTextFormat {
     kTabs,                                             // QVariantList of ints: position, alignment, leader...
     kStyle,                                            // int, \sN
     kCell,                                             // a cell's definition and its row's
+    kCharacterStyle,                                   // int, \csN
     kCoveredCells,  // QVariantList of QVariantLists: row offset, column offset, as kCell
   };
 };

@@ -68,6 +68,7 @@ struct CharAttributes {
   int expandQuarterPoints = 0;  // \expndN: space added between letters
   int scaleXPercent = 100;      // \charscalexN
   bool hidden = false;          // \v: kept in the document and the file, never shown
+  int characterStyle = 0;       // \csN, a character style of the style sheet; 0 for none
   bool operator==(const CharAttributes&) const = default;
 };
 

@@ -419,6 +419,7 @@ class Writer::Impl {
   // The words that change the reader's character formatting from `from` to `f` (both normalized).
   std::string formatWords(const CharFormat& from, const CharFormat& f) {
     std::string words;
+    if (f.characterStyle != from.characterStyle) appendNumber(words, "\\cs", f.characterStyle);
     if (f.fontFamily != from.fontFamily || f.fontTraits != from.fontTraits) {
       const int number = fontNumber(f);
       appendNumber(words, "\\f", number);

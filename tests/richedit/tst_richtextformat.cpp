@@ -74,6 +74,7 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
   row("background", [](rtf::CharFormat& f) { f.background = rtf::Color{255, 255, 0}; });
   row("superscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Superscript; });
   row("subscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Subscript; });
+  row("character style", [](rtf::CharFormat& f) { f.characterStyle = 15; });
   row("everything", [](rtf::CharFormat& f) {
     f.fontFamily = "Courier New";
     f.fontTraits.family = rtf::FontFamily::Modern;

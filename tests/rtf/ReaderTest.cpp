@@ -531,6 +531,9 @@ class ReaderTest : public QObject {
     QTest::newRow("scaled") << std::string("\\charscalex80 X") << QString("fs24 scalex80");
     QTest::newRow("hidden") << std::string("\\v X") << QString("fs24 v");
     QTest::newRow("hidden off") << std::string("\\v\\b\\v0 X") << QString("fs24 b");
+    QTest::newRow("character style") << std::string("\\cs15\\b X") << QString("fs24 b cs15");
+    QTest::newRow("character style ends with \\plain") << std::string("\\cs15\\plain X") << QString("fs24");
+    QTest::newRow("character style ends with its group") << std::string("{\\cs15 a}X") << QString("fs24");
     QTest::newRow("size") << std::string("\\fs40 X") << QString("fs40");
     QTest::newRow("font") << std::string("\\f1 X") << QString("fs24 font=Arial (family2 charset0)");
     QTest::newRow("default font has no name") << std::string("\\f1\\f0 X") << QString("fs24");

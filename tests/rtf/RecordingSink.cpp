@@ -39,6 +39,7 @@ std::string describe(const rtf::CharFormat& f) {
   if (f.expandQuarterPoints) out += " expnd" + std::to_string(f.expandQuarterPoints);
   if (f.scaleXPercent != 100) out += " scalex" + std::to_string(f.scaleXPercent);
   if (f.hidden) out += " v";
+  if (f.characterStyle) out += " cs" + std::to_string(f.characterStyle);
   return out;
 }
 

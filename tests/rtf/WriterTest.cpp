@@ -354,6 +354,7 @@ RecordingSink randomDocument(unsigned seed) {
     if (pick(8) == 0) f.scaleXPercent = 50 + 10 * pick(15);
     f.strike = pick(6) == 0;
     f.hidden = pick(10) == 0;
+    if (pick(8) == 0) f.characterStyle = 10 + pick(3);
     if (pick(3) == 0) f.color = colors[pick(4)];
     if (pick(5) == 0) f.background = colors[pick(4)];
     f.verticalAlign = static_cast<rtf::VerticalAlign>(pick(6) == 0 ? 1 + pick(2) : 0);
