@@ -69,7 +69,7 @@ enum class Action {
   Style,
   InTable,
   TableDepth,
-  // table rows
+  // table rows: TableRow::isRowWord takes them as one range, from RowDefaults to CellPaddingUnitRight
   RowDefaults,
   RowGap,
   RowLeft,

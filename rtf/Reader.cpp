@@ -420,7 +420,7 @@ class Reader::Impl final : public TokenHandler {
     ParagraphFormat& paragraph = state.paragraph;
     if (formatWord(state, action, value, on)) return;
     // Each depth of nested tables has a row definition of its own.
-    if (rowAt(rowDepth(state)).word(action, value)) return;
+    if (TableRow::isRowWord(action) && rowAt(rowDepth(state)).word(action, value)) return;
     switch (action) {
       case Action::Rtf:
       case Action::Ansi: ansiCodePage_ = 1252; break;
