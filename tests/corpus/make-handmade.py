@@ -115,6 +115,26 @@ FILES["utf8-65001.rtf"] = (
 FILES["mac-roman.rtf"] = "{\\rtf1\\mac\\deff0{\\fonttbl{\\f0\\fnil Geneva;}}\n\\pard\\f0 %s\\par}\n" % all_hexes(
     "Mac Roman: café, naïve, “curly”, ™ ◊", "mac_roman")
 
+FILES["mac-pages.rtf"] = (
+    "{\\rtf1\\mac\\ansicpg10000\\deff0{\\fonttbl{\\f0\\fnil Geneva;}{\\f1\\fnil\\fcharset85 Greek;}"
+    "{\\f2\\fnil\\fcharset86 Turkish;}{\\f3\\fnil\\cpg10082 Croatian;}}\n"
+    "\\pard\\f1 %s\\par\n\\pard\\f2 %s\\par\n\\pard\\f3 %s\\par\n}\n" % (
+        hexes("Ελληνικά: Καλημέρα κόσμε", "mac_greek"), hexes("Türkçe: Günaydın, İstanbul ğüşıöç", "mac_turkish"),
+        hexes("Hrvatski: Dobro jutro, čćžšđ ČĆŽŠĐ", "mac_croatian")))
+
+FILES["word-notes-places.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}{\\f1\\froman\\fcharset0 Times New Roman;}}\n"
+    "{\\stylesheet{\\s0 Normal;}{\\*\\cs15 \\super footnote reference;}}\\ftnbj\\ftnstart4\\aenddoc\\aftnnar\n"
+    "\\pard\\plain\\f1 {\\b Bold run with a note{\\cs15\\super\\chftn{\\footnote \\pard\\plain\\f1\\fs20 {\\cs15\\super\\chftn} "
+    "First paragraph of the note.\\par \\pard Its second paragraph.}} still bold} after.\\par\n"
+    "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Cell with a note{\\cs15\\super\\chftn{\\footnote \\pard\\plain\\f1\\fs20 "
+    "{\\cs15\\super\\chftn} Note from a cell.}}\\cell Other cell\\cell\\row\n"
+    "\\pard\\f0 %s{\\cs15\\super\\chftn{\\footnote \\pard\\plain\\f0\\fs20 {\\cs15\\super\\chftn} %s}}%s\\par\n"
+    "\\pard\\f1 A note with a field{\\cs15\\super\\chftn{\\footnote \\pard\\plain\\f1\\fs20 {\\cs15\\super\\chftn} See "
+    "{\\field{\\*\\fldinst HYPERLINK \\\\l \"x\"}{\\fldrslt the link}} here.}} and an endnote"
+    "{\\cs15\\super\\chftn{\\footnote\\ftnalt \\pard\\plain\\f1\\fs20 {\\cs15\\super\\chftn} The end note.}}.\\par\n}\n" % (
+        all_hexes("日本語の本文", "cp932"), all_hexes("注の日本語テキスト。", "cp932"), all_hexes("です。", "cp932")))
+
 FILES["word-hidden.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}}\n"
     "\\pard\\plain\\f0\\fs24 Shown {\\v hidden in a group} shown again \\v then hidden \\v0 and visible.\\par\n"
