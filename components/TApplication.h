@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "components/TInputHold.h"
 #include "components/ToolTipController.h"
 
 class QKeyEvent;
@@ -47,14 +48,17 @@ class TApplication {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
-  // Runs `handler`; an error that leaves it goes to the error display instead of unwinding into Qt.
+  // Runs `handler`; an error that leaves it goes to the error display instead of unwinding into Qt. Input held
+  // during a handler is delivered when the outermost one returns.
   template <class F>
   void Guard(F&& handler) noexcept {
+    TInputHold::EnterHandler();
     try {
       handler();
     } catch (...) {
       HandleException(std::current_exception());
     }
+    TInputHold::LeaveHandler();
   }
   void HandleException(std::exception_ptr error) noexcept;
   // The error box: caption the title, the message with the period rule, the stop icon and OK.

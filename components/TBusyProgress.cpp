@@ -16,8 +16,6 @@ TBusyProgress::~TBusyProgress() {
   qApp->removeEventFilter(this);
   current_ = outer_;
   delete window_.data();
-  for (HeldEvent& held : held_)
-    if (held.receiver) QCoreApplication::postEvent(held.receiver, held.event.release());
 }
 
 bool TBusyProgress::Tick() { return !current_ || current_->Step(current_->done_, current_->total_); }
@@ -59,23 +57,8 @@ bool TBusyProgress::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        if (event->type() == QEvent::KeyPress) cancelled_ = true;
-        return true;
-      }
-      held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
-      return true;
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::InputMethod:
-      held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+      if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;  // the hold keeps it
+      if (event->type() == QEvent::KeyPress) cancelled_ = true;
       return true;
     case QEvent::Close:
       // The close box of the window that gave the command: the same as Esc, and nothing closes now. Other

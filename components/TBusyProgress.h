@@ -4,17 +4,17 @@
 #include <QPointer>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
+
+#include "components/TInputHold.h"
 
 class QProgressDialog;
 
 // Keeps the program alive while one handler reads or writes a large document: the work calls Step often, and
 // Step lets the event loop run (painting, the clock's ticks) at least every kPumpInterval, shows a small
 // progress window once the work has lasted kShowAfter, and reports whether the user pressed Esc. Meanwhile no
-// key or click reaches any window, so no second command can start; they are held back and delivered in order
-// once the work is over, as they would be after a handler that ran without a break (Esc itself excepted).
+// key or click reaches any window, so no second command can start; they are held back (TInputHold) and delivered
+// in order once the handler is done, as they would be after a handler that ran without a break (Esc excepted).
 class TBusyProgress : public QObject {
  public:
   explicit TBusyProgress(std::string caption);
@@ -47,11 +47,7 @@ class TBusyProgress : public QObject {
   Clock::time_point lastPump_ = start_;
   std::uint64_t done_ = 0, total_ = 0;
   bool cancelled_ = false;
-  struct HeldEvent {
-    QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
-  };
-  std::vector<HeldEvent> held_;
+  TInputHold::Scope hold_;  // before the filter of this object, which must see Esc first
   QPointer<QWidget> owner_;  // the window active when the work began
   QPointer<QProgressDialog> window_;
   TBusyProgress* outer_;

@@ -18,6 +18,20 @@
 #include "components/TLayoutReader.h"
 
 namespace {
+// Qt's dialog closes with its name field's completion list still open when Return in that list accepts the
+// name, and the list keeps the keyboard until the dialog is destroyed: the keys typed next would go to it and be
+// lost. The list goes before the dialog does.
+class FileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void done(int result) override {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+      if (!popup->close()) break;
+    }
+    QFileDialog::done(result);
+  }
+};
+
 // The dialogs belong to the application's main window, as its modal children.
 QWidget* OwnerWindow() {
   if (TForm* main = Application->MainForm()) return &main->Window();
@@ -85,7 +99,7 @@ QString TFileDialog::WithDefaultExt(const QString& chosen) const {
 
 bool TFileDialog::Execute() {
   QWidget* owner = OwnerWindow();
-  QFileDialog dialog(owner);
+  FileDialog dialog(owner);
   dialog.setAcceptMode(ForSaving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // Both accept the name of a file that does not exist; opening it then fails with its own message.
   dialog.setFileMode(QFileDialog::AnyFile);

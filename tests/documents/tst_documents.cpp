@@ -574,6 +574,76 @@ class DocumentsTest : public QObject {
     QCOMPARE(view.frame.left(), monitor.left() + (monitor.width() - view.size.width()) / 2);
     QCOMPARE(view.frame.top(), monitor.top() + (monitor.height() - view.size.height()) / 3);
   }
+
+  // A person presses Return and types on at once: the keys reach the program while the dialog's loop still
+  // runs its last turn, before the command has acted on the answer. They belong after the command: in the
+  // document just opened, and not in the file just saved.
+  void keysTypedAsAFileDialogAnswersComeAfterItsCommand_data() {
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<bool>("fromCompletionList");  // Return in the name field's list of matching names
+    QTest::newRow("open, Return in the completion list") << false << true;
+    QTest::newRow("open, Return in the name field") << false << false;
+    QTest::newRow("save as, Return in the name field") << true << false;
+  }
+  void keysTypedAsAFileDialogAnswersComeAfterItsCommand() {
+    QFETCH(bool, saving);
+    QFETCH(bool, fromCompletionList);
+    const QString path = Path(saving ? "saved.rtf" : "opened.txt");
+    if (!saving) WriteAll(path.toStdString(), "opened");
+    TypeText("draft");
+    DialogDriver driver;
+    driver.Then([path, fromCompletionList](QWidget& w, DialogDriver& d) {
+      auto* dialog = qobject_cast<QFileDialog*>(&w);
+      if (!dialog) {
+        d.seen << QString("not a file dialog: ") + w.metaObject()->className();
+        return static_cast<void>(w.close());
+      }
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      name->setFocus();
+      QWidget* target = name;
+      if (!fromCompletionList) {
+        name->setText(path);  // no list: it opens only on typing
+      } else {
+        // In the file's folder, by its name, as a person who went there first types it.
+        dialog->setDirectory(QFileInfo(path).path());
+        name->clear();
+        QTest::keyClicks(name, QFileInfo(path).fileName());
+        // The list shows the names of the folder once the dialog has read it: the last letter is typed again
+        // until it does, as a person typing at a normal pace would see it.
+        const bool listed = QTest::qWaitFor([&] {
+          if (QApplication::activePopupWidget()) return true;
+          QTest::keyClick(name, Qt::Key_Backspace);
+          QTest::keyClicks(name, QFileInfo(path).fileName().right(1));
+          return QApplication::activePopupWidget() != nullptr;
+        }, 5000);
+        if (!listed) {
+          d.seen << "no completion list for " + name->text();
+          return dialog->reject();
+        }
+        target = QApplication::activePopupWidget();
+      }
+      QTest::keyClick(target, Qt::Key_Return);
+      // On a display an open list keeps the keyboard, and the keys typed next would be lost to it.
+      d.seen << (dialog->isVisible()                   ? "dialog still shown"
+                 : QApplication::activePopupWidget() ? "dialog answered with its list open"
+                                                     : "dialog answered");
+      // As the display hands them on: to the main window, now that the dialog has gone.
+      QWindow* main = QuillAppForm->Window().windowHandle();
+      QTest::keyClick(main, Qt::Key_End);
+      QTest::keyClick(main, Qt::Key_Q);
+    });
+    saving ? SaveAs() : Open();
+    Settle();
+    QVERIFY2(driver.seen == QStringList{"dialog answered"}, qPrintable(driver.seen.join(", ")));
+    QCOMPARE(Name(), path);
+    QTRY_COMPARE(Text(), saving ? QString("draftq") : QString("openedq"));
+    if (saving) {
+      const std::string written = ReadAll(path.toStdString());
+      QVERIFY2(written.find("draft") != std::string::npos && written.find("draftq") == std::string::npos,
+               written.c_str());
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+  }
 };
 
 QTEST_MAIN(DocumentsTest)
