@@ -31,16 +31,8 @@ void TInputHold::End() {
     hold.untilHandlersReturn_ = true;
     return;
   }
-  if (hold.deliveryPosted_) return;
-  hold.deliveryPosted_ = true;
-  QMetaObject::invokeMethod(
-      &hold,
-      [&hold] {
-        hold.deliveryPosted_ = false;
-        if (!Holding()) hold.Deliver();
-        hold.Settle();
-      },
-      Qt::QueuedConnection);
+  hold.Deliver();
+  hold.Settle();
 }
 
 void TInputHold::EnterHandler() { ++Instance().handlerDepth_; }
@@ -49,13 +41,13 @@ void TInputHold::LeaveHandler() {
   TInputHold& hold = Instance();
   if (--hold.handlerDepth_ > 0 || !hold.untilHandlersReturn_ || hold.holds_ > 0) return;
   hold.untilHandlersReturn_ = false;
-  if (!hold.deliveryPosted_) hold.Deliver();
+  hold.Deliver();
   hold.Settle();
 }
 
 bool TInputHold::Holding() {
   const TInputHold& hold = Instance();
-  return hold.holds_ > 0 || hold.untilHandlersReturn_ || hold.deliveryPosted_;
+  return hold.holds_ > 0 || hold.untilHandlersReturn_;
 }
 
 std::size_t TInputHold::HeldCount() { return Instance().held_.size(); }

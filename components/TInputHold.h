@@ -14,7 +14,8 @@ class QEvent;
 //
 // The program is busy while a hold is alive (TInputHold::Scope) and, after the last one ends inside one of our
 // handlers, until the outermost handler returns (see TApplication::Guard): a hold taken as a dialog closes keeps
-// the input back until the command that showed the dialog is done. A modal window that a command shows while
+// the input back until the command that showed the dialog is done. A hold that ends outside any handler hands
+// on what it kept at once. A modal window that a command shows while
 // input is held (a question, an error) gets the held input first and then takes what follows.
 class TInputHold : public QObject {
  public:
@@ -58,7 +59,6 @@ class TInputHold : public QObject {
   int holds_ = 0;
   int handlerDepth_ = 0;
   bool untilHandlersReturn_ = false;  // the last hold ended inside a handler
-  bool deliveryPosted_ = false;       // the last hold ended outside any handler: delivered at the next loop turn
   bool watching_ = false;
   const QEvent* delivering_ = nullptr;
   std::deque<HeldEvent> held_;
