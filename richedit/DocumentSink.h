@@ -18,8 +18,9 @@ class QTextTable;
 class QTextTableCell;
 
 // Builds a Qt text document from what the RTF reader reports: one block per paragraph, \line as U+2028 inside
-// the block, consecutive table rows as one QTextTable (a nested table as a QTextTable inside its cell), PNG and JPEG pictures that QImage can load as images in
-// the document's resources (others are left out). Expects an empty document; call finish() at the end.
+// the block, consecutive table rows as one QTextTable (a nested table as a QTextTable inside its cell, merged
+// cells as Qt's), PNG and JPEG pictures that QImage can load as images in the document's resources (others are
+// left out). Expects an empty document; call finish() at the end.
 class DocumentSink final : public rtf::Sink {
  public:
   explicit DocumentSink(QTextDocument& document);

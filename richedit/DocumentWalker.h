@@ -18,9 +18,10 @@ class QTextTable;
 class QTextTableCell;
 
 // Hands a Qt text document to an RTF sink in document order: blocks as paragraphs, U+2028 as \line, tables
-// row by row (a merged cell once, at its first row and column; a table inside a cell as a nested table of
-// that cell), images as PNG or JPEG pictures. The default font comes first: the one the document was read with, or
-// else the document's own font, in which typed text is. An empty document with an unformatted block gives no
+// row by row (a merged cell's content once, at its first row and column, and the cells it covers as the empty
+// cells of their rows; a table inside a cell as a nested table of that cell), images as PNG or JPEG pictures.
+// The default font comes first: the one the document was read with, or else the document's own font, in which
+// typed text is. An empty document with an unformatted block gives no
 // other call.
 class DocumentWalker {
  public:

@@ -163,7 +163,8 @@ struct CellFormat {
   std::optional<Color> shading;                       // \clcbpatN
   CellAlign verticalAlign = CellAlign::Top;
   Padding padding;
-  int preferredWidth = 0, preferredWidthUnit = 0;  // \clwWidthN, \clftsWidthN (0 none, 1 auto, 2 fiftieths of a percent, 3 twips)
+  // \clwWidthN and its unit \clftsWidthN: 0 none, 1 automatic, 2 fiftieths of a percent, 3 twips.
+  int preferredWidth = 0, preferredWidthUnit = 0;
   bool operator==(const CellFormat&) const = default;
 };
 

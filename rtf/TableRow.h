@@ -13,7 +13,9 @@ class TableRow {
   // False for a word that is not of a row's definition.
   bool word(Action action, int value);
   // The table's row words stand together; every other word passes by with one comparison.
-  static bool isRowWord(Action action) { return action >= Action::RowDefaults && action <= Action::CellPaddingUnitRight; }
+  static bool isRowWord(Action action) {
+    return action >= Action::RowDefaults && action <= Action::CellPaddingUnitRight;
+  }
   bool empty() const { return cells_.empty(); }
   RowFormat format(const ColorTable& colors) const;
 
