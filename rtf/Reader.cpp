@@ -172,7 +172,44 @@ class Reader::Impl final : public TokenHandler {
     while (fields_.depth() > (stack_.empty() ? 0 : stack_.back().fields)) endField();
   }
 
+  // The commonest tokens by far, \uN with its fallback and runs of text, take a short way when nothing records
+  // them; the long ways stay out of line, so the short ones cost no more than they do.
   void controlWord(std::string_view name, bool hasParameter, int parameter) override {
+    if (name.size() == 1 && name[0] == 'u' && !starPending_ && !kept_.recording() && !fields_.recording() &&
+        !textDecoder_.pending() && !nameDecoder_.pending() && !stack_.empty() &&
+        stack_.back().destination == Destination::Normal) {
+      skipLeft_ = 0;
+      atGroupStart_ = false;
+      appendUnicode(hasParameter ? parameter : 0, stack_.back().unicodeSkip);
+      return;
+    }
+    anyControlWord(name, hasParameter, parameter);
+  }
+
+  void hexBytes(std::string_view bytes) override {
+    if (kept_.recording() || fields_.recording() || stack_.empty() || stack_.back().destination != Destination::Normal)
+      return anyHexBytes(bytes);
+    starPending_ = false;
+    atGroupStart_ = false;
+    skipFallback(bytes);
+    if (bytes.empty()) return;
+    const char16_t* half = currentUpperHalf(stack_.back());
+    if (textDecoder_.singleByte())
+      appendDecoded(half, bytes);
+    else
+      appendMultiByte(bytes);
+  }
+
+  void text(std::string_view bytes) override {
+    if (kept_.recording() || fields_.recording() || stack_.empty() || stack_.back().destination != Destination::Normal)
+      return anyText(bytes);
+    starPending_ = false;
+    atGroupStart_ = false;
+    skipFallback(bytes);
+    if (!bytes.empty()) appendBytes(stack_.back(), bytes);
+  }
+
+  [[gnu::noinline]] void anyControlWord(std::string_view name, bool hasParameter, int parameter) {
     endMultiByte();
     if (kept_.recording()) kept_.recorder().controlWord(name, hasParameter, parameter);
     if (fields_.recording()) fields_.recorder().controlWord(name, hasParameter, parameter);
@@ -321,7 +358,7 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
-  void hexBytes(std::string_view bytes) override {
+  [[gnu::noinline]] void anyHexBytes(std::string_view bytes) {
     if (kept_.recording()) kept_.recorder().hexBytes(bytes);
     if (fields_.recording()) fields_.recorder().hexBytes(bytes);
     starPending_ = false;
@@ -350,7 +387,7 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
-  void text(std::string_view bytes) override {
+  [[gnu::noinline]] void anyText(std::string_view bytes) {
     if (kept_.recording()) kept_.recorder().text(bytes);
     if (fields_.recording()) fields_.recorder().text(bytes);
     starPending_ = false;
@@ -514,10 +551,9 @@ class Reader::Impl final : public TokenHandler {
   State& ownState() {
     State& top = stack_.back();
     if (top.sharedBy == 0 || stack_.size() >= kMaxOwnStates) return top;
-    State own = top;
-    own.sharedBy = 0;
     --top.sharedBy;
-    stack_.push_back(std::move(own));
+    stack_.push_back(top);  // copied in place: a state is large
+    stack_.back().sharedBy = 0;
     return stack_.back();
   }
 
@@ -538,6 +574,10 @@ class Reader::Impl final : public TokenHandler {
       text_.append(bytes, 2);
       return;
     }
+    anyCodePoint(c);
+  }
+
+  [[gnu::noinline]] void anyCodePoint(char32_t c) {
     if (c >= 0xDC00 && c <= 0xDFFF && highSurrogate_) {
       c = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
       highSurrogate_ = 0;
@@ -716,6 +756,17 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
+  // The fields that most often tell formats apart, folded into a word: only an entry with the same word needs
+  // the full comparison. (A field left out costs a comparison, never a wrong format.)
+  static std::uint32_t formatKey(const CharState& chars) {
+    const CharAttributes& a = chars.direct;
+    return static_cast<std::uint32_t>(chars.font) ^ static_cast<std::uint32_t>(chars.color) << 5 ^
+           static_cast<std::uint32_t>(chars.background) << 10 ^ static_cast<std::uint32_t>(a.sizeHalfPoints) << 15 ^
+           static_cast<std::uint32_t>(a.underline) << 22 ^ static_cast<std::uint32_t>(a.verticalAlign) << 26 ^
+           static_cast<std::uint32_t>(a.bold) << 29 ^ static_cast<std::uint32_t>(a.italic) << 30 ^
+           static_cast<std::uint32_t>(a.strike) << 31;
+  }
+
   // Heavily formatted text switches among a few formats; resolving each against the tables once saves time.
   const CharFormat& cachedFormat(const CharState& chars) {
     const long long version = fonts_.version() + colors_.version() + defaultFontVersion_;
@@ -723,11 +774,12 @@ class Reader::Impl final : public TokenHandler {
       formatCacheVersion_ = version;
       formatCacheSize_ = 0;
     }
+    const std::uint32_t key = formatKey(chars);
     for (std::size_t i = 0; i < formatCacheSize_; ++i)
-      if (formatCache_[i].chars == chars) return formatCache_[i].format;
+      if (formatCache_[i].key == key && formatCache_[i].chars == chars) return formatCache_[i].format;
     const std::size_t slot =
         formatCacheSize_ < kFormatCacheSize ? formatCacheSize_++ : nextFormatSlot_++ % kFormatCacheSize;
-    formatCache_[slot] = {chars, format(chars)};
+    formatCache_[slot] = {key, chars, format(chars)};
     return formatCache_[slot].format;
   }
 
@@ -1227,6 +1279,7 @@ class Reader::Impl final : public TokenHandler {
   CodePageDecoder nameDecoder_;  // the page of the font table's entry being read
 
   struct CachedFormat {
+    std::uint32_t key = 0;
     CharState chars;
     CharFormat format;
   };
