@@ -661,7 +661,10 @@ class Reader::Impl final : public TokenHandler {
     while (pos < bytes.size()) {
       std::size_t end = pos;
       while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
-      text_.append(bytes.substr(pos, end - pos));
+      if (end - pos == 1)
+        text_.push_back(bytes[pos]);  // the space between words in their own groups: no call for one byte
+      else
+        text_.append(bytes.substr(pos, end - pos));
       if (end < bytes.size()) {
         Utf8::append(text_, CodePage::decode(half, static_cast<unsigned char>(bytes[end])));
         ++end;
@@ -930,6 +933,10 @@ class Reader::Impl final : public TokenHandler {
   // the first content that follows their tables.
   void announceDefaultFont() {
     contentSeen_ = true;
+    if (defaultFontPending_ || styleSheetPending_) announcePending();  // once, before the first text
+  }
+
+  [[gnu::noinline]] void announcePending() {
     if (defaultFontPending_) {
       defaultFontPending_ = false;
       const std::string* name = fonts_.name(defaultFont_);
