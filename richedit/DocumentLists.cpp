@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextList>
 
+Q_DECLARE_METATYPE(rtf::Font)
+
 namespace {
 
 QTextListFormat::Style qtStyle(int numbering, int level) {
@@ -40,6 +42,14 @@ void DocumentLists::add(const QTextBlock& block, const rtf::ListItem& item) {
   format.setProperty(kLevelProperty, item.level);
   format.setProperty(kNumberingProperty, item.numbering);
   format.setProperty(kStartProperty, item.start);
+  if (!item.numberingGroup.empty()) {
+    format.setNumberPrefix(QString::fromStdString(item.before));
+    format.setNumberSuffix(QString::fromStdString(item.after));
+    format.setProperty(kNumberingGroupProperty, QByteArray::fromStdString(item.numberingGroup));
+    format.setProperty(kBeforeProperty, QByteArray::fromStdString(item.before));
+    format.setProperty(kAfterProperty, QByteArray::fromStdString(item.after));
+    if (!item.numberingFont.name.empty()) format.setProperty(kFontProperty, QVariant::fromValue(item.numberingFont));
+  }
   QTextCursor cursor(block);
   list = cursor.createList(format);
 }
@@ -49,6 +59,16 @@ rtf::ListItem DocumentLists::item(const QTextBlock& block) {
   if (!list) return {};
   const QTextListFormat format = list->format();
   if (!format.hasProperty(kNumberProperty)) return {};
-  return {format.intProperty(kNumberProperty), format.intProperty(kLevelProperty),
-          format.intProperty(kNumberingProperty), format.intProperty(kStartProperty)};
+  rtf::ListItem item;
+  item.number = format.intProperty(kNumberProperty);
+  item.level = format.intProperty(kLevelProperty);
+  item.numbering = format.intProperty(kNumberingProperty);
+  item.start = format.intProperty(kStartProperty);
+  if (format.hasProperty(kNumberingGroupProperty)) {
+    item.numberingGroup = format.property(kNumberingGroupProperty).toByteArray().toStdString();
+    item.before = format.property(kBeforeProperty).toByteArray().toStdString();
+    item.after = format.property(kAfterProperty).toByteArray().toStdString();
+    item.numberingFont = format.property(kFontProperty).value<rtf::Font>();
+  }
+  return item;
 }

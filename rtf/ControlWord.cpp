@@ -2,6 +2,7 @@
 
 #include "rtf/Format.h"
 #include "rtf/NoteNumbering.h"
+#include "rtf/ParagraphNumbering.h"
 
 #include <array>
 #include <cstdint>
@@ -359,6 +360,24 @@ constexpr ControlWord kWords[] = {
     {"ls", K::Value, A::ListNumber, 0},
     {"ilvl", K::Value, A::ListLevelNumber, 0},
     {"levelnumbers", K::Destination, A::Skip},
+    {"pn", K::Destination, A::Numbering},
+    {"pnseclvl", K::Destination, A::NumberingLevels, 1},
+    {"pnlvl", K::Value, A::NumberingLevel, 1},
+    {"pnlvlbody", K::Flag, A::NumberingLevel, int(NumberingKind::Body)},
+    {"pnlvlblt", K::Flag, A::NumberingLevel, int(NumberingKind::Bullet)},
+    {"pnlvlcont", K::Flag, A::NumberingLevel, int(NumberingKind::Continued)},
+    {"pndec", K::Flag, A::NumberingFormat, 0},
+    {"pnucrm", K::Flag, A::NumberingFormat, 1},
+    {"pnlcrm", K::Flag, A::NumberingFormat, 2},
+    {"pnucltr", K::Flag, A::NumberingFormat, 3},
+    {"pnlcltr", K::Flag, A::NumberingFormat, 4},
+    {"pnord", K::Flag, A::NumberingFormat, 0},
+    {"pnordt", K::Flag, A::NumberingFormat, 0},
+    {"pncard", K::Flag, A::NumberingFormat, 0},
+    {"pnstart", K::Value, A::NumberingStart, 1},
+    {"pnf", K::Value, A::NumberingFont, 0},
+    {"pntxtb", K::Destination, A::NumberingBefore},
+    {"pntxta", K::Destination, A::NumberingAfter},
     {"listname", K::Destination, A::Skip},
     {"listpicture", K::Destination, A::Skip},
     {"upr", K::Destination, A::UnicodeAlternatives},
@@ -407,9 +426,6 @@ constexpr ControlWord kWords[] = {
     {"objname", K::Destination, A::Skip},
     {"operator", K::Destination, A::Skip},
     {"pgdsctbl", K::Destination, A::Keep},
-    {"pn", K::Destination, A::Skip},
-    {"pntxta", K::Destination, A::Skip},
-    {"pntxtb", K::Destination, A::Skip},
     {"printim", K::Destination, A::Skip},
     {"private", K::Destination, A::Keep},
     {"revtbl", K::Destination, A::Keep},

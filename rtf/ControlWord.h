@@ -129,6 +129,15 @@ enum class Action {
   ListId,
   LevelFormat,
   LevelStart,
+  // the older paragraph numbering
+  Numbering,        // {\*\pn ...}: a paragraph's numbering
+  NumberingLevels,  // {\*\pnseclvlN ...}: a level of the section's outline numbering
+  NumberingLevel,   // \pnlvlN (1 to 9), and the body, bullet and continuing kinds
+  NumberingFormat,
+  NumberingStart,
+  NumberingFont,    // \pnfN
+  NumberingBefore,  // {\pntxtb ...}
+  NumberingAfter,   // {\pntxta ...}
   // styles
   CharacterStyle,
   TableStyle,

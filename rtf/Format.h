@@ -103,6 +103,12 @@ struct ListItem {
   int level = 0;
   int numbering = 0;  // \levelnfc: 0 decimal, 1 and 2 upper and lower roman, 3 and 4 letters, 23 bullet, 255 none
   int start = 1;
+  // Items of the older paragraph numbering: the paragraph's {\*\pn ...} group as it came, written back with
+  // each item, and the texts before and after the number (\pntxtb, \pntxta); empty for the lists of a list table.
+  // The group leaves out its font (\pnfN), whose number the writer gives anew: it is `numberingFont`.
+  std::string numberingGroup;
+  std::string before, after;
+  Font numberingFont;
   bool operator==(const ListItem&) const = default;
 };
 

@@ -137,7 +137,12 @@ ListItem ListTable::item(int listNumber, int level) {
   if (!list || list->levels.empty()) return {};
   const int at = std::clamp(level, 0, static_cast<int>(list->levels.size()) - 1);
   const Level& l = list->levels[static_cast<std::size_t>(at)];
-  return {listNumber, std::clamp(level, 0, kMaxLevels - 1), l.format, l.start};
+  ListItem item;
+  item.number = listNumber;
+  item.level = std::clamp(level, 0, kMaxLevels - 1);
+  item.numbering = l.format;
+  item.start = l.start;
+  return item;
 }
 
 std::string ListTable::nextLabel(int listNumber, int level) {

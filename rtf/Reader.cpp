@@ -16,6 +16,7 @@
 #include "rtf/KeptGroups.h"
 #include "rtf/ListTable.h"
 #include "rtf/NoteReader.h"
+#include "rtf/ParagraphNumbering.h"
 #include "rtf/PictureData.h"
 #include "rtf/StyleSheet.h"
 #include "rtf/TableRow.h"
@@ -53,6 +54,8 @@ enum class Destination {
   Object,
   ObjectResult,
   Note,  // a note's text, gathered for showing the note; the group itself is kept
+  Numbering,
+  NumberingText,
 };
 
 // Character formatting as the input states it: fonts and colours by their table index, the rest in `direct`.
@@ -168,6 +171,7 @@ class Reader::Impl final : public TokenHandler {
     if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
     if (left == Destination::StyleSheet && now != Destination::StyleSheet) styleSheetPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
+    if (kept_.recorder().done() && numberingGroup_) endNumberingGroup(kept_.recorder().take());
     if (kept_.recorder().done()) emitKept(kept_.recorder().take());
     while (fields_.depth() > (stack_.empty() ? 0 : stack_.back().fields)) endField();
   }
@@ -238,9 +242,11 @@ class Reader::Impl final : public TokenHandler {
       return;
     }
     if (state.destination == Destination::Normal && !kept_.recording() &&
-        (word->action == Action::ListTable || word->action == Action::ListOverrideTable)) {
+        (word->action == Action::ListTable || word->action == Action::ListOverrideTable ||
+         word->action == Action::Numbering || word->action == Action::NumberingLevels)) {
       flushKeptWords();
       kept_.startGroup(star, name, hasParameter, parameter);
+      numberingGroup_ = word->action == Action::Numbering;
     }
     if (state.destination == Destination::Normal && !kept_.recording() &&
         (word->action == Action::Picture || word->action == Action::PictureGroup || word->action == Action::Object)) {
@@ -301,6 +307,8 @@ class Reader::Impl final : public TokenHandler {
       case Destination::ListOverrideTable: listOverrideWord(state, word->action, value); break;
       case Destination::LevelText: levelTextWord(state, word->action, value); break;
       case Destination::Object: objectWord(state, word->action, value); break;
+      case Destination::Numbering:
+      case Destination::NumberingText: numberingWord(state, word->action, word->name, value); break;
       case Destination::ObjectResult:
         if (word->action == Action::Picture) {
           picture_ = PictureData{};
@@ -384,6 +392,8 @@ class Reader::Impl final : public TokenHandler {
       fieldInstructionText(state, bytes);
     } else if (state.destination == Destination::Note) {
       noteText(state, bytes);
+    } else if (state.destination == Destination::NumberingText) {
+      numberingText(state, bytes);
     }
   }
 
@@ -411,6 +421,7 @@ class Reader::Impl final : public TokenHandler {
       case Destination::LevelText: levelText(state, bytes); break;
       case Destination::FieldInstruction: fieldInstructionText(state, bytes); break;
       case Destination::Note: noteText(state, bytes); break;
+      case Destination::NumberingText: numberingText(state, bytes); break;
       default: break;
     }
   }
@@ -530,9 +541,18 @@ class Reader::Impl final : public TokenHandler {
       case Action::ListTable: state.destination = Destination::ListTable; break;
       case Action::ListOverrideTable: state.destination = Destination::ListOverrideTable; break;
       case Action::ListText:
-        // Where a list table numbers the items, the label that readers without lists show is no text.
-        if (lists_.empty()) beginListText(state);
+        // Where a list table or the paragraph's numbering numbers the items, the label that readers without
+        // lists show is no text.
+        if (lists_.empty() && state.paragraph.list.numberingGroup.empty()) beginListText(state);
         else state.destination = Destination::Skip;
+        break;
+      case Action::Numbering:
+        state.destination = Destination::Numbering;
+        numbering_.beginParagraphGroup();
+        break;
+      case Action::NumberingLevels:
+        state.destination = Destination::Numbering;
+        numbering_.beginSectionLevel(value);
         break;
       case Action::Field:
         ++state.fields;
@@ -705,10 +725,64 @@ class Reader::Impl final : public TokenHandler {
         sinkCalls_ == sinkCallsAtListText_ && text_.find_first_not_of(" \t\xc2\xa0") == std::string::npos;
     if (!blank) {
       listTextShown_ = true;
+      labelEnd_ = text_.size();
       return;
     }
     text_.clear();
     paragraphOpen_ = openBeforeListText_;
+  }
+
+  // A label shown as text is none after all when the paragraph's numbering follows it before anything else.
+  void dropShownLabel() {
+    if (!listTextShown_ || sinkCalls_ != sinkCallsAtListText_ || text_.size() != labelEnd_) return;
+    text_.clear();
+    paragraphOpen_ = openBeforeListText_;
+    listTextShown_ = false;
+  }
+
+  // --- the older paragraph numbering
+
+  void numberingWord(State& state, Action action, std::string_view name, int value) {
+    switch (action) {
+      case Action::NumberingLevel: numbering_.setKind(value); break;
+      case Action::NumberingFormat: numbering_.setFormat(value); break;
+      case Action::NumberingStart: numbering_.setStart(value); break;
+      case Action::NumberingFont: numbering_.setFont(value, name); break;
+      case Action::NumberingBefore:
+      case Action::NumberingAfter:
+        numbering_.beginText(action == Action::NumberingBefore);
+        state.destination = Destination::NumberingText;
+        break;
+      case Action::Unicode:
+        if (state.destination == Destination::NumberingText) numbering_.appendText(unicodeParameter(value));
+        skipLeft_ = state.unicodeSkip;
+        break;
+      case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
+      case Action::Skip: state.destination = Destination::Skip; break;
+      default: break;
+    }
+  }
+
+  void numberingText(const State& state, std::string_view bytes) {
+    const char16_t* half = currentUpperHalf(state);
+    for (char byte : bytes) numbering_.appendText(CodePage::decode(half, static_cast<unsigned char>(byte)));
+  }
+
+  // A paragraph's {\*\pn ...} makes it a list item, with the group to write back; one that only continues
+  // the item before it, or one in a document whose list table numbers the lists, stays where it was as it came.
+  void endNumberingGroup(std::string group) {
+    numberingGroup_ = false;
+    if (stack_.empty()) return;
+    if (numbering_.continued() || !lists_.empty()) {
+      emitKept(group);
+      return;
+    }
+    dropShownLabel();
+    Font font;
+    if (numbering_.font() >= 0) {
+      if (const std::string* fontName = fonts_.name(numbering_.font())) font = {*fontName, *fonts_.traits(numbering_.font())};
+    }
+    ownState().paragraph.list = numbering_.item(std::move(group), std::move(font));
   }
 
   void listTableWord(State& state, Action action, int value) {
@@ -792,10 +866,12 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     const State& state = current();
     announceDefaultFont();
-    if (state.list > 0)
+    if (state.list > 0 || !state.paragraph.list.numberingGroup.empty()) {
       sink_.paragraphEnd(listParagraph(state), format(state.chars));
-    else
+    } else {
+      numbering_.paragraphEnd({});
       sink_.paragraphEnd(state.paragraph, format(state.chars));
+    }
     ++sinkCalls_;
     paragraphOpen_ = false;
     listTextShown_ = false;
@@ -804,7 +880,12 @@ class Reader::Impl final : public TokenHandler {
   // The paragraph's format with its place in its list; the few list items pay for the copy.
   ParagraphFormat listParagraph(const State& state) {
     ParagraphFormat paragraph = state.paragraph;
-    paragraph.list = lists_.item(state.list, state.listLevel);
+    if (state.list > 0) {
+      paragraph.list = lists_.item(state.list, state.listLevel);
+      numbering_.paragraphEnd({});
+    } else {
+      paragraph.list.number = numbering_.paragraphEnd(paragraph.list);
+    }
     return paragraph;
   }
 
@@ -815,11 +896,12 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     announceDefaultFont();
     const State& state = current();
-    if (state.list > 0 || state.paragraph.tableDepth != depth) {
+    if (state.list > 0 || !state.paragraph.list.numberingGroup.empty() || state.paragraph.tableDepth != depth) {
       ParagraphFormat paragraph = listParagraph(state);
       paragraph.tableDepth = depth;
       sink_.cellEnd(paragraph);
     } else {
+      numbering_.paragraphEnd({});
       sink_.cellEnd(state.paragraph);
     }
     ++sinkCalls_;
@@ -1269,6 +1351,9 @@ class Reader::Impl final : public TokenHandler {
     int width = 0, height = 0, scaleX = 100, scaleY = 100;
   };
   bool keptPicture_ = false;  // the kept group being recorded is a picture or an object
+  bool numberingGroup_ = false;  // the kept group being recorded is a paragraph's numbering
+  ParagraphNumbering numbering_;
+  std::size_t labelEnd_ = 0;  // the pending text's size at the end of a label shown as text
   bool shownSet_ = false;
   PictureData shown_;
   ObjectSize object_;

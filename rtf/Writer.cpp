@@ -555,10 +555,12 @@ class Writer::Impl {
     base.style = p.style;
     if (p.tableDepth > 0) out += "\\intbl";
     if (p.tableDepth > 1) appendNumber(out, "\\itap", p.tableDepth);
-  if (p.list.number > 0) {
-    appendNumber(out, "\\ls", p.list.number);
-    appendNumber(out, "\\ilvl", p.list.level);
-  }
+    if (!p.list.numberingGroup.empty()) {
+      appendNumberingGroup(out, p.list);
+    } else if (p.list.number > 0) {
+      appendNumber(out, "\\ls", p.list.number);
+      appendNumber(out, "\\ilvl", p.list.level);
+    }
     appendParagraphWords(out, p, base);
     if (style) {
       const CharFormat start = paragraphStart_;
@@ -568,6 +570,22 @@ class Writer::Impl {
     }
     out += ' ';
     return out;
+  }
+
+  // The older numbering's group as it came, with its font under the number this file gives it.
+  void appendNumberingGroup(std::string& out, const ListItem& item) {
+    static constexpr std::string_view kOpening = "{\\*\\pn";
+    const std::string& group = item.numberingGroup;
+    if (item.numberingFont.name.empty() || group.compare(0, kOpening.size(), kOpening) != 0) {
+      out += group;
+      return;
+    }
+    CharFormat font;
+    font.fontFamily = item.numberingFont.name;
+    font.fontTraits = item.numberingFont.traits;
+    out.append(group, 0, kOpening.size());
+    appendNumber(out, "\\pnf", findOrAddFont(font));
+    out.append(group, kOpening.size());
   }
 
   const Style* paragraphStyle(int number) const {
@@ -582,18 +600,22 @@ class Writer::Impl {
     counters[static_cast<std::size_t>(level)] =
         counters[static_cast<std::size_t>(level)] > 0 ? counters[static_cast<std::size_t>(level)] + 1 : std::max(item.start, 0) + 1;
     for (std::size_t deeper = static_cast<std::size_t>(level) + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;
+    const bool numbering = !item.numberingGroup.empty();
     std::string label;
     if (item.numbering == 23) {
       label = "\\u8226?";
     } else if (item.numbering != 255) {
+      for (std::size_t pos = 0; pos < item.before.size();) appendEscaped(label, Utf8::next(item.before, pos));
       ListTable::appendNumber(label, counters[static_cast<std::size_t>(level)] - 1, item.numbering);
-      label += '.';
+      if (!numbering) label += '.';
+      for (std::size_t pos = 0; pos < item.after.size();) appendEscaped(label, Utf8::next(item.after, pos));
     }
-    beforeParagraph_ += "{\\listtext\\pard\\plain " + label + "\\tab}";
+    // The older numbering's own label group, which readers of that numbering take for the label.
+    beforeParagraph_ += (numbering ? "{\\pntext\\pard\\plain " : "{\\listtext\\pard\\plain ") + label + "\\tab}";
   }
 
   void finishParagraph(const ParagraphFormat& paragraph) {
-    if (paragraph.list.number > 0) putListLabel(paragraph.list);
+    if (paragraph.list.number > 0 || !paragraph.list.numberingGroup.empty()) putListLabel(paragraph.list);
     std::string& out = target();
     const std::string prefix = wrapped(paragraphPrefix(paragraph));
     const std::size_t firstLine = std::min(firstLineLength_, paragraph_.size());

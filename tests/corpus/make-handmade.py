@@ -351,6 +351,51 @@ FILES["wordpad-structure.rtf"] = (
     "\\pard\\sa200\\sl276\\slmult1 Done.\\par\n}\n")
 
 
+# WordPad's numbered lists: numbers, letters and roman numbers with their texts after the number, a list that
+# a plain paragraph interrupts (numbering starts again), and one that comes back with another look.
+FILES["wordpad-numbering.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\n"
+    "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \n"
+    "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 Steps:\\par\n"
+    "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\n"
+    "\\fi-360\\li720\\sa200\\sl276\\slmult1 Open the lid\\par\n"
+    "{\\pntext\\f0 2.\\tab}Pour the water\\par\n{\\pntext\\f0 3.\\tab}Close it\\par\n"
+    "\\pard\\sa200\\sl276\\slmult1 Then:\\par\n"
+    "\\pard{\\pntext\\f0 a)\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pnlcltr{\\pntxta)}}\n"
+    "\\fi-360\\li720\\sa200\\sl276\\slmult1 Wait\\par\n{\\pntext\\f0 b)\\tab}Drink\\par\n"
+    "\\pard{\\pntext\\f0 IV.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart4\\pnucrm{\\pntxta.}}\n"
+    "\\fi-360\\li720\\sa200\\sl276\\slmult1 Fourth\\par\n{\\pntext\\f0 V.\\tab}Fifth\\par\n"
+    "\\pard\\sa200\\sl276\\slmult1 Between.\\par\n"
+    "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\n"
+    "\\fi-360\\li720\\sa200\\sl276\\slmult1 Again\\par\n"
+    "\\pard\\sa200\\sl276\\slmult1 Done.\\par\n}\n")
+
+# An older word processor's outline numbering: the section's levels (\pnseclvlN), headings that name their
+# level (\pnlvlN) with their own group, and a bullet item with its symbol before the text (\pntxtb).
+FILES["word95-numbering.rtf"] = (
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f3\\froman\\fcharset2 Symbol;}}\n"
+    "{\\stylesheet{\\fs20 Normal;}{\\s1\\sb240\\b\\fs28 heading 1;}{\\s2\\sb120\\b\\fs24 heading 2;}}\n"
+    "\\paperw11906\\paperh16838\\margl1440\\margr1440\\sectd \\linex0\\endnhere "
+    "{\\*\\pnseclvl1\\pnucrm\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}"
+    "{\\*\\pnseclvl2\\pnucltr\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}"
+    "{\\*\\pnseclvl3\\pndec\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}\n"
+    "{\\pntext\\pard\\plain\\b\\fs28 I.\\tab}\\pard\\plain \\s1\\fi-720\\li720\\sb240"
+    "{\\*\\pn \\pnlvl1\\pnucrm\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}\\b\\fs28 Introduction\\par\n"
+    "{\\pntext\\pard\\plain\\b A.\\tab}\\pard\\plain \\s2\\fi-720\\li1440\\sb120"
+    "{\\*\\pn \\pnlvl2\\pnucltr\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}\\b Scope\\par\n"
+    "{\\pntext\\pard\\plain\\b B.\\tab}\\pard\\plain \\s2\\fi-720\\li1440\\sb120"
+    "{\\*\\pn \\pnlvl2\\pnucltr\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}\\b Terms\\par\n"
+    "{\\pntext\\pard\\plain\\b\\fs28 II.\\tab}\\pard\\plain \\s1\\fi-720\\li720\\sb240"
+    "{\\*\\pn \\pnlvl1\\pnucrm\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}\\b\\fs28 Method\\par\n"
+    "\\pard\\plain \\fs20 Plain text.\\par\n"
+    "{\\pntext\\pard\\plain\\f3\\fs20 \\'b7\\tab}\\pard\\plain \\fi-360\\li360"
+    "{\\*\\pn \\pnlvlblt\\pnf3\\pnindent360{\\pntxtb \\'b7}}\\fs20 A point\\par\n"
+    "{\\pntext\\pard\\plain\\f3\\fs20 \\'b7\\tab}\\pard\\plain \\fi-360\\li360"
+    "{\\*\\pn \\pnlvlblt\\pnf3\\pnindent360{\\pntxtb \\'b7}}\\fs20 Another point\\par\n"
+    "\\pard\\plain \\fi-360\\li360{\\*\\pn \\pnlvlcont}\\fs20 its continuation\\par\n"
+    "\\pard\\plain \\fs20 End.\\par\n}\n")
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "data", "handmade")

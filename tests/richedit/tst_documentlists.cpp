@@ -22,6 +22,14 @@ const QByteArray kDocument = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}" + kT
                              "{\\listtext \\u8226?\\tab}\\pard\\ls2 dot\\par"
                              "\\pard after\\par}";
 
+// WordPad's numbers and bullets: the group on the first item, labels as text for readers without lists.
+const QByteArray kNumbering =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+    "\\pard{\\pntext\\f0 a)\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pnlcltr{\\pntxtb(}{\\pntxta)}}"
+    "\\fi-360\\li720 one\\par{\\pntext\\f0 b)\\tab}two\\par"
+    "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 dot\\par"
+    "\\pard after\\par}";
+
 QString labels(const QTextDocument& document) {
   QStringList out;
   for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
@@ -58,6 +66,31 @@ class DocumentListsTest : public QObject {
     QVERIFY2(saved.contains("{\\listtext\\pard\\plain \\u8226?\\tab}\\pard\\ls2\\ilvl0 dot\\par"), saved.constData());
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
     QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na.|sub\n3.|two\n|dot\n|after"));
+    QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
+  }
+
+  void paragraphNumberingIsAListWrittenBackInItsOwnForm() {
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kNumbering), 0);
+    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|two\n|dot\n|after"));
+    QCOMPARE(edit.document()->findBlockByNumber(2).textList()->format().style(), QTextListFormat::ListDisc);
+    QTextCursor cursor(edit.document()->findBlockByNumber(0));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    cursor.insertText("new");
+    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|new\n(c)|two\n|dot\n|after"));
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(!saved.contains("\\listtable") && !saved.contains("\\ls"), saved.constData());
+    // Each item carries the group, its font numbered as this file numbers fonts, and a label of its own number.
+    QVERIFY2(saved.contains("{\\pntext\\pard\\plain (b)\\tab}\\pard{\\*\\pn\\pnf0\\pnlvlbody\\pnindent0\\pnstart1"
+                            "\\pnlcltr{\\pntxtb (}{\\pntxta )}}"),
+             saved.constData());
+    QCOMPARE(saved.count("{\\*\\pn\\pnf0\\pnlvlbody"), 3);
+    QVERIFY2(saved.contains("{\\pntext\\pard\\plain (c)\\tab}"), saved.constData());
+    QVERIFY2(saved.contains("{\\f1\\fnil\\fcharset2 Symbol;}"), saved.constData());
+    QVERIFY2(saved.contains("{\\pntext\\pard\\plain \\u8226?\\tab}\\pard{\\*\\pn\\pnf1\\pnlvlblt"), saved.constData());
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|new\n(c)|two\n|dot\n|after"));
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
 

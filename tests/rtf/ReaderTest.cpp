@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <map>
 #include <string>
 
 #include "RecordingSink.h"
@@ -156,8 +157,13 @@ class ReaderTest : public QObject {
         << doc("{\\listtext\\pard\\plain\\f2 \\'b7\\tab}\\ls1\\ilvl0 item\\par") << QString("•\titem\n");
     QTest::newRow("number from \\listtext")
         << doc("{\\listtext 1.\\tab}one\\par{\\listtext 2.\\tab}two\\par") << QString("1.\tone\n2.\ttwo\n");
-    QTest::newRow("bullet from \\pntext")
-        << doc("{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'b7}}item\\par") << QString("•\titem\n");
+    QTest::newRow("\\pntext without a numbering of its paragraph is its label")
+        << doc("{\\pntext\\f2\\'b7\\tab}item\\par") << QString("•\titem\n");
+    QTest::newRow("\\pntext of a numbered paragraph is no text")
+        << doc("{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'b7}}item\\par{\\pntext\\f2\\'b7\\tab}next\\par")
+        << QString("item\nnext\n");
+    QTest::newRow("text before the numbering stays text")
+        << doc("{\\pntext 1.\\tab}x{\\*\\pn\\pnlvlbody\\pndec}item\\par") << QString("1.\txitem\n");
     // Where a list table numbers the items, their labels are no text: the paragraphs carry their list.
     QTest::newRow("items of the list table have no label in their text")
         << doc(kLists + "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard plain\\par") << QString("one\ntwo\nplain\n");
@@ -836,6 +842,87 @@ class ReaderTest : public QObject {
                      .arg(e.paragraph.list.start);
     QCOMPARE(items, QStringList({"1.0 nfc0 from1", "1.1 nfc4 from1", "3.0 nfc1 from3", "2.0 nfc23 from1",
                                  "0.0 nfc0 from1", "0.0 nfc0 from1"}));
+  }
+
+  // The older paragraph numbering: each paragraph's item (list A, B... in order of appearance, its level, what
+  // it shows, its start and the texts around the number) and the text, which never holds a label.
+  void paragraphNumberingArrivesAsListItems_data() {
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("text");
+    const std::string numbered = "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}";
+    QTest::newRow("WordPad numbers: the group on the first item only, the rest by the paragraph's state")
+        << "\\pard{\\pntext\\f0 1.\\tab}" + numbered + "\\fi-360\\li720 one\\par{\\pntext\\f0 2.\\tab}two\\par"
+           "\\pard after\\par"
+        << QStringList({"A.0 nfc0 from1 |.", "A.0 nfc0 from1 |.", "-"}) << QString("one\ntwo\nafter\n");
+    QTest::newRow("a plain paragraph ends the list; another look is another list")
+        << "\\pard" + numbered + "a\\par\\pard b\\par\\pard" + numbered + "c\\par"
+           "\\pard{\\*\\pn\\pnlvlbody\\pnstart3\\pnlcltr{\\pntxtb(}{\\pntxta)}}d\\par"
+        << QStringList({"A.0 nfc0 from1 |.", "-", "B.0 nfc0 from1 |.", "C.0 nfc4 from3 (|)"}) << QString("a\nb\nc\nd\n");
+    QTest::newRow("bullets: the symbol before the number is no part of what shows")
+        << std::string("{\\pntext\\f1\\'b7\\tab}\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}a\\par")
+        << QStringList({"A.0 nfc23 from1 |"}) << QString("a\n");
+    QTest::newRow("outline levels take what their group leaves out from the section's levels")
+        << std::string("{\\*\\pnseclvl1\\pnucrm\\pnstart1{\\pntxta .}}{\\*\\pnseclvl2\\pnucltr\\pnstart2{\\pntxta )}}"
+                       "\\pard{\\*\\pn\\pnlvl1}I\\par\\pard{\\*\\pn\\pnlvl2}A\\par"
+                       "\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta ]}}b\\par")
+        << QStringList({"A.0 nfc1 from1 |.", "A.1 nfc3 from2 |)", "A.1 nfc4 from2 |]"}) << QString("I\nA\nb\n");
+    QTest::newRow("a continuing paragraph is no item and keeps its group in place")
+        << "\\pard" + numbered + "a\\par\\pard{\\*\\pn\\pnlvlcont}more\\par"
+        << QStringList({"A.0 nfc0 from1 |.", "-"}) << QString("a\nmore\n");
+    QTest::newRow("beside a list table the list table numbers, and the group is kept in place")
+        << kLists + "\\pard\\ls1" + numbered + "a\\par" << QStringList({"1.0 nfc0 from1 |"}) << QString("a\n");
+  }
+  void paragraphNumberingArrivesAsListItems() {
+    QFETCH(std::string, body);
+    QFETCH(QStringList, items);
+    QFETCH(QString, text);
+    const std::string input = kHead + body + "}";
+    for (std::size_t cut = 0; cut <= input.size(); cut += 1 + input.size() / 31) {
+      RecordingSink sink;
+      rtf::Reader reader(sink);
+      reader.feed(input.substr(0, cut));
+      reader.feed(input.substr(cut));
+      reader.finish();
+      QStringList got;
+      std::map<int, QChar> names;
+      for (const RecordingSink::Event& e : sink.events) {
+        if (e.kind != Kind::ParagraphEnd) continue;
+        const rtf::ListItem& item = e.paragraph.list;
+        if (item.number == 0) {
+          got << "-";
+          continue;
+        }
+        QString list = QString::number(item.number);
+        if (!item.numberingGroup.empty()) {
+          QVERIFY(item.numberingGroup.rfind("{\\*\\pn", 0) == 0);
+          QVERIFY2(item.numberingGroup.find("\\pnf") == std::string::npos, item.numberingGroup.c_str());
+          list = names.try_emplace(item.number, QChar('A' + static_cast<int>(names.size()))).first->second;
+        }
+        got << QString("%1.%2 nfc%3 from%4 %5|%6")
+                   .arg(list)
+                   .arg(item.level)
+                   .arg(item.numbering)
+                   .arg(item.start)
+                   .arg(QString::fromStdString(item.before), QString::fromStdString(item.after));
+      }
+      QCOMPARE(got, items);
+      QCOMPARE(QString::fromStdString(sink.plainText()), text);
+    }
+  }
+
+  // The numbering's font is named, not numbered: the writer numbers fonts anew.
+  void paragraphNumberingNamesItsFont() {
+    RecordingSink sink;
+    rtf::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Calibri;}{\\f5\\fnil\\fcharset2 Symbol;}}"
+              "\\pard{\\*\\pn\\pnlvlblt\\pnf5\\pnindent0{\\pntxtb\\'b7}}a\\par}", sink);
+    const RecordingSink::Event* end = nullptr;
+    for (const RecordingSink::Event& e : sink.events)
+      if (e.kind == Kind::ParagraphEnd) end = &e;
+    QVERIFY(end);
+    QCOMPARE(end->paragraph.list.numberingFont.name, std::string("Symbol"));
+    QCOMPARE(end->paragraph.list.numberingFont.traits.charset, 2);
+    QCOMPARE(end->paragraph.list.numberingGroup, std::string("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}"));
   }
 
   // LibreOffice 7.4's RTF of an HTML page with formatting, lists, a table and a link.

@@ -1,0 +1,120 @@
+#include "rtf/ParagraphNumbering.h"
+
+#include <algorithm>
+
+#include "rtf/Utf8.h"
+
+namespace rtf {
+namespace {
+
+constexpr std::size_t kMaxText = 32;  // bounds what a hostile group can make every item carry
+constexpr int kBullet = 23;           // as \levelnfc numbers a bullet
+
+bool isOutline(int kind) { return kind >= 1 && kind <= 9; }
+
+}  // namespace
+
+void ParagraphNumbering::beginParagraphGroup() {
+  paragraph_ = Level{};
+  target_ = &paragraph_;
+  text_ = nullptr;
+}
+
+void ParagraphNumbering::beginSectionLevel(int level) {
+  level = std::clamp(level, 1, 9);
+  sectionLevels_[level - 1] = Level{};
+  sectionLevels_[level - 1].kind = level;
+  target_ = &sectionLevels_[level - 1];
+  text_ = nullptr;
+}
+
+void ParagraphNumbering::setKind(int kind) {
+  if (target_ == &paragraph_) paragraph_.kind = std::clamp(kind, 1, int(NumberingKind::Continued));
+}
+
+void ParagraphNumbering::setFormat(int format) {
+  target_->format = format;
+  target_->hasFormat = true;
+}
+
+void ParagraphNumbering::setStart(int start) {
+  target_->start = std::max(start, 0);
+  target_->hasStart = true;
+}
+
+void ParagraphNumbering::setFont(int font, std::string_view word) {
+  target_->font = font;
+  target_->fontWord = "\\";
+  target_->fontWord += word;
+  target_->fontWord += std::to_string(font);
+}
+
+void ParagraphNumbering::beginText(bool before) {
+  text_ = before ? &target_->before : &target_->after;
+  text_->clear();
+  (before ? target_->hasBefore : target_->hasAfter) = true;
+}
+
+void ParagraphNumbering::appendText(char32_t c) {
+  if (text_ && text_->size() < kMaxText && c >= 0x20) Utf8::append(*text_, c);
+}
+
+bool ParagraphNumbering::continued() const { return paragraph_.kind == int(NumberingKind::Continued); }
+
+ListItem ParagraphNumbering::item(std::string group, Font font) const {
+  Level level = paragraph_;
+  if (isOutline(level.kind)) {
+    const Level& section = sectionLevels_[level.kind - 1];
+    if (!level.hasFormat) level.format = section.format;
+    if (!level.hasStart) level.start = section.start;
+    if (!level.hasBefore) level.before = section.before;
+    if (!level.hasAfter) level.after = section.after;
+  }
+  ListItem item;
+  item.level = isOutline(level.kind) ? level.kind - 1 : 0;
+  item.numbering = level.kind == int(NumberingKind::Bullet) ? kBullet : level.format;
+  item.start = level.start;
+  // The word is followed by a delimiter, never by a digit or a letter of its own name.
+  const std::size_t at = paragraph_.fontWord.empty() ? std::string::npos : group.find(paragraph_.fontWord);
+  if (at != std::string::npos) {
+    std::size_t end = at + paragraph_.fontWord.size();
+    if (end < group.size() && group[end] == ' ') ++end;
+    group = group.substr(0, at) + group.substr(end);
+  }
+  item.numberingGroup = std::move(group);
+  item.numberingFont = std::move(font);
+  if (item.numbering != kBullet) {
+    item.before = std::move(level.before);
+    item.after = std::move(level.after);
+  }
+  return item;
+}
+
+// An outline item's group names its level (\pnlvlN); the items of all levels make one list.
+bool ParagraphNumbering::outline(const ListItem& item) {
+  const std::string& group = item.numberingGroup;
+  for (std::size_t at = group.find("\\pnlvl"); at != std::string::npos; at = group.find("\\pnlvl", at + 1))
+    if (at + 6 < group.size() && group[at + 6] >= '1' && group[at + 6] <= '9') return true;
+  return false;
+}
+
+// Body items and bullets make one list of each look.
+bool ParagraphNumbering::sameList(const ListItem& a, const ListItem& b) {
+  const bool outlineA = outline(a);
+  if (outlineA != outline(b)) return false;
+  return outlineA || (a.numbering == b.numbering && a.before == b.before && a.after == b.after);
+}
+
+int ParagraphNumbering::paragraphEnd(const ListItem& item) {
+  if (item.numberingGroup.empty()) {
+    if (last_.number != 0) last_ = ListItem{};
+    return 0;
+  }
+  if (last_.number == 0 || !sameList(last_, item)) last_.number = kFirstList + lists_++ % kFirstList;
+  const int number = last_.number;
+  last_ = item;
+  last_.number = number;
+  return number;
+}
+
+}  // namespace rtf
