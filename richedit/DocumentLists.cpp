@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <QTextList>
 
-Q_DECLARE_METATYPE(rtf::Font)
+Q_DECLARE_METATYPE(rtf::NumberingGroup)
 
 namespace {
 
@@ -42,13 +42,10 @@ void DocumentLists::add(const QTextBlock& block, const rtf::ListItem& item) {
   format.setProperty(kLevelProperty, item.level);
   format.setProperty(kNumberingProperty, item.numbering);
   format.setProperty(kStartProperty, item.start);
-  if (!item.numberingGroup.empty()) {
-    format.setNumberPrefix(QString::fromStdString(item.before));
-    format.setNumberSuffix(QString::fromStdString(item.after));
-    format.setProperty(kNumberingGroupProperty, QByteArray::fromStdString(item.numberingGroup));
-    format.setProperty(kBeforeProperty, QByteArray::fromStdString(item.before));
-    format.setProperty(kAfterProperty, QByteArray::fromStdString(item.after));
-    if (!item.numberingFont.name.empty()) format.setProperty(kFontProperty, QVariant::fromValue(item.numberingFont));
+  if (const rtf::NumberingGroup* group = item.group.get()) {
+    format.setNumberPrefix(QString::fromStdString(group->before));
+    format.setNumberSuffix(QString::fromStdString(group->after));
+    format.setProperty(kNumberingGroupProperty, QVariant::fromValue(*group));
   }
   QTextCursor cursor(block);
   list = cursor.createList(format);
@@ -65,10 +62,8 @@ rtf::ListItem DocumentLists::item(const QTextBlock& block) {
   item.numbering = format.intProperty(kNumberingProperty);
   item.start = format.intProperty(kStartProperty);
   if (format.hasProperty(kNumberingGroupProperty)) {
-    item.numberingGroup = format.property(kNumberingGroupProperty).toByteArray().toStdString();
-    item.before = format.property(kBeforeProperty).toByteArray().toStdString();
-    item.after = format.property(kAfterProperty).toByteArray().toStdString();
-    item.numberingFont = format.property(kFontProperty).value<rtf::Font>();
+    item.group = std::make_shared<const rtf::NumberingGroup>(
+        format.property(kNumberingGroupProperty).value<rtf::NumberingGroup>());
   }
   return item;
 }

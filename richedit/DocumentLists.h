@@ -25,11 +25,8 @@ class DocumentLists {
   static constexpr int kLevelProperty = QTextFormat::UserProperty + 0x5322;
   static constexpr int kNumberingProperty = QTextFormat::UserProperty + 0x5323;
   static constexpr int kStartProperty = QTextFormat::UserProperty + 0x5324;
-  // The older paragraph numbering: the RTF group of its items, and the texts around the number.
+  // The older paragraph numbering's group of the list's items (rtf::NumberingGroup).
   static constexpr int kNumberingGroupProperty = QTextFormat::UserProperty + 0x5325;
-  static constexpr int kBeforeProperty = QTextFormat::UserProperty + 0x5326;
-  static constexpr int kAfterProperty = QTextFormat::UserProperty + 0x5327;
-  static constexpr int kFontProperty = QTextFormat::UserProperty + 0x5328;
 
   QTextDocument& document_;
   std::map<std::pair<int, int>, QTextList*> open_;

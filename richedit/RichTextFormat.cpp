@@ -253,6 +253,35 @@ double RichTextFormat::twipsToPixels(int twips) { return static_cast<double>(twi
 
 int RichTextFormat::pixelsToTwips(double pixels) { return static_cast<int>(std::lround(pixels * kTwipsPerPixel)); }
 
+namespace {
+
+// Deleted text shows struck through, as word processors show a tracked deletion, and stays in the text.
+void setRevision(QTextCharFormat& out, const rtf::Revision& r) {
+  out.setProperty(RichTextFormat::kRevision, QVariantList{r.inserted, r.deleted, r.author, r.date, r.deletionAuthor,
+                                                          r.deletionDate, r.formatAuthor, r.formatDate});
+  if (r.deleted && !out.fontStrikeOut()) {
+    out.setFontStrikeOut(true);
+    out.setProperty(RichTextFormat::kDeletionStrike, true);
+  }
+}
+
+rtf::Revision revisionOf(const QVariant& kept) {
+  const QVariantList v = kept.toList();
+  rtf::Revision r;
+  if (v.size() != 8) return r;
+  r.inserted = v[0].toBool();
+  r.deleted = v[1].toBool();
+  r.author = v[2].toInt();
+  r.date = v[3].toInt();
+  r.deletionAuthor = v[4].toInt();
+  r.deletionDate = v[5].toInt();
+  r.formatAuthor = v[6].toInt();
+  r.formatDate = v[7].toInt();
+  return r;
+}
+
+}  // namespace
+
 QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   QTextCharFormat out;
   if (!f.fontFamily.empty()) {
@@ -285,6 +314,7 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
     out.setFontStretch(std::clamp(f.scaleXPercent, 1, 4000));
     out.setProperty(kScaleX, f.scaleXPercent);
   }
+  if (f.revision != rtf::Revision{}) setRevision(out, f.revision);
   return out;
 }
 
@@ -305,6 +335,8 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
   const bool doubleStrike = format.boolProperty(kDoubleStrike);
   out.strike = format.fontStrikeOut() && !doubleStrike;
   out.doubleStrike = format.fontStrikeOut() && doubleStrike;
+  if (format.hasProperty(kRevision)) out.revision = revisionOf(format.property(kRevision));
+  if (out.revision.deleted && format.boolProperty(kDeletionStrike)) out.strike = false;
   const QFont::Capitalization caps = format.fontCapitalization();
   out.caps = caps == QFont::AllUppercase;
   out.smallCaps = caps == QFont::SmallCaps || (out.caps && format.boolProperty(kSmallCapsWithCaps));

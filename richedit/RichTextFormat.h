@@ -68,5 +68,7 @@ class RichTextFormat {
     kCell,                                             // a cell's definition and its row's
     kCharacterStyle,                                   // int, \csN
     kCoveredCells,  // QVariantList of QVariantLists: row offset, column offset, as kCell
+    kRevision,                                         // QVariantList: a run's tracked change, rtf::Revision
+    kDeletionStrike,                                   // bool: the strike-through only shows a deletion
   };
 };

@@ -81,6 +81,14 @@ constexpr ControlWord kWords[] = {
     {"nosupersub", K::Flag, A::NoSuperSub},
     {"up", K::Value, A::Up, 6},
     {"dn", K::Value, A::Down, 6},
+    {"revised", K::Toggle, A::Inserted},
+    {"deleted", K::Toggle, A::Deleted},
+    {"revauth", K::Value, A::RevisionAuthor, 0},
+    {"revdttm", K::Value, A::RevisionDate, 0},
+    {"revauthdel", K::Value, A::DeletionAuthor, 0},
+    {"revdttmdel", K::Value, A::DeletionDate, 0},
+    {"crauth", K::Value, A::FormatAuthor, 0},
+    {"crdate", K::Value, A::FormatDate, 0},
 
     {"pard", K::Flag, A::Pard},
     {"ql", K::Flag, A::AlignLeft},
@@ -250,6 +258,10 @@ constexpr ControlWord kWords[] = {
     {"viewbksp", K::Value, A::KeepWord, 0},
     {"formshade", K::Value, A::KeepWord, 0},
     {"formprot", K::Value, A::KeepWord, 0},
+    // Whether changes are tracked, and how they show.
+    {"revisions", K::Value, A::KeepWord, 0},
+    {"revprop", K::Value, A::KeepWord, 0},
+    {"revbar", K::Value, A::KeepWord, 0},
     // Where foot- and endnotes go and how they are numbered: kept so that the notes keep their numbers, and
     // the numbering read for the marks that show.
     {"fet", K::Value, A::KeepWord, 0},

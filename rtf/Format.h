@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ enum class Underline : std::uint8_t {
   DoubleWave,
 };
 
+// A run's tracked changes: inserted (\revised, by \revauthN at \revdttmN), deleted (\deleted, \revauthdelN,
+// \revdttmdelN), its formatting changed (\crauthN, \crdateN). Authors index \revtbl, whose group is kept as it
+// came; dates are as the file packs them.
+struct Revision {
+  bool inserted = false, deleted = false;
+  int author = 0, date = 0, deletionAuthor = 0, deletionDate = 0, formatAuthor = 0, formatDate = 0;
+  bool operator==(const Revision&) const = default;
+};
+
 // The character formatting that names no table entry; the defaults are those of \plain. Cheap to copy and to
 // compare, as the reader does for every group.
 struct CharAttributes {
@@ -69,6 +79,7 @@ struct CharAttributes {
   int scaleXPercent = 100;      // \charscalexN
   bool hidden = false;          // \v: kept in the document and the file, never shown
   int characterStyle = 0;       // \csN, a character style of the style sheet; 0 for none
+  Revision revision;
   bool operator==(const CharAttributes&) const = default;
 };
 
@@ -98,18 +109,27 @@ struct TabStop {
 // One paragraph's formatting; the defaults are those of \pard. All lengths are in twips.
 // A paragraph's place in a list: \lsN (0: none) and \ilvlN, with what its level shows (\levelnfcN, and
 // \levelstartatN for numbers).
+// An item of the older paragraph numbering: its {\*\pn ...} group as it came, written back with each item,
+// less its font (\pnfN), whose number the writer gives anew; and the texts before and after the number
+// (\pntxtb, \pntxta).
+struct NumberingGroup {
+  std::string rtf;
+  std::string before, after;
+  Font font;
+  bool operator==(const NumberingGroup&) const = default;
+};
+
 struct ListItem {
   int number = 0;
   int level = 0;
   int numbering = 0;  // \levelnfc: 0 decimal, 1 and 2 upper and lower roman, 3 and 4 letters, 23 bullet, 255 none
   int start = 1;
-  // Items of the older paragraph numbering: the paragraph's {\*\pn ...} group as it came, written back with
-  // each item, and the texts before and after the number (\pntxtb, \pntxta); empty for the lists of a list table.
-  // The group leaves out its font (\pnfN), whose number the writer gives anew: it is `numberingFont`.
-  std::string numberingGroup;
-  std::string before, after;
-  Font numberingFont;
-  bool operator==(const ListItem&) const = default;
+  // The older numbering's group; none for the lists of a list table. Shared: paragraph formats are copied often.
+  std::shared_ptr<const NumberingGroup> group;
+  bool operator==(const ListItem& o) const {
+    return number == o.number && level == o.level && numbering == o.numbering && start == o.start &&
+           (group == o.group || (group && o.group && *group == *o.group));
+  }
 };
 
 struct ParagraphFormat {

@@ -81,18 +81,21 @@ ListItem ParagraphNumbering::item(std::string group, Font font) const {
     if (end < group.size() && group[end] == ' ') ++end;
     group = group.substr(0, at) + group.substr(end);
   }
-  item.numberingGroup = std::move(group);
-  item.numberingFont = std::move(font);
+  NumberingGroup kept;
+  kept.rtf = std::move(group);
+  kept.font = std::move(font);
   if (item.numbering != kBullet) {
-    item.before = std::move(level.before);
-    item.after = std::move(level.after);
+    kept.before = std::move(level.before);
+    kept.after = std::move(level.after);
   }
+  item.group = std::make_shared<const NumberingGroup>(std::move(kept));
   return item;
 }
 
 // An outline item's group names its level (\pnlvlN); the items of all levels make one list.
 bool ParagraphNumbering::outline(const ListItem& item) {
-  const std::string& group = item.numberingGroup;
+  if (!item.group) return false;
+  const std::string& group = item.group->rtf;
   for (std::size_t at = group.find("\\pnlvl"); at != std::string::npos; at = group.find("\\pnlvl", at + 1))
     if (at + 6 < group.size() && group[at + 6] >= '1' && group[at + 6] <= '9') return true;
   return false;
@@ -102,11 +105,12 @@ bool ParagraphNumbering::outline(const ListItem& item) {
 bool ParagraphNumbering::sameList(const ListItem& a, const ListItem& b) {
   const bool outlineA = outline(a);
   if (outlineA != outline(b)) return false;
-  return outlineA || (a.numbering == b.numbering && a.before == b.before && a.after == b.after);
+  return outlineA || (a.numbering == b.numbering && a.group && b.group && a.group->before == b.group->before &&
+                      a.group->after == b.group->after);
 }
 
 int ParagraphNumbering::paragraphEnd(const ListItem& item) {
-  if (item.numberingGroup.empty()) {
+  if (!item.group) {
     if (last_.number != 0) last_ = ListItem{};
     return 0;
   }

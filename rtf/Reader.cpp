@@ -543,7 +543,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::ListText:
         // Where a list table or the paragraph's numbering numbers the items, the label that readers without
         // lists show is no text.
-        if (lists_.empty() && state.paragraph.list.numberingGroup.empty()) beginListText(state);
+        if (lists_.empty() && !state.paragraph.list.group) beginListText(state);
         else state.destination = Destination::Skip;
         break;
       case Action::Numbering:
@@ -866,7 +866,7 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     const State& state = current();
     announceDefaultFont();
-    if (state.list > 0 || !state.paragraph.list.numberingGroup.empty()) {
+    if (state.list > 0 || state.paragraph.list.group) {
       sink_.paragraphEnd(listParagraph(state), format(state.chars));
     } else {
       numbering_.paragraphEnd({});
@@ -896,7 +896,7 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     announceDefaultFont();
     const State& state = current();
-    if (state.list > 0 || !state.paragraph.list.numberingGroup.empty() || state.paragraph.tableDepth != depth) {
+    if (state.list > 0 || state.paragraph.list.group || state.paragraph.tableDepth != depth) {
       ParagraphFormat paragraph = listParagraph(state);
       paragraph.tableDepth = depth;
       sink_.cellEnd(paragraph);

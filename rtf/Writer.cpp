@@ -203,7 +203,11 @@ class Writer::Impl {
 
   void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
     if (done_) return;
-    applyFormat(mark);
+    // The mark's own tracked change is not written: its group would have to close after the mark.
+    CharFormat plainMark = mark;
+    plainMark.revision = current_.revision;
+    applyFormat(plainMark);
+    closeRevision();
     if (repeatPrefix_) putToken(paragraphPrefix(paragraph));
     // A paragraph mark in superscript or subscript, bare, makes LibreOffice join the next paragraph to this one
     // and drop the raised text; in a group of its own it does not.
@@ -214,6 +218,7 @@ class Writer::Impl {
 
   void cellEnd(const ParagraphFormat& paragraph) {
     if (done_) return;
+    closeRevision();
     if (repeatPrefix_) putToken(paragraphPrefix(paragraph));
     const int depth = std::max(paragraph.tableDepth, 1);
     putToken(depth > 1 ? "\\nestcell" : "\\cell");
@@ -230,6 +235,7 @@ class Writer::Impl {
 
   void rowEnd(int depth) {
     if (done_) return;
+    closeRevision();
     openRow();
     putPendingBeforeRow();
     if (depth > 1) {
@@ -338,6 +344,7 @@ class Writer::Impl {
 
   void fieldStart(std::string_view rtf) {
     if (done_) return;
+    closeRevision();
     breakIfLong(false);
     paragraph_ += "{\\field";
     paragraph_ += rtf.empty() ? std::string_view("{\\*\\fldinst}") : rtf;
@@ -357,6 +364,7 @@ class Writer::Impl {
 
   void fieldEnd() {
     if (done_ || fields_.empty()) return;
+    closeRevision();
     paragraph_ += "}}";
     // The groups' end takes back the formatting inside them, a paragraph's too.
     current_ = fields_.back().format;
@@ -401,12 +409,40 @@ class Writer::Impl {
 
   void applyFormat(const CharFormat& format) {
     if (format == current_) return;
+    if (format.revision != current_.revision) {
+      switchRevision(format.revision);
+      if (format == current_) return;
+    }
     if (!isNormal(format)) {
       const CharFormat f = normalized(format);
       if (f != current_) applyNormalFormat(f);
       return;
     }
     applyNormalFormat(format);
+  }
+
+  // A tracked change is written as a group of its own, as word processors write it: some readers end one only
+  // at its group's end. The group closes before a paragraph's or a cell's end and before a field, so that it
+  // never takes back a paragraph's properties or crosses a field's groups.
+  void switchRevision(const Revision& revision) {
+    closeRevision();
+    if (revision == Revision{}) return;
+    putToken("{");
+    revisionOpen_ = true;
+    outsideRevision_ = current_;
+    revisionFields_ = fields_.size();
+    std::string words;
+    appendRevisionWords(words, current_.revision, revision);
+    words += ' ';
+    putToken(words);
+    current_.revision = revision;
+  }
+
+  void closeRevision() {
+    if (!revisionOpen_ || revisionFields_ != fields_.size()) return;
+    paragraph_ += '}';
+    current_ = outsideRevision_;
+    revisionOpen_ = false;
   }
 
   void applyNormalFormat(const CharFormat& f) {
@@ -453,7 +489,19 @@ class Writer::Impl {
     }
     if (f.scaleXPercent != from.scaleXPercent) appendNumber(words, "\\charscalex", f.scaleXPercent);
     if (f.hidden != from.hidden) appendToggle(words, "\\v", f.hidden);
+    if (f.revision != from.revision) appendRevisionWords(words, from.revision, f.revision);
     return words;
+  }
+
+  static void appendRevisionWords(std::string& words, const Revision& from, const Revision& r) {
+    if (r.inserted != from.inserted) appendToggle(words, "\\revised", r.inserted);
+    if (r.author != from.author) appendNumber(words, "\\revauth", r.author);
+    if (r.date != from.date) appendNumber(words, "\\revdttm", r.date);
+    if (r.deleted != from.deleted) appendToggle(words, "\\deleted", r.deleted);
+    if (r.deletionAuthor != from.deletionAuthor) appendNumber(words, "\\revauthdel", r.deletionAuthor);
+    if (r.deletionDate != from.deletionDate) appendNumber(words, "\\revdttmdel", r.deletionDate);
+    if (r.formatAuthor != from.formatAuthor) appendNumber(words, "\\crauth", r.formatAuthor);
+    if (r.formatDate != from.formatDate) appendNumber(words, "\\crdate", r.formatDate);
   }
 
   static std::string fontKey(const Font& font) {
@@ -555,7 +603,7 @@ class Writer::Impl {
     base.style = p.style;
     if (p.tableDepth > 0) out += "\\intbl";
     if (p.tableDepth > 1) appendNumber(out, "\\itap", p.tableDepth);
-    if (!p.list.numberingGroup.empty()) {
+    if (p.list.group) {
       appendNumberingGroup(out, p.list);
     } else if (p.list.number > 0) {
       appendNumber(out, "\\ls", p.list.number);
@@ -575,14 +623,14 @@ class Writer::Impl {
   // The older numbering's group as it came, with its font under the number this file gives it.
   void appendNumberingGroup(std::string& out, const ListItem& item) {
     static constexpr std::string_view kOpening = "{\\*\\pn";
-    const std::string& group = item.numberingGroup;
-    if (item.numberingFont.name.empty() || group.compare(0, kOpening.size(), kOpening) != 0) {
+    const std::string& group = item.group->rtf;
+    if (item.group->font.name.empty() || group.compare(0, kOpening.size(), kOpening) != 0) {
       out += group;
       return;
     }
     CharFormat font;
-    font.fontFamily = item.numberingFont.name;
-    font.fontTraits = item.numberingFont.traits;
+    font.fontFamily = item.group->font.name;
+    font.fontTraits = item.group->font.traits;
     out.append(group, 0, kOpening.size());
     appendNumber(out, "\\pnf", findOrAddFont(font));
     out.append(group, kOpening.size());
@@ -600,22 +648,26 @@ class Writer::Impl {
     counters[static_cast<std::size_t>(level)] =
         counters[static_cast<std::size_t>(level)] > 0 ? counters[static_cast<std::size_t>(level)] + 1 : std::max(item.start, 0) + 1;
     for (std::size_t deeper = static_cast<std::size_t>(level) + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;
-    const bool numbering = !item.numberingGroup.empty();
+    const bool numbering = item.group != nullptr;
     std::string label;
     if (item.numbering == 23) {
       label = "\\u8226?";
     } else if (item.numbering != 255) {
-      for (std::size_t pos = 0; pos < item.before.size();) appendEscaped(label, Utf8::next(item.before, pos));
+      if (numbering) appendLabelText(label, item.group->before);
       ListTable::appendNumber(label, counters[static_cast<std::size_t>(level)] - 1, item.numbering);
       if (!numbering) label += '.';
-      for (std::size_t pos = 0; pos < item.after.size();) appendEscaped(label, Utf8::next(item.after, pos));
+      if (numbering) appendLabelText(label, item.group->after);
     }
     // The older numbering's own label group, which readers of that numbering take for the label.
     beforeParagraph_ += (numbering ? "{\\pntext\\pard\\plain " : "{\\listtext\\pard\\plain ") + label + "\\tab}";
   }
 
+  static void appendLabelText(std::string& label, std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) appendEscaped(label, Utf8::next(utf8, pos));
+  }
+
   void finishParagraph(const ParagraphFormat& paragraph) {
-    if (paragraph.list.number > 0 || !paragraph.list.numberingGroup.empty()) putListLabel(paragraph.list);
+    if (paragraph.list.number > 0 || paragraph.list.group) putListLabel(paragraph.list);
     std::string& out = target();
     const std::string prefix = wrapped(paragraphPrefix(paragraph));
     const std::size_t firstLine = std::min(firstLineLength_, paragraph_.size());
@@ -724,7 +776,11 @@ class Writer::Impl {
   }
 
   void finishDocument() {
-    for (; !fields_.empty(); fields_.pop_back()) paragraph_ += "}}";
+    for (; !fields_.empty(); fields_.pop_back()) {
+      closeRevision();
+      paragraph_ += "}}";
+    }
+    closeRevision();
     done_ = true;
     if (rowOpen_) closeRow();
     if (!paragraph_.empty()) {
@@ -832,6 +888,9 @@ class Writer::Impl {
     std::size_t paragraph = 0;
   };
   std::vector<OpenField> fields_;
+  bool revisionOpen_ = false;
+  CharFormat outsideRevision_;     // the format outside the open tracked change's group
+  std::size_t revisionFields_ = 0;  // the fields open where it opened
   std::size_t paragraphs_ = 0;
   std::map<int, std::array<int, 9>> listCounters_;  // per list, each level's next number plus one
   bool repeatPrefix_ = false;  // a field that began in an earlier paragraph ended in this one  // kept text that came between paragraphs, for the front of the next one

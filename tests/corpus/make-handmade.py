@@ -396,6 +396,20 @@ FILES["word95-numbering.rtf"] = (
     "\\pard\\plain \\fs20 End.\\par\n}\n")
 
 
+# Tracked changes as Word writes them: the authors' table, insertions and deletions with author and time, a
+# change of formatting, and a paragraph whose text is inserted and deleted again.
+FILES["word-tracked-changes.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n"
+    "{\\*\\revtbl {Unknown;}{Anna Petrova;}{Boris;}}\n"
+    "\\paperw11906\\paperh16838\\revisions\\revprop3\\revbar0 \\sectd\n"
+    "\\pard\\plain \\fs24 The {\\revised\\revauth1\\revdttm-1845164856 quick }brown fox "
+    "{\\deleted\\revauthdel2\\revdttmdel1141254208 jumped}{\\revised\\revauth2\\revdttm1141254208 leaps} over the "
+    "{\\deleted\\strike\\revauthdel1\\revdttmdel7 struck }dog.\\par\n"
+    "\\pard\\plain {\\b\\crauth1\\crdate-1845164856 Bold} by a change of format, "
+    "{\\revised\\revauth1\\revdttm5\\deleted\\revauthdel2\\revdttmdel6 inserted and deleted}.\\par\n"
+    "\\pard\\plain {\\deleted\\revauthdel1\\revdttmdel9 A whole deleted paragraph.}\\par\n}\n")
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "data", "handmade")

@@ -2,7 +2,8 @@
 
 Facts: each list item (its level and its level's numbering or bullet), each link's target, each field (its
 kind, and its instruction where LibreOffice keeps one), each header's and footer's text, each page layout's
-size and margins, and each picture or object frame with its size.
+size and margins, each picture or object frame with its size, and each tracked change (its kind, author, time
+and the text it covers).
 """
 import xml.etree.ElementTree as ET
 
@@ -14,6 +15,7 @@ NS = {
     "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
     "svg": "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0",
     "xlink": "http://www.w3.org/1999/xlink",
+    "dc": "http://purl.org/dc/elements/1.1/",
 }
 TEXT = "{%s}" % NS["text"]
 # Fields LibreOffice makes of RTF fields; what they show is computed, so only their kind counts.
@@ -69,6 +71,40 @@ def list_facts(body, styles):
     return facts
 
 
+def change_facts(body):
+    """Each tracked change: its kind, author and time, and the text between its start and end marks."""
+    regions = {}
+    for region in body.iter(TEXT + "changed-region"):
+        for kind in region:
+            info = kind.find("office:change-info", NS)
+            creator = info.findtext("dc:creator", "", NS) if info is not None else ""
+            date = info.findtext("dc:date", "", NS) if info is not None else ""
+            regions[attr(region, "text:id")] = "change %s by %s at %s" % (kind.tag.split("}")[-1], creator, date)
+    covered = {}
+    open_ids = []
+
+    def walk(element):
+        if element.tag == TEXT + "tracked-changes":
+            return
+        if element.tag == TEXT + "change-start":
+            open_ids.append(attr(element, "text:change-id"))
+        elif element.tag == TEXT + "change-end":
+            ident = attr(element, "text:change-id")
+            if ident in open_ids:
+                open_ids.remove(ident)
+        if element.text:
+            for ident in open_ids:
+                covered[ident] = covered.get(ident, "") + element.text
+        for child in element:
+            walk(child)
+            if child.tail:
+                for ident in open_ids:
+                    covered[ident] = covered.get(ident, "") + child.tail
+
+    walk(body)
+    return ["%s: %s" % (regions[i], " ".join(covered.get(i, "").split())) for i in regions]
+
+
 def facts(path):
     root = ET.parse(path).getroot()
     out = []
@@ -76,6 +112,7 @@ def facts(path):
     body = root.find("office:body", NS)
     if body is not None:
         out += list_facts(body, styles)
+        out += change_facts(body)
         for link in body.iter(TEXT + "a"):
             out.append("link %s: %s" % (attr(link, "xlink:href"), text_of(link)))
         for element in body.iter():

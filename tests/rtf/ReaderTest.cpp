@@ -540,6 +540,15 @@ class ReaderTest : public QObject {
     QTest::newRow("character style") << std::string("\\cs15\\b X") << QString("fs24 b cs15");
     QTest::newRow("character style ends with \\plain") << std::string("\\cs15\\plain X") << QString("fs24");
     QTest::newRow("character style ends with its group") << std::string("{\\cs15 a}X") << QString("fs24");
+    QTest::newRow("inserted, with its author and time")
+        << std::string("\\revised\\revauth1\\revdttm-1845164856 X") << QString("fs24 revised by1 at-1845164856");
+    QTest::newRow("deleted is no strike-through")
+        << std::string("\\deleted\\revauthdel2\\revdttmdel1141254208 X") << QString("fs24 deleted by2 at1141254208");
+    QTest::newRow("inserted then deleted") << std::string("\\revised\\revauth1\\deleted\\revauthdel2 X")
+                                           << QString("fs24 revised by1 at0 deleted by2 at0");
+    QTest::newRow("formatting changed") << std::string("\\b\\crauth1\\crdate5 X") << QString("fs24 b changed by1 at5");
+    QTest::newRow("\\plain ends a revision") << std::string("\\deleted\\revauthdel2\\plain X") << QString("fs24");
+    QTest::newRow("\\deleted0") << std::string("\\deleted\\deleted0 X") << QString("fs24");
     QTest::newRow("size") << std::string("\\fs40 X") << QString("fs40");
     QTest::newRow("font") << std::string("\\f1 X") << QString("fs24 font=Arial (family2 charset0)");
     QTest::newRow("default font has no name") << std::string("\\f1\\f0 X") << QString("fs24");
@@ -894,9 +903,12 @@ class ReaderTest : public QObject {
           continue;
         }
         QString list = QString::number(item.number);
-        if (!item.numberingGroup.empty()) {
-          QVERIFY(item.numberingGroup.rfind("{\\*\\pn", 0) == 0);
-          QVERIFY2(item.numberingGroup.find("\\pnf") == std::string::npos, item.numberingGroup.c_str());
+        QString before, after;
+        if (item.group) {
+          QVERIFY(item.group->rtf.rfind("{\\*\\pn", 0) == 0);
+          QVERIFY2(item.group->rtf.find("\\pnf") == std::string::npos, item.group->rtf.c_str());
+          before = QString::fromStdString(item.group->before);
+          after = QString::fromStdString(item.group->after);
           list = names.try_emplace(item.number, QChar('A' + static_cast<int>(names.size()))).first->second;
         }
         got << QString("%1.%2 nfc%3 from%4 %5|%6")
@@ -904,7 +916,7 @@ class ReaderTest : public QObject {
                    .arg(item.level)
                    .arg(item.numbering)
                    .arg(item.start)
-                   .arg(QString::fromStdString(item.before), QString::fromStdString(item.after));
+                   .arg(before, after);
       }
       QCOMPARE(got, items);
       QCOMPARE(QString::fromStdString(sink.plainText()), text);
@@ -920,9 +932,10 @@ class ReaderTest : public QObject {
     for (const RecordingSink::Event& e : sink.events)
       if (e.kind == Kind::ParagraphEnd) end = &e;
     QVERIFY(end);
-    QCOMPARE(end->paragraph.list.numberingFont.name, std::string("Symbol"));
-    QCOMPARE(end->paragraph.list.numberingFont.traits.charset, 2);
-    QCOMPARE(end->paragraph.list.numberingGroup, std::string("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}"));
+    QVERIFY(end->paragraph.list.group);
+    QCOMPARE(end->paragraph.list.group->font.name, std::string("Symbol"));
+    QCOMPARE(end->paragraph.list.group->font.traits.charset, 2);
+    QCOMPARE(end->paragraph.list.group->rtf, std::string("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}"));
   }
 
   // LibreOffice 7.4's RTF of an HTML page with formatting, lists, a table and a link.

@@ -39,6 +39,10 @@ std::string describe(const rtf::CharFormat& f) {
   if (f.expandQuarterPoints) out += " expnd" + std::to_string(f.expandQuarterPoints);
   if (f.scaleXPercent != 100) out += " scalex" + std::to_string(f.scaleXPercent);
   if (f.hidden) out += " v";
+  const rtf::Revision& r = f.revision;
+  if (r.inserted) out += " revised by" + std::to_string(r.author) + " at" + std::to_string(r.date);
+  if (r.deleted) out += " deleted by" + std::to_string(r.deletionAuthor) + " at" + std::to_string(r.deletionDate);
+  if (r.formatAuthor || r.formatDate) out += " changed by" + std::to_string(r.formatAuthor) + " at" + std::to_string(r.formatDate);
   if (f.characterStyle) out += " cs" + std::to_string(f.characterStyle);
   return out;
 }

@@ -118,6 +118,42 @@ const std::vector<Sample>& samples() {
          s.note({"{\\footnote{\\super\\u8224 ?} Dagger.}", "\u2020 Dagger.", "\u2020", false, footnotes}, raised);
          s.paragraphEnd({}, {});
        }},
+      // Each change is a group of its own, closed before a field, a paragraph's or a cell's end.
+      {"tracked changes beside fields, paragraph and cell ends",
+       [](rtf::Sink& s) {
+         CharFormat inserted, deleted, both = bold();
+         inserted.revision.inserted = true;
+         inserted.revision.author = 1;
+         inserted.revision.date = -1845164856;
+         deleted.revision.deleted = true;
+         deleted.revision.deletionAuthor = 2;
+         both.revision = inserted.revision;
+         both.revision.deleted = true;
+         both.revision.formatAuthor = 3;
+         s.text("new ", inserted);
+         s.fieldStart("{\\*\\fldinst PAGE}", "PAGE");
+         s.text("in", inserted);
+         s.text("gone", deleted);
+         s.fieldEnd();
+         s.text("after", inserted);
+         s.paragraphEnd({}, {});
+         s.text("bold", both);
+         s.text("plain", {});
+         s.text("old", deleted);
+         s.paragraphEnd({}, {});
+         ParagraphFormat cell;
+         cell.tableDepth = 1;
+         s.text("cell", deleted);
+         s.cellEnd(cell);
+         rtf::RowFormat row;
+         row.gap = 108;
+         row.cells = {rtf::CellFormat{}};
+         row.cells[0].right = 9000;
+         s.rowDefinition(row);
+         s.rowEnd(1);
+         s.text("last", inserted);
+         s.paragraphEnd({}, {});
+       }},
       {"font names that need escaping",
        [](rtf::Sink& s) {
          CharFormat f;
