@@ -1352,7 +1352,6 @@ class Reader::Impl final : public TokenHandler {
   };
   bool keptPicture_ = false;  // the kept group being recorded is a picture or an object
   bool numberingGroup_ = false;  // the kept group being recorded is a paragraph's numbering
-  ParagraphNumbering numbering_;
   std::size_t labelEnd_ = 0;  // the pending text's size at the end of a label shown as text
   bool shownSet_ = false;
   PictureData shown_;
@@ -1385,6 +1384,8 @@ class Reader::Impl final : public TokenHandler {
   CharState textChars_;
   bool formatChecked_ = false;
   bool paragraphOpen_ = false;
+  // Large and seldom used: after the members the text's path uses.
+  ParagraphNumbering numbering_;
 };
 
 Reader::Reader(Sink& sink) : impl_(std::make_unique<Impl>(sink)) {}
