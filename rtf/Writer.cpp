@@ -316,17 +316,21 @@ class Writer::Impl {
   // into the note is what LibreOffice takes for such a mark.
   void note(const Sink::Note& note, const CharFormat& markFormat) {
     if (done_ || note.rtf.empty()) return;
+    // A tracked change's group never crosses the note's; the mark's own change is not written.
+    closeRevision();
+    CharFormat mark = markFormat;
+    mark.revision = current_.revision;
     const CharFormat outside = current_;
     const bool cyrillic = cyrillicFont_;
     breakIfLong(false);
     paragraph_ += '{';
-    applyFormat(markFormat);
+    applyFormat(mark);
     if (note.mark.empty()) {
       putToken("\\chftn");
       putGroup(note.rtf);
       paragraph_ += '}';
     } else {
-      text(note.mark, markFormat);
+      text(note.mark, mark);
       paragraph_ += '}';
       putGroup(note.rtf);
     }
@@ -424,7 +428,7 @@ class Writer::Impl {
   // A tracked change is written as a group of its own, as word processors write it: some readers end one only
   // at its group's end. The group closes before a paragraph's or a cell's end and before a field, so that it
   // never takes back a paragraph's properties or crosses a field's groups.
-  void switchRevision(const Revision& revision) {
+  [[gnu::cold]] void switchRevision(const Revision& revision) {
     closeRevision();
     if (revision == Revision{}) return;
     putToken("{");
@@ -493,7 +497,8 @@ class Writer::Impl {
     return words;
   }
 
-  static void appendRevisionWords(std::string& words, const Revision& from, const Revision& r) {
+  // Tracked changes are rare: kept out of the text's path.
+  [[gnu::cold]] static void appendRevisionWords(std::string& words, const Revision& from, const Revision& r) {
     if (r.inserted != from.inserted) appendToggle(words, "\\revised", r.inserted);
     if (r.author != from.author) appendNumber(words, "\\revauth", r.author);
     if (r.date != from.date) appendNumber(words, "\\revdttm", r.date);

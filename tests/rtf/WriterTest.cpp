@@ -140,6 +140,10 @@ const std::vector<Sample>& samples() {
          s.text("bold", both);
          s.text("plain", {});
          s.text("old", deleted);
+         CharFormat raised;
+         raised.verticalAlign = rtf::VerticalAlign::Superscript;
+         s.note({"{\\footnote\\pard Note.}", "Note.", "", false, rtf::NoteNumbering{}}, raised);
+         s.text("more", deleted);
          s.paragraphEnd({}, {});
          ParagraphFormat cell;
          cell.tableDepth = 1;
