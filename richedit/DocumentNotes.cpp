@@ -78,7 +78,43 @@ void DocumentNotes::show(QTextDocument& document, QAbstractTextDocumentLayout& l
 }
 
 DocumentNotes::DocumentNotes(QTextDocument& document) : QObject(&document), document_(document) {
-  connect(&document, &QTextDocument::contentsChange, this, [this] { stale_ = true; });
+  connect(&document, &QTextDocument::contentsChange, this, &DocumentNotes::changed);
+}
+
+// The marks' positions are mended where the change was: those in the changed range go, those after it move, and
+// the changed text is looked through for marks that came with it. Only the first layout looks through the whole
+// document.
+void DocumentNotes::changed(int position, int removed, int added) {
+  if (stale_) return;
+  int renumbered = 0;  // marks that came less those that went
+  for (std::vector<int>* marks : {&footnotes_, &endnotes_}) {
+    const auto first = std::lower_bound(marks->begin(), marks->end(), position);
+    const auto last = std::lower_bound(first, marks->end(), position + removed);
+    renumbered -= static_cast<int>(last - first);
+    for (auto it = marks->erase(first, last); it != marks->end(); ++it) *it += added - removed;
+  }
+  const int end = position + added;
+  for (QTextBlock block = document_.findBlock(position); block.isValid() && block.position() < end; block = block.next())
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (!isNote(format) || format.hasProperty(kMark)) continue;
+      std::vector<int>& marks = format.boolProperty(kEndnote) ? endnotes_ : footnotes_;
+      const int from = std::max(fragment.position(), position);
+      const int to = std::min(fragment.position() + fragment.length(), end);
+      for (int at = from; at < to; ++at) marks.insert(std::lower_bound(marks.begin(), marks.end(), at), at);
+      renumbered += std::max(0, to - from);
+    }
+  if (renumbered != 0) layOutAgainFrom(position);
+}
+
+// The marks from `position` on show other numbers: their blocks are laid out again, after the layout that is
+// under way (a change, or a layout that asked for a number).
+void DocumentNotes::layOutAgainFrom(int position) {
+  QTimer::singleShot(0, this, [this, position] {
+    const int end = document_.characterCount();
+    if (position < end) document_.markContentsDirty(position, end - position);
+  });
 }
 
 QString DocumentNotes::label(QTextDocument& document, int position, const QTextFormat& format) {
@@ -120,13 +156,7 @@ void DocumentNotes::find() {
   endnotes_ = std::move(endnotes);
   const bool first = !found_;
   found_ = true;
-  if (changedFrom != INT_MAX && !first) {
-    // Not from inside the layout that asked: after it.
-    QTimer::singleShot(0, this, [this, changedFrom] {
-      const int end = document_.characterCount();
-      if (changedFrom < end) document_.markContentsDirty(changedFrom, end - changedFrom);
-    });
-  }
+  if (changedFrom != INT_MAX && !first) layOutAgainFrom(changedFrom);
 }
 
 QSizeF DocumentNotes::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) {

@@ -54,9 +54,11 @@ class DocumentNotes : public QObject, public QTextObjectInterface {
 
  private:
   explicit DocumentNotes(QTextDocument& document);
-  // The automatic marks' positions, found again after a change; the blocks after a change in their number
-  // are laid out again, since their marks' numbers moved.
+  // The automatic marks' positions, found at the first layout; the blocks after a change in their number are
+  // laid out again, since their marks' numbers moved.
   void find();
+  void changed(int position, int removed, int added);
+  void layOutAgainFrom(int position);
   int indexOf(int position, bool endnote);
 
   QTextDocument& document_;

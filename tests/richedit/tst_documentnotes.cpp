@@ -26,6 +26,7 @@ class DocumentNotesTest : public QObject {
   void marksTakeRoom();
   void notesAreWrittenBackAsTheyCame();
   void deletingAMarkDeletesItsNote();
+  void marksRenumberAsTheTextChanges();
   void typingBesideAMarkIsText_data();
   void typingBesideAMarkIsText();
   void theMarkShowsItsNoteAsToolTip();
@@ -149,6 +150,25 @@ void DocumentNotesTest::deletingAMarkDeletesItsNote() {
   QCOMPARE(labels(*edit.document()), (QStringList{"1", "i", "2"}));
   saved = StreamHelpers::streamOut(*edit.document());
   QVERIFY2(saved.contains("{\\footnote\\pard one}"), saved.constData());
+}
+
+void DocumentNotesTest::marksRenumberAsTheTextChanges() {
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtfDocument(kThreeNotes)), 0);
+  QCOMPARE(labels(*edit.document()), (QStringList{"1", "i", "2"}));
+  QTextCursor cursor(edit.document());
+  cursor.insertText("typed before ");  // moves the marks, numbers none
+  QCOMPARE(labels(*edit.document()), (QStringList{"1", "i", "2"}));
+  QVERIFY(RichClipboard::insertRtf(cursor, rtfDocument("{\\super\\chftn{\\footnote\\pard pasted}}")));
+  QCOMPARE(labels(*edit.document()), (QStringList{"1", "2", "i", "3"}));
+  QCOMPARE(marks(*edit.document()).first().tip, QString("pasted"));
+  // Cutting a stretch with two notes in it.
+  const QList<Mark> before = marks(*edit.document());
+  cursor.setPosition(before[0].position);
+  cursor.setPosition(before[2].position + 1, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  QCOMPARE(labels(*edit.document()), (QStringList{"1"}));
+  QCOMPARE(marks(*edit.document()).first().tip, QString("two"));
 }
 
 void DocumentNotesTest::typingBesideAMarkIsText_data() {
