@@ -9,6 +9,7 @@ void CodePageDecoder::select(int codePage) {
   got_ = 0;
   table_ = CodePage::table(codePage);
   upperHalf_ = table_ ? table_->upperHalf() : CodePage::upperHalf(codePage);
+  singleByte_ = codePage != CodePage::kUtf8 && codePage != CodePage::kSymbol && !(table_ && table_->doubleByte());
 }
 
 }  // namespace rtf

@@ -14,7 +14,8 @@ namespace rtf {
 // A byte that the page leaves undefined, a lead byte whose trail makes no character and a broken UTF-8
 // sequence each give U+FFFD; an ASCII byte after a lead byte that it cannot trail stands for itself. GB18030's
 // characters of four bytes are one character too; a sequence broken off gives U+FFFD, and the byte that broke it
-// is read anew.
+// is read anew. A symbol font's (Symbol, Wingdings...) bytes from 0x80 are the private use area's U+F080..U+F0FF,
+// where word processors put those fonts' characters: the glyph of that byte in the font.
 class CodePageDecoder {
  public:
   // Selects the page of the bytes that follow (one that cannot be decoded gives U+FFFD for bytes above 0x7F).
@@ -22,7 +23,7 @@ class CodePageDecoder {
   void select(int codePage);
   int codePage() const { return codePage_; }
   // The page is decoded a byte at a time through upperHalf() (no byte waits for another).
-  bool singleByte() const { return codePage_ != CodePage::kUtf8 && !(table_ && table_->doubleByte()); }
+  bool singleByte() const { return singleByte_; }
   const char16_t* upperHalf() const { return upperHalf_; }
   // A character is waiting for its further bytes.
   bool pending() const { return need_ > 0; }
@@ -44,6 +45,7 @@ class CodePageDecoder {
   template <class Put>
   void step(unsigned char b, Put& put) {
     if (codePage_ == CodePage::kUtf8) return stepUtf8(b, put);
+    if (codePage_ == CodePage::kSymbol) return put(b >= 0x80 ? char32_t{0xF000} + b : char32_t{b});
     if (got_ > 0) return stepFourBytes(b, put);
     if (need_ > 0) {
       need_ = 0;
@@ -109,6 +111,7 @@ class CodePageDecoder {
   }
 
   int codePage_ = 0;
+  bool singleByte_ = true;
   const CodePageTable* table_ = nullptr;
   const char16_t* upperHalf_ = nullptr;
   int need_ = 0;  // further bytes the current character needs

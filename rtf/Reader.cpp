@@ -657,8 +657,10 @@ class Reader::Impl final : public TokenHandler {
     return shown == 0xFFFD ? char32_t{0x2022} : shown;
   }
 
-  // Bytes of a double-byte page or UTF-8, whose characters may span calls.
+  // Bytes of a double-byte page or UTF-8, whose characters may span calls, or of a symbol font.
   void appendMultiByte(std::string_view bytes) {
+    if (textDecoder_.codePage() == CodePage::kSymbol && current().listText)
+      return textDecoder_.decode(bytes, [this](char32_t c) { appendCodePoint(labelSymbol(c)); });
     textDecoder_.decode(bytes, [this](char32_t c) { appendCodePoint(c); });
   }
 
@@ -993,7 +995,9 @@ class Reader::Impl final : public TokenHandler {
 
   // A name's bytes are in its font's own code page; ';' trails no lead byte of any page.
   void fontTableText(std::string_view bytes, NameEnd semicolon) {
-    const int codePage = fonts_.entryCodePage(ansiCodePage_);
+    // A symbol font's name is in letters, not in the font's own symbols.
+    const int entryPage = fonts_.entryCodePage(ansiCodePage_);
+    const int codePage = entryPage == CodePage::kSymbol ? 1252 : entryPage;
     if (codePage != nameDecoder_.codePage()) {
       endMultiByte();
       nameDecoder_.select(codePage);

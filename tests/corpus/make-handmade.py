@@ -135,6 +135,13 @@ FILES["word-notes-places.rtf"] = (
     "{\\cs15\\super\\chftn{\\footnote\\ftnalt \\pard\\plain\\f1\\fs20 {\\cs15\\super\\chftn} The end note.}}.\\par\n}\n" % (
         all_hexes("日本語の本文", "cp932"), all_hexes("注の日本語テキスト。", "cp932"), all_hexes("です。", "cp932")))
 
+FILES["word-symbol-fonts.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\ftech\\fcharset2 Symbol;}"
+    "{\\f2\\fnil\\fcharset2 Wingdings;}}\n"
+    "\\pard\\f0 Greek in Symbol: {\\f1 a b g} and signs {\\f1\\'b1 \\'b3 \\'d6 \\'a5 \\'e0}.\\par\n"
+    "\\pard Wingdings boxes {\\f2\\'fe \\'a8 \\'fc} and a field: "
+    "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt{\\f1\\'b7}}}.\\par\n}\n")
+
 FILES["word-hidden.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}}\n"
     "\\pard\\plain\\f0\\fs24 Shown {\\v hidden in a group} shown again \\v then hidden \\v0 and visible.\\par\n"

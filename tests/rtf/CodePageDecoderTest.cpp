@@ -48,6 +48,7 @@ class CodePageDecoderTest : public QObject {
     QTest::newRow("10021 mac thai") << 10021 << QByteArray("\xa1\xb5\xd2") << QString::fromUtf8("กตา");
     QTest::newRow("10021 mac thai, a byte it leaves undefined") << 10021 << QByteArray("\x90") << bad;
     QTest::newRow("10004 mac arabic") << 10004 << QByteArray("\xc7\xe4\xb0") << QString::fromUtf8("ال٠");
+    QTest::newRow("42 symbol font, private use above ascii") << 42 << QByteArray("a\xb7|\xf0") << QString::fromUtf8("a\uF0B7\uF0F0");
     QTest::newRow("1251 single byte") << 1251 << QByteArray("\xcf\xf0|\xe8") << QString::fromUtf8("При");
     QTest::newRow("1255 letter not held back") << 1255 << QByteArray("\xe0|\xe1") << QString::fromUtf8("אב");
     QTest::newRow("1258 letter not held back") << 1258 << QByteArray("\xe2|a") << QString::fromUtf8("âa");

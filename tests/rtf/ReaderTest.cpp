@@ -93,7 +93,9 @@ class ReaderTest : public QObject {
         << std::string("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\'82\\'a0\\par}") << QString::fromUtf8("あ\n");
     QTest::newRow("\\pc is code page 437") << std::string("{\\rtf1\\pc \\'c9\\par}") << QString("╔\n");
     QTest::newRow("code page 866") << std::string("{\\rtf1\\ansi\\ansicpg866 \\'80\\'ef\\par}") << QString("Ая\n");
-    QTest::newRow("symbol font bullet") << doc("\\f2\\'b7\\par") << QString("•\n");
+    // As word processors keep a symbol font's characters: in the private use area, drawn by the font.
+    QTest::newRow("symbol font text") << doc("\\f2 a\\'b7\\'b1\\par") << QString::fromUtf8("a\uF0B7\uF0B1\n");
+    QTest::newRow("symbol font label shows its bullet") << doc("{\\pntext\\f2\\'b7\\tab}x\\par") << QString::fromUtf8("•\tx\n");
     // Unicode
     QTest::newRow("\\u with fallback") << doc("\\u1055?\\u1088?\\par") << QString("Пр\n");
     QTest::newRow("negative \\u") << doc("\\u-3?\\par") << QString(QChar(0xFFFD)) + "\n";
