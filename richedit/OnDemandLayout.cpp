@@ -120,9 +120,11 @@ void OnDemandLayout::relayOutAll() {
   std::vector<BlockHeights::Entry> entries;
   entries.reserve(static_cast<std::size_t>(document->blockCount()));
   partial_.clear();
+  // Without a width nothing shows yet: the estimates wait for it.
+  const bool estimating = document->pageSize().width() > 0;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
     block.clearLayout();
-    entries.push_back(estimate(block));
+    entries.push_back(estimating ? estimate(block) : BlockHeights::Entry{});
   }
   heights_.assign(std::move(entries));
 }

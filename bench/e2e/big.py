@@ -7,6 +7,9 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
                 user + system time over the same stretch; a program not quiet after LIMIT s (default 90) gives
                 "> LIMIT s"
   peak RSS      VmHWM of the process once the document is open
+  key           CPU per typed character, 40 typed 50 ms apart at the end (one-line file: 5 at the start) once
+                the document is open and quiet, the process's idle rate taken off
+  Ctrl+End      the key to quiet, in the one-line file (its one paragraph laid out to its end)
   save          Ctrl+S (ours: Save As over the file, answered Yes) to quiet, after one typed character
   refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
                 error box on screen
@@ -35,10 +38,13 @@ def peak_mib(pid):
 
 
 def make_inputs(folder):
-    paths = {n: os.path.join(folder, n) for n in ("ten.txt", "line.txt", "big.rtf", "paste.txt")}
+    paths = {n: os.path.join(folder, n) for n in ("ten.txt", "line.txt", "big.rtf", "paste.txt", "hundred.txt")}
     count = 10 * MB // len((LINE + "\n").encode())
     with open(paths["ten.txt"], "w", encoding="utf-8") as f:
         f.write((LINE + "\n") * count)
+    with open(paths["hundred.txt"], "w", encoding="utf-8") as f:
+        for _ in range(10):
+            f.write((LINE + "\n") * count)
     with open(paths["line.txt"], "w", encoding="utf-8") as f:
         f.write((LINE + " ") * count)
     para = ("\\pard " + "".join("\\'%02x" % b for b in "Съешь же ещё этих мягких булок".encode("cp1251")) +
@@ -68,7 +74,34 @@ def record(results, measure, name, value):
     results.setdefault((measure, name), []).append(value)
 
 
-def our_open(desktop, quillapp, path, label, results, save=False):
+def key_cost(desktop, pid, label, name, results, where="ctrl+End", keys=40):
+    """CPU per typed character at `where` in the open document, its idle rate taken off."""
+    desktop.run(["xdotool", "key", where])
+    if quiet_or_limit(pid, time.monotonic()) is None:
+        record(results, label + " key, CPU ms", name, None)
+        return
+    before, idle_from = cpu_ticks(pid), time.monotonic()
+    time.sleep(1)
+    idle_rate = (cpu_ticks(pid) - before) / (time.monotonic() - idle_from)
+    before, start = cpu_ticks(pid), time.monotonic()
+    for _ in range(keys):
+        desktop.run(["xdotool", "key", "a"])
+        time.sleep(0.05)
+    if quiet_or_limit(pid, start) is None:
+        record(results, label + " key, CPU ms", name, None)
+        return
+    spent = cpu_ticks(pid) - before - idle_rate * (time.monotonic() - start)
+    record(results, label + " key, CPU ms", name, max(spent, 0) / HZ / keys * 1000)
+
+
+def ctrl_end(desktop, pid, label, name, results):
+    start = time.monotonic()
+    desktop.run(["xdotool", "key", "ctrl+End"])
+    took = quiet_or_limit(pid, start)
+    record(results, label + " Ctrl+End → idle, ms", name, took * 1000 if took is not None else None)
+
+
+def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end=False, count=40):
     p = start_ours(desktop, quillapp)
     start, cpu = dialog_open(desktop, p, path)
     took = quiet_or_limit(p.pid(), start)
@@ -76,6 +109,10 @@ def our_open(desktop, quillapp, path, label, results, save=False):
     record(results, label + " open → idle, CPU ms", "quillapp",
            (cpu_ticks(p.pid()) - cpu) / HZ * 1000 if took is not None else None)
     record(results, label + " peak RSS, MB", "quillapp", peak_mib(p.pid()))
+    if keys and took is not None:
+        key_cost(desktop, p.pid(), label, "quillapp", results, where=keys, keys=count)
+    if end and took is not None:
+        ctrl_end(desktop, p.pid(), label, "quillapp", results)
     if save and took is not None:
         desktop.run(["xdotool", "key", "ctrl+End"])
         desktop.type("x")
@@ -89,7 +126,7 @@ def our_open(desktop, quillapp, path, label, results, save=False):
     p.stop()
 
 
-def peer_open(desktop, program, path, label, results, save=False):
+def peer_open(desktop, program, path, label, results, save=False, keys=None, end=False, count=40):
     empty = program.start()
     base_time, base_cpu = until_quiet(empty.pid(), empty.t0), None
     base_cpu = cpu_ticks(empty.pid())
@@ -103,6 +140,12 @@ def peer_open(desktop, program, path, label, results, save=False):
     record(results, label + " open → idle, CPU ms", program.name,
            max(cpu_ticks(program.pid()) - base_cpu, 0) / HZ * 1000 if took is not None else None)
     record(results, label + " peak RSS, MB", program.name, peak_mib(program.pid()))
+    if (keys or end) and took is not None:
+        program.focus()
+        if keys:
+            key_cost(desktop, program.pid(), label, program.name, results, where=keys, keys=count)
+        if end:
+            ctrl_end(desktop, program.pid(), label, program.name, results)
     if save and took is not None:
         try:
             program.focus()
@@ -174,12 +217,20 @@ def main():
         paths = make_inputs(desktop.work)
         peers = [p for p in run.peers(desktop) if p.name in ("featherpad", "mousepad")]
         for _ in range(RUNS):
-            our_open(desktop, quillapp, paths["ten.txt"], "10 MB plain text", results, save=True)
+            our_open(desktop, quillapp, paths["ten.txt"], "10 MB plain text", results, save=True, keys="ctrl+End")
             for program in peers:
-                peer_open(desktop, program, paths["ten.txt"], "10 MB plain text", results, save=True)
-            our_open(desktop, quillapp, paths["line.txt"], "10 MB on one line", results)
+                peer_open(desktop, program, paths["ten.txt"], "10 MB plain text", results, save=True,
+                          keys="ctrl+End")
+            our_open(desktop, quillapp, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home",
+                     end=True, count=5)
             for program in peers:
-                peer_open(desktop, program, paths["line.txt"], "10 MB on one line", results)
+                peer_open(desktop, program, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home",
+                          end=True, count=5)
+            our_open(desktop, quillapp, paths["hundred.txt"], "100 MB plain text", results, keys="ctrl+End")
+            for program in peers:
+                if program.name == "featherpad":
+                    peer_open(desktop, program, paths["hundred.txt"], "100 MB plain text", results,
+                              keys="ctrl+End")
             our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
             our_refusal(desktop, quillapp, paths["zero"], "link to /dev/zero", results)
             our_refusal(desktop, quillapp, paths["fifo"], "FIFO without a writer", results)

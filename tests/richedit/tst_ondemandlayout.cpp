@@ -26,6 +26,7 @@ class OnDemandLayoutTest : public QObject {
   void caretAndHitTestAgree_data();
   void caretAndHitTestAgree();
   void pagingToTheEndGivesTheExactHeight();
+  void editsThatJoinAndSplitParagraphs();
   void typingInALongParagraph();
   void selectionAcrossBlocksNotLaidOut();
   void framesAreLeftToQtLayout();
@@ -274,6 +275,44 @@ void OnDemandLayoutTest::pagingToTheEndGivesTheExactHeight() {
   QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
   QTRY_COMPARE(shown.edit.verticalScrollBar()->maximum(),
                qRound(shown.exactHeight()) - shown.edit.viewport()->height());
+}
+
+void OnDemandLayoutTest::editsThatJoinAndSplitParagraphs() {
+  Shown shown(large(3000));
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.edit));
+  QTextDocument* document = shown.edit.document();
+  QTextCursor cursor(document->findBlockByNumber(1500));
+  cursor.movePosition(QTextCursor::EndOfWord);
+  shown.edit.setTextCursor(cursor);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&shown.edit, Qt::Key_Return);
+  QTest::keyClick(&shown.edit, Qt::Key_Backspace);
+  QCOMPARE(document->blockCount(), 3002);
+  shown.checkCaretRoundTrip();
+  // A selection over ten paragraphs, some never shown, typed over.
+  cursor = shown.edit.textCursor();
+  cursor.setPosition(document->findBlockByNumber(1490).position() + 4);
+  cursor.setPosition(document->findBlockByNumber(1520).position() + 2, QTextCursor::KeepAnchor);
+  shown.edit.setTextCursor(cursor);
+  QTest::keyClicks(&shown.edit, "joined");
+  QCOMPARE(document->blockCount(), 2972);
+  shown.paint();
+  shown.checkCaretRoundTrip();
+  QVERIFY(document->findBlockByNumber(1490).text().contains("joined"));
+  QTest::keyClick(&shown.edit, Qt::Key_End, Qt::ControlModifier);  // the end is where it belongs
+  shown.paint();
+  shown.checkCaretRoundTrip();
+  // Laid out from the top to the end, the heights are Qt's.
+  QTest::keyClick(&shown.edit, Qt::Key_Home, Qt::ControlModifier);
+  for (int before = -1; shown.edit.textCursor().position() != before;) {
+    before = shown.edit.textCursor().position();
+    QTest::keyClick(&shown.edit, Qt::Key_PageDown);
+  }
+  QCOMPARE(shown.layout()->laidOutBlocks(), document->blockCount());
+  QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
+  QTest::keyClick(&shown.edit, Qt::Key_Z, Qt::ControlModifier);
+  shown.paint();
+  QCOMPARE(document->blockCount(), 3002);
+  shown.checkCaretRoundTrip();
 }
 
 void OnDemandLayoutTest::typingInALongParagraph() {
