@@ -282,7 +282,13 @@ bool XSession::StartManager(const Options& options) {
   const std::string ready = work_ + "/manager-ready";
   if (mkfifo(ready.c_str(), 0600) != 0) return Fail("making the manager's FIFO", std::strerror(errno));
   const int readyFd = open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  const pid_t manager = Spawn({"openbox", "--startup", "sh -c 'echo ready >" + ready + "'"}, "openbox.log");
+  // An empty configuration folder of its own: openbox then reads the system's rc.xml (Alt+F4 closes a window,
+  // and so on), whatever the user running the tests has set up in theirs.
+  const std::string config = work_ + "/config";
+  if (mkdir(config.c_str(), 0700) != 0) return Fail("making openbox's configuration folder", std::strerror(errno));
+  const pid_t manager = Spawn({"env", "XDG_CONFIG_HOME=" + config, "openbox", "--startup",
+                               "sh -c 'echo ready >" + ready + "'"},
+                              "openbox.log");
   if (manager < 0) {
     close(readyFd);
     return Fail("starting openbox", std::strerror(errno));

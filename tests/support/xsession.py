@@ -166,7 +166,12 @@ class XSession:
         os.mkfifo(ready, 0o600)
         fd = os.open(ready, os.O_RDONLY | os.O_NONBLOCK)
         try:
-            manager = self.spawn(self.manager + ["--startup", "sh -c 'echo ready >%s'" % ready], log="manager.log")
+            # An empty configuration folder of its own: openbox then reads the system's rc.xml (Alt+F4 closes a
+            # window, and so on), whatever the user running the tests has set up in theirs.
+            config = os.path.join(self.work, "config")
+            os.mkdir(config, 0o700)
+            manager = self.spawn(self.manager + ["--startup", "sh -c 'echo ready >%s'" % ready], log="manager.log",
+                                 env=dict(self.env, XDG_CONFIG_HOME=config))
             deadline = time.monotonic() + self.deadline
             # woken by the FIFO, or every half second to notice the manager ending
             while not select.select([fd], [], [], min(max(deadline - time.monotonic(), 0), 0.5))[0]:
