@@ -162,10 +162,10 @@ void DocumentNotes::find() {
 QSizeF DocumentNotes::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) {
   const QFontMetricsF small(markFont(format), document->documentLayout()->paintDevice());
   const QFontMetricsF full(format.toCharFormat().font(), document->documentLayout()->paintDevice());
-  // Raised text is raised by the layout itself; a mark in text on the line stands at the top of the line.
-  const QTextCharFormat::VerticalAlignment align = format.toCharFormat().verticalAlignment();
-  const bool raised = align == QTextCharFormat::AlignSuperScript || align == QTextCharFormat::AlignSubScript;
-  return {small.horizontalAdvance(label(*document, position, format)), raised ? small.ascent() : full.ascent()};
+  // The layout raises and lowers raised text, but not an object standing in it: a mark stands at the top of the
+  // line, raised or not, and only a lowered one sits on the baseline.
+  const bool lowered = format.toCharFormat().verticalAlignment() == QTextCharFormat::AlignSubScript;
+  return {small.horizontalAdvance(label(*document, position, format)), lowered ? small.ascent() : full.ascent()};
 }
 
 void DocumentNotes::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,

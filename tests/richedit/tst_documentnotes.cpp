@@ -1,5 +1,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QHelpEvent>
+#include <QImage>
+#include <QPainter>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,6 +26,8 @@ class DocumentNotesTest : public QObject {
   void marksShowTheirNumbers_data();
   void marksShowTheirNumbers();
   void marksTakeRoom();
+  void marksStandRaised_data();
+  void marksStandRaised();
   void notesAreWrittenBackAsTheyCame();
   void deletingAMarkDeletesItsNote();
   void marksRenumberAsTheTextChanges();
@@ -121,6 +125,40 @@ void DocumentNotesTest::marksTakeRoom() {
   end.insertTable(1, 1);
   QVERIFY(with.document()->documentLayout() != layout);
   QCOMPARE(width(with), before);
+}
+
+void DocumentNotesTest::marksStandRaised_data() {
+  QTest::addColumn<QByteArray>("mark");
+  QTest::addRow("numbered, in raised text") << QByteArray("{\\super\\chftn{\\footnote x}}");
+  QTest::addRow("numbered, in plain text") << QByteArray("{\\chftn{\\footnote x}}");
+  QTest::addRow("a mark of its own") << QByteArray("{\\super *}{\\footnote\\pard{\\super *} x}");
+}
+
+// A mark reads as a note's mark only when it stands above the line's baseline, as raised text does.
+void DocumentNotesTest::marksStandRaised() {
+  QFETCH(QByteArray, mark);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtfDocument("\\fs48 ab" + mark + "\\par")), 0);
+  QTextDocument& document = *edit.document();
+  document.setTextWidth(400);
+  const QRectF block = document.documentLayout()->blockBoundingRect(document.firstBlock());
+  const QTextLine line = document.firstBlock().layout()->lineAt(0);
+  QImage image(block.toAlignedRect().adjusted(0, 0, 2, 2).size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  document.drawContents(&painter);
+  painter.end();
+
+  const int left = static_cast<int>(block.left() + line.cursorToX(2)) + 1;
+  const int right = static_cast<int>(block.left() + line.cursorToX(3));
+  int lowestInk = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = left; x < right; ++x)
+      if (qGray(image.pixel(x, y)) < 128) lowestInk = y;
+  QVERIFY2(lowestInk >= 0, "the mark draws nothing");
+  const double baseline = block.top() + line.y() + line.ascent();
+  QVERIFY2(lowestInk < baseline - line.ascent() / 5,
+           qPrintable(QString("the mark's ink ends at %1, the baseline is at %2").arg(lowestInk).arg(baseline)));
 }
 
 void DocumentNotesTest::notesAreWrittenBackAsTheyCame() {
