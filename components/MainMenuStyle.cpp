@@ -31,7 +31,7 @@ Parts Split(const QString& text) {
 }
 }  // namespace
 
-MainMenuStyle::MainMenuStyle(const QSize& imageSize) : imageSize_(imageSize) { setParent(qApp); }
+MainMenuStyle::MainMenuStyle(const QSize& imageSize) : imageSize_(imageSize) {}
 
 MainMenuStyle* MainMenuStyle::For(const QSize& imageSize) {
   static std::map<std::pair<int, int>, QPointer<MainMenuStyle>> styles;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QProxyStyle>
+#include "components/MenuHighlightStyle.h"
 
 // How the main menu's submenus draw their items: a column as wide as the images on the left with the item's
 // picture, or for a ticked item without one a check mark in a sunken box; the caption; the shortcut text
 // right-aligned. A disabled item is embossed: caption and picture in the button-highlight colour one pixel
-// down and right, under the same in the button-shadow colour.
-class MainMenuStyle : public QProxyStyle {
+// down and right, under the same in the button-shadow colour. Grayed items take the highlight as in every menu.
+class MainMenuStyle : public MenuHighlightStyle {
   Q_OBJECT
 
  public:

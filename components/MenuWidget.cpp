@@ -2,6 +2,10 @@
 
 #include <QKeyEvent>
 
+#include "components/MenuHighlightStyle.h"
+
+MenuWidget::MenuWidget() { setStyle(MenuHighlightStyle::Shared()); }
+
 std::vector<MenuAccelerator::Entry> MenuWidget::Entries() const {
   std::vector<MenuAccelerator::Entry> entries;
   for (const QAction* a : actions()) {

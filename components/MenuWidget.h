@@ -9,7 +9,7 @@ class MenuWidget : public QMenu {
   Q_OBJECT
 
  public:
-  using QMenu::QMenu;
+  MenuWidget();
   // The entries as MenuAccelerator sees them, in the order of the menu's actions.
   std::vector<MenuAccelerator::Entry> Entries() const;
   // Carries out what the character picks; false when it picks nothing.

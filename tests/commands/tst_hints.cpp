@@ -1,4 +1,5 @@
 // The status bar's hint text and the tool tips of the main window.
+#include <QClipboard>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -241,6 +242,39 @@ class HintsTest : public QObject {
     QCOMPARE(StatusText(), QString());
     Application->Idle();
     QCOMPARE(StatusText(), QString("Создать новый файл"));
+  }
+
+  // With nothing selected Cut and Copy are grayed; the pointer still highlights them, as it does any item, and
+  // the status bar follows the highlight instead of keeping the text of the item the pointer came from.
+  void theHighlightFollowsThePointerOntoGrayedItems_data() {
+    QTest::addColumn<QString>("grayed");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("main menu CutItem") << "CutItem" << "Вырезать фрагмент и поместить его в буфер";
+    QTest::newRow("main menu CopyItem") << "CopyItem" << "Копировать фрагмент и поместить его в буфер";
+    QTest::newRow("pop-up N2") << "N2" << "Вырезать фрагмент и поместить его в буфер";
+    QTest::newRow("pop-up Copy1") << "Copy1" << "Копировать фрагмент и поместить его в буфер";
+  }
+  void theHighlightFollowsThePointerOntoGrayedItems() {
+    QFETCH(QString, grayed);
+    QFETCH(QString, status);
+    QApplication::clipboard()->setText("вставка");
+    auto* entry = Find<TMenuItem>(qPrintable(grayed));
+    const bool popupItem = entry->Menu() == QuillAppForm->PopupMenu1;
+    QMenu* menu = popupItem ? QuillAppForm->PopupMenu1->QtMenu() : entry->ParentItem()->QtAction()->menu();
+    QAction* paste = Find<TMenuItem>(popupItem ? "Paste1" : "PasteItem")->QtAction();
+    OpenMenu(menu);
+    QVERIFY(!entry->QtAction()->isEnabled());
+    QVERIFY(paste->isEnabled());
+    QTest::mouseMove(menu, menu->actionGeometry(paste).center());
+    QTRY_COMPARE(menu->activeAction(), paste);
+    QCOMPARE(StatusText(), QString("Вставить из буфера"));
+    QTest::mouseMove(menu, menu->actionGeometry(entry->QtAction()).center());
+    QTRY_COMPARE(menu->activeAction(), entry->QtAction());
+    QCOMPARE(StatusText(), status);
+    // Clicking a grayed item runs nothing and leaves the menu open.
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry->QtAction()).center());
+    QVERIFY(menu->isVisible());
+    menu->hide();
   }
 
   void theMenuBarEntryOpenedByTheUserShowsItsHint() {
