@@ -28,33 +28,33 @@ bool isPlaceholderBeforeTable(QTextFrame::iterator it) {
 
 }  // namespace
 
-DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Sink& sink)
+DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Writer& writer)
     : document_(document),
-      sink_(sink),
+      writer_(writer),
       font_(document.defaultFont()),
       windowFont_(RichTextFormat::rtfFont(font_)) {}
 
 void DocumentWalker::walk() {
   const std::optional<rtf::Font> read = RichTextFormat::defaultFont(document_);
   readFont_ = read && *read != windowFont_;
-  sink_.defaultFont(read ? *read : windowFont_);
+  writer_.defaultFont(read ? *read : windowFont_);
   if (const std::vector<rtf::Style> styles = RichTextFormat::styleSheet(document_); !styles.empty())
-    sink_.styleSheet(styles);
+    writer_.styleSheet(styles);
   for (const QByteArray& item : KeptRtf::documentItems(document_))
-    sink_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
+    writer_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
   if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), 0);
   endFields();
   const QByteArray trailing = KeptRtf::trailing(document_);
   if (!trailing.isEmpty())
-    sink_.kept(rtf::KeptPlace::Inline, std::string_view(trailing.constData(), static_cast<std::size_t>(trailing.size())));
+    writer_.kept(rtf::KeptPlace::Inline, std::string_view(trailing.constData(), static_cast<std::size_t>(trailing.size())));
 }
 
 // A field is written once, around the first stretch of its result: a piece of it that editing moved away
 // from that stretch is written as plain text.
-void DocumentWalker::putFields(const QTextFormat& format) {
-  const QList<int> ids = DocumentFields::ids(format);
+void DocumentWalker::putFields(const RunFormat& format) {
+  const QList<int>& ids = format.fieldIds;
   if (ids.isEmpty() && openFields_.empty()) return;
-  const QList<QByteArray> rtf = DocumentFields::instructions(format);
+  const QList<QByteArray>& rtf = format.fieldRtf;
   std::vector<int> wanted;
   std::vector<qsizetype> at;
   for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -69,11 +69,11 @@ void DocumentWalker::putFields(const QTextFormat& format) {
   while (openFields_.size() > common) {
     endedFields_.insert(openFields_.back());
     openFields_.pop_back();
-    sink_.fieldEnd();
+    writer_.fieldEnd();
   }
   for (std::size_t i = common; i < wanted.size(); ++i) {
     const QByteArray& instruction = rtf.value(at[i]);
-    sink_.fieldStart(std::string_view(instruction.constData(), static_cast<std::size_t>(instruction.size())), {});
+    writer_.fieldStart(std::string_view(instruction.constData(), static_cast<std::size_t>(instruction.size())), {});
     openFields_.push_back(wanted[i]);
   }
 }
@@ -86,22 +86,21 @@ void DocumentWalker::endFieldsOutside(const QList<int>& ids) {
   while (openFields_.size() > common) {
     endedFields_.insert(openFields_.back());
     openFields_.pop_back();
-    sink_.fieldEnd();
+    writer_.fieldEnd();
   }
 }
 
 void DocumentWalker::endFields() {
   for (; !openFields_.empty(); openFields_.pop_back()) {
     endedFields_.insert(openFields_.back());
-    sink_.fieldEnd();
+    writer_.fieldEnd();
   }
 }
 
 // Each item once, where it first comes: editing may have split its run or copied its paragraph's format.
-void DocumentWalker::putKept(const QTextFormat& format) {
-  const std::optional<KeptRtf::Item> item = KeptRtf::of(format);
+void DocumentWalker::putKept(const std::optional<KeptRtf::Item>& item) {
   if (!item || !keptWritten_.insert(item->id).second) return;
-  sink_.kept(rtf::KeptPlace::Inline, std::string_view(item->rtf.constData(), static_cast<std::size_t>(item->rtf.size())));
+  writer_.kept(rtf::KeptPlace::Inline, std::string_view(item->rtf.constData(), static_cast<std::size_t>(item->rtf.size())));
 }
 
 bool DocumentWalker::isEmptyDocument() const {
@@ -112,13 +111,14 @@ bool DocumentWalker::isEmptyDocument() const {
 }
 
 void DocumentWalker::walkFrame(const QTextFrame& frame, int tableDepth) {
-  for (QTextFrame::iterator it = frame.begin(); !it.atEnd(); ++it) {
+  const QTextFrame::iterator first = frame.begin();  // costs a search of the document each time
+  for (QTextFrame::iterator it = first; !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
       if (const auto* table = qobject_cast<const QTextTable*>(child)) walkTable(*table, tableDepth + 1);
       else walkFrame(*child, tableDepth);
       continue;
     }
-    if (it == frame.begin() && isPlaceholderBeforeTable(it)) continue;
+    if (it == first && isPlaceholderBeforeTable(it)) continue;
     TBusyProgress::Tick();  // a long walk lets the window live
     walkBlock(it.currentBlock());
     endBlock(it.currentBlock(), tableDepth, false);
@@ -148,56 +148,67 @@ void DocumentWalker::walkTable(const QTextTable& table, int depth) {
         // A cell a merge covers is an empty cell of its row, as the row's definition has it.
         rtf::ParagraphFormat empty;
         empty.tableDepth = depth;
-        sink_.cellEnd(empty);
+        writer_.cellEnd(empty);
       }
     }
     endFields();
-    if (!definition.cells.empty()) sink_.rowDefinition(definition);
-    sink_.rowEnd(depth);
+    if (!definition.cells.empty()) writer_.rowDefinition(definition);
+    writer_.rowEnd(depth);
   }
 }
 
 // The cell's last block ends the cell; a table inside the cell is a table of the next depth.
 void DocumentWalker::walkCell(const QTextTableCell& cell, int depth) {
   const QTextBlock last = document_.findBlock(cell.lastPosition());
-  for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+  const QTextFrame::iterator first = cell.begin();
+  for (QTextFrame::iterator it = first; !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
       if (const auto* table = qobject_cast<const QTextTable*>(child)) walkTable(*table, depth + 1);
       else walkFrame(*child, depth);
       continue;
     }
-    if (it == cell.begin() && isPlaceholderBeforeTable(it)) continue;
+    if (it == first && isPlaceholderBeforeTable(it)) continue;
     const QTextBlock block = it.currentBlock();
     walkBlock(block);
     endBlock(block, depth, block == last);
   }
 }
 
+// A block's text costs two searches of the document, a fragment's text none but a string of its own: a block of
+// a few fragments takes its text by fragment, a block of more takes it whole. Its fragments lie one after another
+// in it.
 void DocumentWalker::walkBlock(const QTextBlock& block) {
-  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+  const QTextBlock::iterator begin = block.begin();
+  int fragments = 0;
+  for (QTextBlock::iterator it = begin; !it.atEnd() && fragments < kFragmentsForBlockText; ++it) ++fragments;
+  const QString text = fragments == kFragmentsForBlockText ? block.text() : QString();
+  const bool lines = text.contains(QChar::LineSeparator);
+  qsizetype at = 0;
+  for (QTextBlock::iterator it = begin; !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
-    putKept(fragment.charFormat());
-    putFields(fragment.charFormat());
-    if (fragment.charFormat().isImageFormat()) {
+    const qsizetype length = fragment.length();
+    const RunFormat& format = runFormat(fragment);
+    putKept(format.kept);
+    putFields(format);
+    if (format.image) {
       putImages(fragment);
-      continue;
-    }
-    const rtf::CharFormat& format = charFormat(fragment);
-    if (const std::optional<DocumentNotes::Note> note = DocumentNotes::of(fragment.charFormat())) {
-      putNote(*note, format, fragment.length());
-      continue;
-    }
-    if (TextObjects::isHidden(fragment.charFormat())) {
+    } else if (format.note) {
+      putNote(*format.note, format.rtf, length);
+    } else if (format.hidden) {
       // Equal neighbouring objects share one fragment: the text once per character.
-      const QString hidden = TextObjects::hiddenText(fragment.charFormat());
-      for (int i = 0; i < fragment.length(); ++i) putLines(hidden, format);
-      continue;
+      for (qsizetype i = 0; i < length; ++i) putLines(format.hiddenText, format.number);
+    } else if (text.isNull()) {
+      putLines(fragment.text(), format.number);
+    } else if (lines) {
+      putLines(QStringView(text).sliced(at, length), format.number);
+    } else {
+      putText(QStringView(text).sliced(at, length), format.number);
     }
-    putLines(fragment.text(), format);
+    at += length;
   }
 }
 
-void DocumentWalker::putNote(const DocumentNotes::Note& note, const rtf::CharFormat& markFormat, int count) {
+void DocumentWalker::putNote(const DocumentNotes::Note& note, const rtf::CharFormat& markFormat, qsizetype count) {
   const std::string mark = note.mark.toStdString();
   const std::string text = note.text.toStdString();
   rtf::Sink::Note out;
@@ -207,40 +218,45 @@ void DocumentWalker::putNote(const DocumentNotes::Note& note, const rtf::CharFor
   out.endnote = note.endnote;
   out.numbering = note.numbering;
   // Equal neighbouring objects share one fragment: one note per character.
-  for (int i = 0; i < count; ++i) sink_.note(out, markFormat);
+  for (qsizetype i = 0; i < count; ++i) writer_.note(out, markFormat);
 }
 
-void DocumentWalker::putLines(const QString& text, const rtf::CharFormat& format) {
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != QChar::LineSeparator) continue;
-    putText(text.sliced(start, i - start), format);
-    sink_.lineBreak(format);
-    start = i + 1;
+void DocumentWalker::putLines(QStringView text, int format) {
+  for (qsizetype end = text.indexOf(QChar::LineSeparator); end >= 0; end = text.indexOf(QChar::LineSeparator)) {
+    putText(text.first(end), format);
+    writer_.lineBreak(rtf::Writer::FormatNumber(format));
+    text = text.sliced(end + 1);
   }
-  putText(text.sliced(start), format);
+  putText(text, format);
 }
 
 void DocumentWalker::endBlock(const QTextBlock& block, int tableDepth, bool endsCell) {
-  putKept(block.blockFormat());
-  rtf::ParagraphFormat paragraph = RichTextFormat::toRtf(block.blockFormat(), tableDepth);
-  paragraph.list = DocumentLists::item(block);
+  const BlockFormat& format = blockFormat(block);
+  putKept(format.kept);
+  std::optional<rtf::ParagraphFormat> inTable;
+  if (tableDepth != 0) {
+    inTable = format.paragraph;
+    inTable->tableDepth = tableDepth;
+  }
+  const rtf::ParagraphFormat& paragraph = inTable ? *inTable : format.paragraph;
   if (endsCell) {
     endFields();
-    sink_.cellEnd(paragraph);
+    writer_.cellEnd(paragraph);
     return;
   }
   // A field goes on past the paragraph's end only into a next paragraph whose text begins inside it.
-  const QTextBlock next = block.next();
-  const bool nextHasText = next.isValid() && !next.begin().atEnd();
-  endFieldsOutside(nextHasText ? DocumentFields::ids(next.begin().fragment().charFormat()) : QList<int>());
-  sink_.paragraphEnd(paragraph, toRtf(DocumentFields::withoutLinkLook(block.charFormat())));
+  if (!openFields_.empty()) {
+    const QTextBlock next = block.next();
+    const bool nextHasText = next.isValid() && next.length() > 1;
+    endFieldsOutside(nextHasText ? runFormat(next.begin().fragment()).fieldIds : QList<int>());
+  }
+  writer_.paragraphEnd(paragraph, rtf::Writer::FormatNumber(markFormat(block).number));
 }
 
-void DocumentWalker::putText(const QString& text, const rtf::CharFormat& format) {
+void DocumentWalker::putText(QStringView text, int format) {
   if (text.isEmpty()) return;
-  utf8_ = text.toStdString();
-  sink_.text(utf8_, format);
+  writer_.text(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())),
+               rtf::Writer::FormatNumber(format));
 }
 
 void DocumentWalker::putImages(const QTextFragment& fragment) {
@@ -248,7 +264,7 @@ void DocumentWalker::putImages(const QTextFragment& fragment) {
   if (const QByteArray kept = DocumentImage::keptRtf(image); !kept.isEmpty()) {
     rtf::Sink::KeptPicture picture;
     picture.rtf = std::string_view(kept.constData(), static_cast<std::size_t>(kept.size()));
-    for (int i = 0; i < fragment.length(); ++i) sink_.keptPicture(picture);
+    for (int i = 0; i < fragment.length(); ++i) writer_.keptPicture(picture);
     return;
   }
   const std::optional<DocumentImage::Picture> picture = DocumentImage::picture(image, document_);
@@ -257,14 +273,55 @@ void DocumentWalker::putImages(const QTextFragment& fragment) {
   const int height = image.hasProperty(QTextFormat::ImageHeight) ? RichTextFormat::pixelsToTwips(image.height()) : 0;
   const std::string_view bytes(picture->bytes.constData(), static_cast<std::size_t>(picture->bytes.size()));
   // Equal neighbouring objects share one fragment: one picture per character.
-  for (int i = 0; i < fragment.length(); ++i) sink_.picture(picture->format, bytes, width, height);
+  for (int i = 0; i < fragment.length(); ++i) writer_.picture(picture->format, bytes, width, height);
 }
 
-const rtf::CharFormat& DocumentWalker::charFormat(const QTextFragment& fragment) {
-  auto it = formats_.find(fragment.charFormatIndex());
-  if (it == formats_.end())
-    it = formats_.emplace(fragment.charFormatIndex(), toRtf(DocumentFields::withoutLinkLook(fragment.charFormat()))).first;
-  return it->second;
+const DocumentWalker::RunFormat& DocumentWalker::runFormat(const QTextFragment& fragment) {
+  const RunFormat* known = knownRunFormat(fragment.charFormatIndex());
+  return known ? *known : addRunFormat(fragment.charFormatIndex(), fragment.charFormat());
+}
+
+const DocumentWalker::RunFormat& DocumentWalker::markFormat(const QTextBlock& block) {
+  const RunFormat* known = knownRunFormat(block.charFormatIndex());
+  return known ? *known : addRunFormat(block.charFormatIndex(), block.charFormat());
+}
+
+// Slot 0 is for the index -1, which has the default format.
+const DocumentWalker::RunFormat* DocumentWalker::knownRunFormat(int index) const {
+  const std::size_t at = static_cast<std::size_t>(std::max(index + 1, 0));
+  return at < runFormats_.size() ? runFormats_[at].get() : nullptr;
+}
+
+const DocumentWalker::RunFormat& DocumentWalker::addRunFormat(int index, const QTextCharFormat& format) {
+  const std::size_t at = static_cast<std::size_t>(std::max(index + 1, 0));
+  if (at >= runFormats_.size()) runFormats_.resize(at + 1);
+  auto known = std::make_unique<RunFormat>();
+  known->rtf = toRtf(DocumentFields::withoutLinkLook(format));
+  known->number = writer_.formatNumber(known->rtf).value;
+  known->image = format.isImageFormat();
+  known->hidden = TextObjects::isHidden(format);
+  if (known->hidden) known->hiddenText = TextObjects::hiddenText(format);
+  known->note = DocumentNotes::of(format);
+  known->kept = KeptRtf::of(format);
+  known->fieldIds = DocumentFields::ids(format);
+  known->fieldRtf = DocumentFields::instructions(format);
+  runFormats_[at] = std::move(known);
+  return *runFormats_[at];
+}
+
+// A paragraph's list is an object that its format names, so the format tells the list too.
+const DocumentWalker::BlockFormat& DocumentWalker::blockFormat(const QTextBlock& block) {
+  const std::size_t at = static_cast<std::size_t>(std::max(block.blockFormatIndex() + 1, 0));
+  if (at >= blockFormats_.size()) blockFormats_.resize(at + 1);
+  std::unique_ptr<BlockFormat>& known = blockFormats_[at];
+  if (!known) {
+    known = std::make_unique<BlockFormat>();
+    const QTextBlockFormat format = block.blockFormat();
+    known->paragraph = RichTextFormat::toRtf(format, 0);
+    known->paragraph.list = DocumentLists::item(block);
+    known->kept = KeptRtf::of(format);
+  }
+  return *known;
 }
 
 rtf::CharFormat DocumentWalker::toRtf(const QTextCharFormat& format) const {

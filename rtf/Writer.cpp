@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <array>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -55,8 +55,10 @@ PixelSize pixelSize(PictureFormat format, std::string_view data) {
 bool isPlainAscii(unsigned char b) { return b >= 0x20 && b < 0x7F && b != '\\' && b != '{' && b != '}'; }
 
 void appendNumber(std::string& out, std::string_view word, int value) {
+  char digits[12];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
   out += word;
-  out += std::to_string(value);
+  out.append(digits, static_cast<std::size_t>(end.ptr - digits));
 }
 
 constexpr std::string_view kFamilyWords[] = {"\\fnil", "\\froman", "\\fswiss", "\\fmodern",
@@ -144,43 +146,108 @@ void appendFontName(std::string& out, std::string_view utf8, bool cyrillic) {
 
 class Writer::Impl {
  public:
-  void text(std::string_view utf8, const CharFormat& format) {
+  // Text is encoded a piece at a time into a buffer. `Units`: UTF-8 or UTF-16; `Format`: a CharFormat, or the
+  // number formatNumber gave one.
+  template <typename Units, typename Format>
+  void text(Units units, const Format& format) {
     if (done_) return;
     applyFormat(format);
-    for (std::size_t pos = 0; pos < utf8.size();) {
-      if (isPlainAscii(static_cast<unsigned char>(utf8[pos]))) {
-        std::size_t end = pos + 1;
-        while (end < utf8.size() && isPlainAscii(static_cast<unsigned char>(utf8[end]))) ++end;
-        putPlain(utf8.substr(pos, end - pos));
-        pos = end;
-      } else {
-        const char32_t c = Utf8::next(utf8, pos);
-        breakIfLong(false);
-        if (!cyrillicFont_)
-          appendEscapedAsUnicode(paragraph_, c);
-        else if (c >= 0x0410 && c <= 0x044F)
-          appendBasicCyrillic(c);
-        else
-          appendEscaped(paragraph_, c);
-      }
+    if (encoded_.empty()) encoded_.resize(kPieceUnits * kMostPerUnit + 2);
+    bool endsPlain = false;
+    while (!units.empty()) {
+      const std::size_t n = pieceLength(units);
+      endsPlain = encodePiece(units.substr(0, n));
+      units.remove_prefix(n);
     }
+    // Plain text that ends exactly at the hard length ends its line.
+    if (endsPlain && paragraph_.size() - lineStart_ == kHardLineLength) newLine();
   }
 
-  // What appendEscaped writes for А..я, the bulk of Russian text, without its general search.
-  void appendBasicCyrillic(char32_t c) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const unsigned byte = static_cast<unsigned>(c - 0x0410 + 0xC0);
-    const char escape[4] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 15]};
-    paragraph_.append(escape, 4);
+  // At most kPieceUnits, ending where a character ends: a surrogate pair stays whole, and so does a valid UTF-8
+  // sequence (three continuation bytes before the cut leave none that spans it).
+  static std::size_t pieceLength(std::u16string_view text) {
+    std::size_t n = std::min(text.size(), kPieceUnits);
+    if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    return n;
+  }
+  static std::size_t pieceLength(std::string_view text) {
+    std::size_t n = std::min(text.size(), kPieceUnits);
+    for (int back = 0; back < 3 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80; ++back) --n;
+    return n;
+  }
+
+  static char32_t nextCharacter(std::string_view text, std::size_t& i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      ++i;
+      return byte;
+    }
+    return Utf8::next(text, i);
+  }
+  static char32_t nextCharacter(std::u16string_view text, std::size_t& i) {
+    char32_t c = text[i++];
+    if (c < 0xD800 || c > 0xDFFF) return c;
+    if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+      return 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00u);
+    return '?';  // what UTF-8 makes of a lone surrogate
+  }
+
+  // Appends `text` to the open paragraph character by character, with a line break before plain text (printable
+  // ASCII but for \\, { and }) at or past kHardLineLength, or at a space at or past kSoftLineLength, and before
+  // any other character at or past kHardLineLength. True when the last character was plain text.
+  template <typename Units>
+  bool encodePiece(Units text) {
+    char* const buffer = encoded_.data();
+    char* p = buffer;
+    const std::size_t base = paragraph_.size();
+    std::size_t lineStart = lineStart_;
+    const auto breakLine = [&] {
+      if (firstLineLength_ == std::string::npos) firstLineLength_ = base + static_cast<std::size_t>(p - buffer);
+      *p++ = '\r';
+      *p++ = '\n';
+      lineStart = base + static_cast<std::size_t>(p - buffer);
+    };
+    bool plain = false;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t column = base + static_cast<std::size_t>(p - buffer) - lineStart;
+      const char32_t c = nextCharacter(text, i);
+      plain = c < 0x80 && isPlainAscii(static_cast<unsigned char>(c));
+      if (column >= kHardLineLength || (plain && c == ' ' && column >= kSoftLineLength)) breakLine();
+      if (plain) {
+        *p++ = static_cast<char>(c);
+      } else if (cyrillicFont_ && c >= 0x0410 && c <= 0x044F) {
+        // What appendEscaped writes for А..я, the bulk of Russian text, without its general search.
+        static constexpr char kHex[] = "0123456789abcdef";
+        const unsigned byte = static_cast<unsigned>(c - 0x0410 + 0xC0);
+        p[0] = '\\';
+        p[1] = '\'';
+        p[2] = kHex[byte >> 4];
+        p[3] = kHex[byte & 15];
+        p += 4;
+      } else {
+        escaped_.clear();
+        if (cyrillicFont_) appendEscaped(escaped_, c);
+        else appendEscapedAsUnicode(escaped_, c);
+        std::memcpy(p, escaped_.data(), escaped_.size());
+        p += escaped_.size();
+      }
+    }
+    paragraph_.append(buffer, static_cast<std::size_t>(p - buffer));
+    lineStart_ = lineStart;
+    return plain;
   }
 
   // The default font is font 0; text written before it came was written for the one it replaced.
   void defaultFont(const Font& font) {
-    if (done_ || fonts_.size() > 1 || !paragraph_.empty() || !body_.empty()) return;
+    if (done_ || fonts_.size() > 1 || !paragraph_.empty() || !body_.empty() || !parts_.empty()) return;
     fonts_[0] = font;
     fontNumbers_.clear();
     fontNumbers_.emplace(fontKey(font), 0);
     cyrillicFont_ = isCyrillicCharset(font.traits.charset);
+    // What is the default font has changed.
+    for (std::size_t i = 0; i < given_.size(); ++i) numbered_[i] = normalized(given_[i]);
+    changes_.clear();
+    currentNumber_ = -1;
   }
 
   // Kept for the header; each paragraph style's formatting is what \sN gives its paragraphs.
@@ -195,10 +262,18 @@ class Writer::Impl {
     }
   }
 
+  void lineBreak(int format) {
+    if (known(format)) lineBreak(numbered_[static_cast<std::size_t>(format)]);
+  }
+
   void lineBreak(const CharFormat& format) {
     if (done_) return;
     applyFormat(format);
     putToken("\\line ");
+  }
+
+  void paragraphEnd(const ParagraphFormat& paragraph, int mark) {
+    if (known(mark)) paragraphEnd(paragraph, numbered_[static_cast<std::size_t>(mark)]);
   }
 
   void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
@@ -335,6 +410,7 @@ class Writer::Impl {
       putGroup(note.rtf);
     }
     current_ = outside;
+    currentNumber_ = -1;
     cyrillicFont_ = cyrillic;
   }
 
@@ -372,6 +448,7 @@ class Writer::Impl {
     paragraph_ += "}}";
     // The groups' end takes back the formatting inside them, a paragraph's too.
     current_ = fields_.back().format;
+    currentNumber_ = -1;
     if (fields_.back().paragraph != paragraphs_) repeatPrefix_ = true;
     fields_.pop_back();
   }
@@ -440,12 +517,14 @@ class Writer::Impl {
     words += ' ';
     putToken(words);
     current_.revision = revision;
+    currentNumber_ = -1;
   }
 
   void closeRevision() {
     if (!revisionOpen_ || revisionFields_ != fields_.size()) return;
     paragraph_ += '}';
     current_ = outsideRevision_;
+    currentNumber_ = -1;
     revisionOpen_ = false;
   }
 
@@ -454,7 +533,55 @@ class Writer::Impl {
     words += ' ';
     putToken(words);
     current_ = f;
+    currentNumber_ = -1;
   }
+
+
+  // Between numbered formats without tracked changes, the words from one to another are made once.
+  void applyFormat(int number) {
+    if (number == currentNumber_ || !known(number)) return;
+    const CharFormat& next = numbered_[static_cast<std::size_t>(number)];
+    if (currentNumber_ < 0 || revisionOpen_ || next.revision != Revision{} || current_.revision != Revision{}) {
+      applyFormat(next);
+      currentNumber_ = next.revision == Revision{} && !revisionOpen_ ? number : -1;
+      return;
+    }
+    const std::uint64_t key = static_cast<std::uint64_t>(currentNumber_) << 32 | static_cast<std::uint32_t>(number);
+    auto it = changes_.find(key);
+    if (it == changes_.end()) it = changes_.emplace(key, change(next)).first;
+    if (!it->second.words.empty()) putToken(it->second.words);
+    if (it->second.cyrillicFont >= 0) cyrillicFont_ = it->second.cyrillicFont == 1;
+    current_ = next;
+    currentNumber_ = number;
+  }
+
+  // What applyNormalFormat(next) writes and makes cyrillicFont_, from the current format.
+  struct FormatChange {
+    std::string words;      // empty: the formats are the same
+    int cyrillicFont = -1;  // -1: the font stays
+  };
+  FormatChange change(const CharFormat& next) {
+    FormatChange out;
+    if (next == current_) return out;
+    const bool cyrillic = cyrillicFont_;
+    out.words = formatWords(current_, next);
+    out.words += ' ';
+    if (next.fontFamily != current_.fontFamily || next.fontTraits != current_.fontTraits) out.cyrillicFont = cyrillicFont_;
+    cyrillicFont_ = cyrillic;
+    return out;
+  }
+
+ public:
+  bool known(int number) const { return number >= 0 && static_cast<std::size_t>(number) < numbered_.size(); }
+
+  int formatNumber(const CharFormat& format) {
+    given_.push_back(format);
+    numbered_.push_back(normalized(format));
+    return static_cast<int>(numbered_.size() - 1);
+  }
+
+ private:
+
 
   // The words that change the reader's character formatting from `from` to `f` (both normalized).
   std::string formatWords(const CharFormat& from, const CharFormat& f) {
@@ -549,31 +676,6 @@ class Writer::Impl {
     // A long run of format words goes on a line of its own rather than past the hard length.
     if (paragraph_.size() - lineStart_ + token.size() > kHardLineLength && paragraph_.size() > lineStart_) newLine();
     paragraph_ += token;
-  }
-
-  // Text that is itself in RTF, put with the line breaks breakIfLong would make before each byte.
-  void putPlain(std::string_view text) {
-    std::size_t column = paragraph_.size() - lineStart_;
-    while (!text.empty()) {
-      std::size_t take;
-      if (column < kSoftLineLength) {
-        take = std::min(text.size(), kSoftLineLength - column);
-      } else {
-        const std::size_t room = column < kHardLineLength ? kHardLineLength - column : 0;
-        const std::size_t space = text.substr(0, room).find(' ');
-        take = space != std::string_view::npos ? space : std::min(room, text.size());
-        if (take < text.size() || take == room) {
-          paragraph_ += text.substr(0, take);
-          text.remove_prefix(take);
-          newLine();
-          column = 0;
-          continue;
-        }
-      }
-      paragraph_ += text.substr(0, take);
-      text.remove_prefix(take);
-      column += take;
-    }
   }
 
   void breakIfLong(bool atSpace) {
@@ -689,6 +791,12 @@ class Writer::Impl {
     lineStart_ = 0;
     firstLineLength_ = std::string::npos;
     paragraphStart_ = current_;
+    // A long body is kept in parts, which are never copied into larger room as the body grows.
+    if (&out == &body_ && body_.size() >= kBodyPart) {
+      parts_.push_back(std::move(body_));
+      body_ = std::string();
+      body_.reserve(kBodyPart + kBodyPart / 8);
+    }
   }
 
   void openRow() {
@@ -801,7 +909,7 @@ class Writer::Impl {
     } else {
       body_ += "\r\n}";
     }
-    parts_.push_back(header());
+    parts_.insert(parts_.begin(), header());
     parts_.push_back(std::move(body_));
   }
 
@@ -868,6 +976,15 @@ class Writer::Impl {
   bool done_ = false;
   RowFormat rowDefinition_;  // of the open row
   CharFormat current_;
+  int currentNumber_ = -1;            // current_ is numbered_[currentNumber_]
+  std::vector<CharFormat> given_;     // by the number formatNumber gave
+  std::vector<CharFormat> numbered_;  // the same, normalized
+  std::unordered_map<std::uint64_t, FormatChange> changes_;  // by the numbers from and to
+  // UTF-16 and UTF-8 text is encoded kPieceUnits at a time; a unit takes at most a line break and "\\u-32768?".
+  static constexpr std::size_t kPieceUnits = 4096;
+  static constexpr std::size_t kMostPerUnit = 11;
+  std::vector<char> encoded_;
+  std::string escaped_;
   CharFormat paragraphStart_;  // current_ where the open paragraph's content began
   std::vector<Style> styles_;
   std::unordered_map<int, std::size_t> paragraphStyles_;
@@ -900,7 +1017,8 @@ class Writer::Impl {
   std::map<int, std::array<int, 9>> listCounters_;  // per list, each level's next number plus one
   bool repeatPrefix_ = false;  // a field that began in an earlier paragraph ended in this one  // kept text that came between paragraphs, for the front of the next one
 
-  std::vector<std::string> parts_;
+  static constexpr std::size_t kBodyPart = 1 << 20;
+  std::vector<std::string> parts_;  // the body's, then with the header in front
   std::size_t part_ = 0;
   std::size_t partOffset_ = 0;
 };
@@ -908,6 +1026,15 @@ class Writer::Impl {
 Writer::Writer() : impl_(std::make_unique<Impl>()) {}
 Writer::~Writer() = default;
 void Writer::text(std::string_view utf8, const CharFormat& format) { impl_->text(utf8, format); }
+void Writer::text(std::u16string_view utf16, const CharFormat& format) { impl_->text(utf16, format); }
+Writer::FormatNumber Writer::formatNumber(const CharFormat& format) { return FormatNumber(impl_->formatNumber(format)); }
+void Writer::text(std::u16string_view utf16, FormatNumber format) {
+  if (impl_->known(format.value)) impl_->text(utf16, format.value);
+}
+void Writer::lineBreak(FormatNumber format) { impl_->lineBreak(format.value); }
+void Writer::paragraphEnd(const ParagraphFormat& paragraph, FormatNumber mark) {
+  impl_->paragraphEnd(paragraph, mark.value);
+}
 void Writer::lineBreak(const CharFormat& format) { impl_->lineBreak(format); }
 void Writer::defaultFont(const Font& font) { impl_->defaultFont(font); }
 void Writer::styleSheet(const std::vector<Style>& styles) { impl_->styleSheet(styles); }

@@ -25,6 +25,19 @@ class Writer final : public Sink {
   Writer& operator=(const Writer&) = delete;
 
   void text(std::string_view utf8, const CharFormat& format) override;
+  // The same for text held as UTF-16, with the same result as for its UTF-8 (a lone surrogate is a '?').
+  void text(std::u16string_view utf16, const CharFormat& format);
+  // A number that stands for `format` in the calls below, which write the same as those taking the format.
+  // Text in many runs of a few formats is written faster so: the words from one format to another are made
+  // once. A call with a number that formatNumber did not give does nothing.
+  struct FormatNumber {
+    explicit FormatNumber(int number) : value(number) {}
+    int value;
+  };
+  FormatNumber formatNumber(const CharFormat& format);
+  void text(std::u16string_view utf16, FormatNumber format);
+  void lineBreak(FormatNumber format);
+  void paragraphEnd(const ParagraphFormat& paragraph, FormatNumber mark);
   void lineBreak(const CharFormat& format) override;
   void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) override;
   void cellEnd(const ParagraphFormat& paragraph) override;

@@ -10,7 +10,10 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
   key           CPU per typed character, 40 typed 50 ms apart at the end (one-line file: 5 at the start) once
                 the document is open and quiet, the process's idle rate taken off
   Ctrl+End      the key to quiet, in the one-line file (its one paragraph laid out to its end)
-  save          Ctrl+S (ours: Save As over the file, answered Yes) to quiet, after one typed character
+  save          Ctrl+S of the opened document, after one typed character at its end, to quiet with the file
+                written (ours: its new file in place of the old one; peers: its time of change moved), each
+                program on a copy of its own
+  ONLY          ONLY=save runs the 10 MB plain text's open and save alone, for all three programs
   refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
                 error box on screen
   paste         Ctrl+V of text that xclip holds, to quiet
@@ -101,7 +104,20 @@ def ctrl_end(desktop, pid, label, name, results):
     record(results, label + " Ctrl+End → idle, ms", name, took * 1000 if took is not None else None)
 
 
+def replaced(path, before):
+    """Whether the file at `path` is another file than `before` (a stat result) or was changed since."""
+    try:
+        now = os.stat(path)
+    except FileNotFoundError:  # between the old name going and the new one coming
+        return False
+    return (now.st_ino, now.st_mtime_ns) != (before.st_ino, before.st_mtime_ns)
+
+
 def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end=False, count=40):
+    if save:  # the save writes over what it opened
+        copy = path + ".quillapp"
+        os.system("cp '%s' '%s'" % (path, copy))
+        path = copy
     p = start_ours(desktop, quillapp)
     start, cpu = dialog_open(desktop, p, path)
     took = quiet_or_limit(p.pid(), start)
@@ -116,12 +132,11 @@ def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end
     if save and took is not None:
         desktop.run(["xdotool", "key", "ctrl+End"])
         desktop.type("x")
-        desktop.key("alt+Cyrillic_ef", "Cyrillic_ka")
-        desktop.wait_active_titled("Save As")
-        desktop.key("ctrl+a")
-        desktop.type(path + ".saved")
+        until_quiet(p.pid(), time.monotonic())
+        before = os.stat(path)
         start = time.monotonic()
-        desktop.run(["xdotool", "key", "Return"])
+        desktop.run(["xdotool", "key", "ctrl+s"])
+        wait_for(lambda: replaced(path, before), "our save", timeout=60, interval=0.005)
         record(results, label + " save, ms", "quillapp", until_quiet(p.pid(), start) * 1000)
     p.stop()
 
@@ -151,10 +166,11 @@ def peer_open(desktop, program, path, label, results, save=False, keys=None, end
             program.focus()
             desktop.run(["xdotool", "key", "ctrl+End"])
             desktop.type("x")
-            mtime = os.stat(copy).st_mtime_ns
+            until_quiet(program.pid(), time.monotonic())
+            before = os.stat(copy)
             start = time.monotonic()
             desktop.run(["xdotool", "key", "ctrl+s"])
-            wait_for(lambda: os.stat(copy).st_mtime_ns != mtime, program.name + " to save", timeout=60)
+            wait_for(lambda: replaced(copy, before), program.name + " to save", timeout=60, interval=0.005)
             record(results, label + " save, ms", program.name, until_quiet(program.pid(), start) * 1000)
         except Exception as error:  # a peer that asks something on saving gives no sample
             print("left out:", error, file=sys.stderr)
@@ -221,6 +237,8 @@ def main():
             for program in peers:
                 peer_open(desktop, program, paths["ten.txt"], "10 MB plain text", results, save=True,
                           keys="ctrl+End")
+            if os.environ.get("ONLY") == "save":
+                continue
             our_open(desktop, quillapp, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home",
                      end=True, count=5)
             for program in peers:

@@ -93,7 +93,21 @@ void BM_StreamInPlainText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
 }
 
+// Saving a plain text of short lines (10 MB of lines of 97 characters, a third Cyrillic): a paragraph each.
+void BM_StreamOutShortLines(benchmark::State& state) {
+  const QString line = QStringLiteral(
+      "Съешь же ещё этих мягких французских булок, да выпей чаю. The quick brown fox jumps. 0123456789\n");
+  QByteArray text;
+  while (text.size() < 10 * 1024 * 1024) text += line.toUtf8();
+  QTextEdit edit;
+  streamIn(edit, TStreamFormat::PlainText, text);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = streamOut(*edit.document());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 BENCHMARK(BM_StreamIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StreamOutShortLines)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamInOwnRtfOfPlainText)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamInPlainText)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -511,6 +511,78 @@ void checkRoundTrip(const RecordingSink& document) {
   QCOMPARE(write(back), first);
 }
 
+// How writeUtf16 names the formats: each distinct one by one number, every call by a number of its own, or
+// every other call by the format itself.
+enum class Numbering { Once, EachCall, Mixed };
+
+// `document` written through the writer's UTF-16 calls, with the formats by number.
+std::string writeUtf16(const RecordingSink& document, Numbering numbering) {
+  using Kind = RecordingSink::Kind;
+  rtf::Writer writer;
+  std::vector<std::pair<CharFormat, rtf::Writer::FormatNumber>> numbers;
+  auto number = [&](const CharFormat& format) {
+    if (numbering == Numbering::Once)
+      for (const auto& [known, n] : numbers)
+        if (known == format) return n;
+    const rtf::Writer::FormatNumber n = writer.formatNumber(format);
+    numbers.emplace_back(format, n);
+    return n;
+  };
+  bool byFormat = false;
+  for (const RecordingSink::Event& e : document.events) {
+    byFormat = numbering == Numbering::Mixed && !byFormat;
+    const std::u16string text = QString::fromStdString(e.data).toStdU16String();
+    if (e.kind == Kind::Text && byFormat) {
+      writer.text(std::u16string_view(text), e.chars);
+    } else if (e.kind == Kind::Text) {
+      writer.text(text, number(e.chars));
+    } else if (e.kind == Kind::LineBreak && !byFormat) {
+      writer.lineBreak(number(e.chars));
+    } else if (e.kind == Kind::ParagraphEnd && !byFormat) {
+      writer.paragraphEnd(e.paragraph, number(e.chars));
+    } else {
+      RecordingSink one;
+      one.events = {e};
+      one.replay(writer);
+    }
+  }
+  return rtf::writeAll(writer);
+}
+
+// Text whose lines break at the soft and hard lengths in every way: plain text ending just before, at and
+// after them, a space there, Cyrillic and other escapes across them, kept RTF right after text that ends a line.
+RecordingSink lineBreakingDocument() {
+  RecordingSink doc;
+  CharFormat western;
+  western.fontFamily = "Arial";
+  western.fontTraits.charset = 0;
+  for (const int n : {1, 78, 79, 80, 81, 158, 159, 160, 161, 239, 240, 241, 400}) {
+    for (const CharFormat& format : {CharFormat{}, bold(), western}) {
+      const std::string plain(static_cast<std::size_t>(n), 'a');
+      doc.text(plain, format);
+      doc.kept(rtf::KeptPlace::Inline, "{\\*\\kept}");
+      doc.text(plain + " b " + plain + "  c", format);
+      doc.lineBreak(format);
+      std::string cyrillic;
+      for (int i = 0; i < n; ++i) cyrillic += i % 7 == 6 ? " " : i % 2 ? "ж" : "Ё€";
+      doc.text(cyrillic, format);
+      doc.text(plain, bold());
+      doc.paragraphEnd({}, format);
+    }
+  }
+  // A field's end follows its text on the same line: text that ends at every column up to past the hard length.
+  for (std::size_t n = 60; n <= 200; ++n) {
+    doc.fieldStart("{\\*\\fldinst PAGE}", "PAGE");
+    doc.text(std::string(n, 'f'), {});
+    doc.fieldEnd();
+    doc.paragraphEnd({}, {});
+  }
+  // A character of two UTF-16 units where the writer takes the text in pieces of 4096 units.
+  doc.text(std::string(4095, 'x') + "\xf0\x9f\x98\x80" + std::string(5000, 'y') + "\xf0\x9f\x98\x80", {});
+  doc.paragraphEnd({}, {});
+  return doc;
+}
+
 }  // namespace
 
 class WriterTest : public QObject {
@@ -753,6 +825,86 @@ class WriterTest : public QObject {
       for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i) QCOMPARE(got[i], want[i]);
     }
     QCOMPARE(write(back), first);
+  }
+
+  // Text given as UTF-16, and formats given by number, are written exactly as UTF-8 text with its formats.
+  void utf16AndNumberedFormatsWriteTheSame_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("numbering");
+    const std::pair<const char*, Numbering> numberings[] = {
+        {"numbered once", Numbering::Once}, {"numbered each call", Numbering::EachCall}, {"mixed", Numbering::Mixed}};
+    for (const auto& [name, numbering] : numberings) {
+      for (const Sample& sample : samples())
+        QTest::addRow("%s, %s", sample.name, name) << QString(sample.name) << static_cast<int>(numbering);
+      QTest::addRow("line breaking, %s", name) << QString("line breaking") << static_cast<int>(numbering);
+      QTest::addRow("random documents, %s", name) << QString("random") << static_cast<int>(numbering);
+    }
+  }
+  void utf16AndNumberedFormatsWriteTheSame() {
+    QFETCH(QString, document);
+    QFETCH(int, numbering);
+    std::vector<RecordingSink> documents;
+    if (document == "line breaking") {
+      documents.push_back(lineBreakingDocument());
+    } else if (document == "random") {
+      for (unsigned seed = 1; seed <= 100; ++seed) documents.push_back(randomDocument(seed));
+    } else {
+      for (const Sample& sample : samples())
+        if (document == sample.name) sample.build(documents.emplace_back());
+    }
+    QVERIFY(!documents.empty());
+    for (const RecordingSink& doc : documents) {
+      const std::string utf8 = write(doc);
+      const std::string utf16 = writeUtf16(doc, static_cast<Numbering>(numbering));
+      if (utf16 != utf8) {
+        std::size_t at = 0;
+        while (at < utf8.size() && at < utf16.size() && utf8[at] == utf16[at]) ++at;
+        QFAIL(qPrintable(QString("differs at byte %1: \"%2\" for \"%3\"")
+                             .arg(at)
+                             .arg(QString::fromStdString(utf16.substr(at > 40 ? at - 40 : 0, 80)))
+                             .arg(QString::fromStdString(utf8.substr(at > 40 ? at - 40 : 0, 80)))));
+      }
+    }
+  }
+
+  // Lines break at a space from column 80 on, and anywhere at 160; the line of the paragraph's first words is
+  // the \\pard line, which a long first line leaves.
+  void textBreaksIntoLines_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray a85(85, 'a'), a160(160, 'a'), ya40 = QByteArray("я").repeated(40);
+    QTest::newRow("at a space past 80") << a85 + " b" << true << "\\pard " + a85 + "\r\n b\\par\r\n}";
+    QTest::newRow("at 160 without a space") << a160 + "aaaaaaaaaa" << true
+                                            << "\\pard \r\n" + a160 + "\r\naaaaaaaaaa\\par\r\n}";
+    QTest::newRow("plain text ending at 160 ends its line") << a160 << false << "\\pard " + a160 + "\r\n\r\n}";
+    QTest::newRow("escapes") << ya40 + "я" << true
+                             << "\\pard \r\n" + QByteArray("\\'ff").repeated(40) + "\r\n\\'ff\\par\r\n}";
+  }
+  void textBreaksIntoLines() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ended);
+    QFETCH(QByteArray, body);
+    for (const bool utf16 : {false, true}) {
+      rtf::Writer writer;
+      if (utf16) writer.text(QString::fromUtf8(text).toStdU16String(), CharFormat{});
+      else writer.text(text.toStdString(), CharFormat{});
+      if (ended) writer.paragraphEnd({}, {});
+      const std::string out = rtf::writeAll(writer);
+      QVERIFY2(out.ends_with("{\\colortbl;}\r\n" + body.toStdString()), out.c_str());
+    }
+  }
+
+  // A surrogate without its other half is no character: the UTF-8 of such text has '?' for it.
+  void loneSurrogatesAreWrittenAsTheirUtf8() {
+    const std::u16string lone = {0xD800, 'a', 0xDC00, 0xDBFF, 0xDBFF, 0xDC00, 'b', 0xD83D};
+    rtf::Writer byUnits;
+    byUnits.text(std::u16string_view(lone), CharFormat{});
+    rtf::Writer byBytes;
+    byBytes.text(std::string_view("?a??\xf4\x8f\xb0\x80" "b?"), CharFormat{});
+    const std::string out = rtf::writeAll(byUnits);
+    QCOMPARE(out, rtf::writeAll(byBytes));
+    QVERIFY2(out.find("?a??\\u-9217?\\u-9216?b?") != std::string::npos, out.c_str());
   }
 
   void randomRoundTrips() {
