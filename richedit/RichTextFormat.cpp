@@ -271,11 +271,11 @@ rtf::Revision revisionOf(const QVariant& kept) {
   if (v.size() != 8) return r;
   r.inserted = v[0].toBool();
   r.deleted = v[1].toBool();
-  r.author = v[2].toInt();
+  r.author = static_cast<std::int16_t>(v[2].toInt());
   r.date = v[3].toInt();
-  r.deletionAuthor = v[4].toInt();
+  r.deletionAuthor = static_cast<std::int16_t>(v[4].toInt());
   r.deletionDate = v[5].toInt();
-  r.formatAuthor = v[6].toInt();
+  r.formatAuthor = static_cast<std::int16_t>(v[6].toInt());
   r.formatDate = v[7].toInt();
   return r;
 }

@@ -61,8 +61,9 @@ enum class Underline : std::uint8_t {
 // \revdttmdelN), its formatting changed (\crauthN, \crdateN). Authors index \revtbl, whose group is kept as it
 // came; dates are as the file packs them.
 struct Revision {
+  std::int32_t date = 0, deletionDate = 0, formatDate = 0;
+  std::int16_t author = 0, deletionAuthor = 0, formatAuthor = 0;
   bool inserted = false, deleted = false;
-  int author = 0, date = 0, deletionAuthor = 0, deletionDate = 0, formatAuthor = 0, formatDate = 0;
   bool operator==(const Revision&) const = default;
 };
 
@@ -79,7 +80,6 @@ struct CharAttributes {
   int scaleXPercent = 100;      // \charscalexN
   bool hidden = false;          // \v: kept in the document and the file, never shown
   int characterStyle = 0;       // \csN, a character style of the style sheet; 0 for none
-  Revision revision;
   bool operator==(const CharAttributes&) const = default;
 };
 
@@ -90,6 +90,7 @@ struct CharFormat : CharAttributes {
   std::optional<Color> color;       // \cfN; empty means automatic
   std::optional<Color> background;  // \highlightN; empty means none
   std::optional<Color> shading;     // \cbN, \chcbpatN; empty means none
+  Revision revision;
   bool operator==(const CharFormat&) const = default;
 };
 

@@ -43,14 +43,6 @@ bool FormatWords::applyCharacter(CharAttributes& f, Action action, int value, bo
     case Action::Hidden: f.hidden = on; return true;
     // The style's formatting comes in words of its own after it, as writers repeat it.
     case Action::CharacterStyle: f.characterStyle = std::max(value, 0); return true;
-    case Action::Inserted: f.revision.inserted = on; return true;
-    case Action::Deleted: f.revision.deleted = on; return true;
-    case Action::RevisionAuthor: f.revision.author = value; return true;
-    case Action::RevisionDate: f.revision.date = value; return true;
-    case Action::DeletionAuthor: f.revision.deletionAuthor = value; return true;
-    case Action::DeletionDate: f.revision.deletionDate = value; return true;
-    case Action::FormatAuthor: f.revision.formatAuthor = value; return true;
-    case Action::FormatDate: f.revision.formatDate = value; return true;
     case Action::ScaleX: f.scaleXPercent = value > 0 ? std::min(value, 1000) : 100; return true;
     default: return false;
   }

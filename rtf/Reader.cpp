@@ -18,6 +18,7 @@
 #include "rtf/NoteReader.h"
 #include "rtf/ParagraphNumbering.h"
 #include "rtf/PictureData.h"
+#include "rtf/RevisionTable.h"
 #include "rtf/StyleSheet.h"
 #include "rtf/TableRow.h"
 #include "rtf/Tokenizer.h"
@@ -62,6 +63,7 @@ enum class Destination {
 struct CharState {
   int font = -1;  // -1: the document's default font
   int color = -1, background = -1, shading = -1;
+  int revision = 0;  // in the reader's RevisionTable; 0 for none
   CharAttributes direct;
   bool operator==(const CharState&) const = default;
 };
@@ -457,6 +459,14 @@ class Reader::Impl final : public TokenHandler {
       case Action::Color: chars.color = value; break;
       case Action::Background: chars.background = value; break;
       case Action::Shading: chars.shading = value; break;
+      case Action::Inserted:
+      case Action::Deleted:
+      case Action::RevisionAuthor:
+      case Action::RevisionDate:
+      case Action::DeletionAuthor:
+      case Action::DeletionDate:
+      case Action::FormatAuthor:
+      case Action::FormatDate: chars.revision = revisions_.apply(chars.revision, action, value, on); break;
       default: return false;
     }
     formatChecked_ = false;
@@ -954,6 +964,7 @@ class Reader::Impl final : public TokenHandler {
     f.color = colors_.color(chars.color);
     f.background = colors_.color(chars.background);
     f.shading = colors_.color(chars.shading);
+    if (chars.revision != 0) f.revision = revisions_.revision(chars.revision);
     return f;
   }
 
@@ -1390,6 +1401,7 @@ class Reader::Impl final : public TokenHandler {
   bool paragraphOpen_ = false;
   // Large and seldom used: after the members the text's path uses.
   ParagraphNumbering numbering_;
+  RevisionTable revisions_;
 };
 
 Reader::Reader(Sink& sink) : impl_(std::make_unique<Impl>(sink)) {}
