@@ -21,6 +21,7 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
 Usage: bench/e2e/big.py <skripta> [output.md]"""
 
 import os
+import shutil
 import statistics
 import sys
 import time
@@ -142,6 +143,8 @@ def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end
 
 
 def peer_open(desktop, program, path, label, results, save=False, keys=None, end=False, count=40):
+    # A fresh home each time: Mousepad, ended with unsaved changes, offers them back at its next start.
+    shutil.rmtree(os.path.join(desktop.work, "home-" + program.name), ignore_errors=True)
     empty = program.start()
     base_time, base_cpu = until_quiet(empty.pid(), empty.t0), None
     base_cpu = cpu_ticks(empty.pid())
