@@ -45,7 +45,11 @@ int TRichEdit::SelLength() const {
   return cursor.selectionEnd() - cursor.selectionStart();
 }
 
-void TRichEdit::CutToClipboard() { Editor().cut(); }
+void TRichEdit::CutToClipboard() {
+  Editor().cut();
+  // The caret stays where the selection began, which may lie far above what the view showed.
+  Editor().ensureCursorVisible();
+}
 
 void TRichEdit::CopyToClipboard() { Editor().copy(); }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
@@ -129,6 +130,26 @@ class CommandStateTest : public QObject {
     SelectNone();
     Application->Idle();
     QVERIFY(!ButtonEnabled(c));
+  }
+
+  // A cut that takes away many lines above the view's end leaves the caret where the selection began; the
+  // view comes to it, as it does after typing, instead of showing text far below it.
+  void theCaretStaysInViewAfterALongCut() {
+    auto* edit = static_cast<QTextEdit*>(Editor());
+    QString text;
+    for (int line = 1; line <= 3000; ++line) text += QString("строка %1\n").arg(line);
+    edit->setPlainText(text);
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(edit->document()->findBlockByNumber(7).position());
+    cursor.setPosition(edit->document()->findBlockByNumber(2000).position(), QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    edit->ensureCursorVisible();
+    Application->Idle();
+    QVERIFY(edit->viewport()->rect().contains(edit->cursorRect()));
+    QTest::keyClick(Editor(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(edit->textCursor().block().text(), QString("строка 2001"));
+    QVERIFY2(edit->viewport()->rect().contains(edit->cursorRect()),
+             qPrintable(QString("caret at y %1, view %2 high").arg(edit->cursorRect().y()).arg(edit->viewport()->height())));
   }
 
   void pasteFollowsTheClipboardsPlainText_data() {
