@@ -431,7 +431,7 @@ class Writer::Impl {
     if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
       lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
     paragraph_ += "{\\fldrslt ";
-    fields_.push_back({current_, paragraphs_});
+    fields_.push_back({current_, cyrillicFont_, paragraphs_});
   }
 
   void keptPicture(std::string_view rtf) {
@@ -448,6 +448,7 @@ class Writer::Impl {
     paragraph_ += "}}";
     // The groups' end takes back the formatting inside them, a paragraph's too.
     current_ = fields_.back().format;
+    cyrillicFont_ = fields_.back().cyrillicFont;
     currentNumber_ = -1;
     if (fields_.back().paragraph != paragraphs_) repeatPrefix_ = true;
     fields_.pop_back();
@@ -511,6 +512,7 @@ class Writer::Impl {
     putToken("{");
     revisionOpen_ = true;
     outsideRevision_ = current_;
+    cyrillicOutsideRevision_ = cyrillicFont_;
     revisionFields_ = fields_.size();
     std::string words;
     appendRevisionWords(words, current_.revision, revision);
@@ -524,6 +526,7 @@ class Writer::Impl {
     if (!revisionOpen_ || revisionFields_ != fields_.size()) return;
     paragraph_ += '}';
     current_ = outsideRevision_;
+    cyrillicFont_ = cyrillicOutsideRevision_;
     currentNumber_ = -1;
     revisionOpen_ = false;
   }
@@ -1007,11 +1010,13 @@ class Writer::Impl {
   std::string beforeParagraph_;
   struct OpenField {
     CharFormat format;  // the format outside the field's groups
+    bool cyrillicFont = true;  // and whether its font's \'xx are Windows-1251
     std::size_t paragraph = 0;
   };
   std::vector<OpenField> fields_;
   bool revisionOpen_ = false;
   CharFormat outsideRevision_;     // the format outside the open tracked change's group
+  bool cyrillicOutsideRevision_ = true;
   std::size_t revisionFields_ = 0;  // the fields open where it opened
   std::size_t paragraphs_ = 0;
   std::map<int, std::array<int, 9>> listCounters_;  // per list, each level's next number plus one

@@ -105,6 +105,23 @@ const std::vector<Sample>& samples() {
          s.text(" shown", {});
          s.paragraphEnd({}, hidden);
        }},
+      // The groups' end takes the font back: text after them is escaped for its own font's code page again.
+      {"Cyrillic after a field and a tracked change in a font of another code page",
+       [](rtf::Sink& s) {
+         CharFormat cyrillicFont;
+         cyrillicFont.fontFamily = "Times New Roman";
+         cyrillicFont.fontTraits = {rtf::FontFamily::Roman, 204, -1, {}, {}};
+         CharFormat inserted = cyrillicFont;
+         inserted.revision.inserted = true;
+         inserted.revision.author = 1;
+         s.fieldStart("{\\*\\fldinst PAGE}", "PAGE");
+         s.text("поле", cyrillicFont);
+         s.fieldEnd();
+         s.text("после поля", {});
+         s.text("вставка", inserted);
+         s.text("после правки", {});
+         s.paragraphEnd({}, {});
+       }},
       {"foot- and endnotes, with the next number and with a mark of their own",
        [](rtf::Sink& s) {
          CharFormat raised;
