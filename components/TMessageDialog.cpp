@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "components/ButtonMnemonics.h"
 #include "components/ComponentStrings.h"
 #include "components/ExecModal.h"
 #include "components/FormWindow.h"
@@ -57,6 +58,7 @@ QLabel* TextLabel(const std::string& text, const QScreen* screen) {
 
 QLayout* ButtonRow(QDialog& dialog, std::initializer_list<TMsgDlgBtn> buttons) {
   auto* row = new QHBoxLayout;
+  auto* mnemonics = new ButtonMnemonics(&dialog);
   row->addStretch();
   bool first = true;
   for (TMsgDlgBtn button : buttons) {
@@ -69,6 +71,7 @@ QLayout* ButtonRow(QDialog& dialog, std::initializer_list<TMsgDlgBtn> buttons) {
     }
     first = false;
     QObject::connect(push, &QPushButton::clicked, &dialog, [&dialog, result = kind.result] { dialog.done(result); });
+    mnemonics->Watch(*push);
     row->addWidget(push);
   }
   row->addStretch();

@@ -106,6 +106,10 @@ class MessageDialogTest : public QObject {
     QTest::newRow("Esc") << "key Esc" << mrCancel;
     QTest::newRow("Alt+N") << "key Alt+N" << mrNo;
     QTest::newRow("Alt+Y") << "key Alt+Y" << mrYes;
+    // With the focus on a button, as in every message box of the desktop the program was made for, the letter
+    // alone answers: a person who presses N and types on must not confirm with the next space.
+    QTest::newRow("N") << "key N" << mrNo;
+    QTest::newRow("Y") << "key Y" << mrYes;
     QTest::newRow("close box") << "close" << mrCancel;
   }
   void answers() {
