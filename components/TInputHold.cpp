@@ -9,7 +9,8 @@ TInputHold::Scope::Scope() { Begin(); }
 
 TInputHold::Scope::~Scope() { End(); }
 
-TInputHold::TInputHold() : QObject(qApp) {}
+// The application object may be a plain core one (a timer's tick in a program without windows): reached as such.
+TInputHold::TInputHold() : QObject(QCoreApplication::instance()) {}
 
 TInputHold& TInputHold::Instance() {
   // Owned by the application object, so it goes with it; a later application gets one of its own.
@@ -97,13 +98,13 @@ QObject* TInputHold::Target(const HeldEvent& held) {
 void TInputHold::Watch() {
   if (watching_) return;
   // In front of the key routing, which was installed when the application started.
-  qApp->installEventFilter(this);
+  QCoreApplication::instance()->installEventFilter(this);
   watching_ = true;
 }
 
 void TInputHold::Settle() {
   if (!watching_ || Holding() || !held_.empty()) return;
-  qApp->removeEventFilter(this);
+  QCoreApplication::instance()->removeEventFilter(this);
   watching_ = false;
 }
 
