@@ -8,9 +8,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
-namespace {
-
-QImage resourceImage(const QTextImageFormat& format, const QTextDocument& document) {
+QImage DocumentImage::image(const QTextImageFormat& format, const QTextDocument& document) {
   const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
   switch (resource.typeId()) {
     case QMetaType::QImage: return resource.value<QImage>();
@@ -19,8 +17,6 @@ QImage resourceImage(const QTextImageFormat& format, const QTextDocument& docume
     default: return {};
   }
 }
-
-}  // namespace
 
 QTextImageFormat DocumentImage::format(const QString& name, rtf::PictureFormat format, const QByteArray& bytes) {
   QTextImageFormat out;
@@ -59,7 +55,7 @@ std::optional<DocumentImage::Picture> DocumentImage::picture(const QTextImageFor
     const auto kind = static_cast<rtf::PictureFormat>(format.intProperty(kFormatProperty));
     return Picture{kind, format.property(kBytesProperty).toByteArray()};
   }
-  const QImage image = resourceImage(format, document);
+  const QImage image = DocumentImage::image(format, document);
   if (image.isNull()) return std::nullopt;
   Picture out;
   QBuffer buffer(&out.bytes);

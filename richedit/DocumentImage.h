@@ -21,6 +21,8 @@ class DocumentImage {
   // The file the picture was read from; for a picture that came otherwise (pasted, inserted), its resource
   // encoded as PNG; nothing when the resource cannot be had.
   static std::optional<Picture> picture(const QTextImageFormat& format, const QTextDocument& document);
+  // The image the picture's resource holds, whichever way the document keeps it; a null image when it has none.
+  static QImage image(const QTextImageFormat& format, const QTextDocument& document);
 
   // A picture or object kept as the RTF it came in, written back as it is.
   static void setKeptRtf(QTextImageFormat& format, const QByteArray& rtf);

@@ -2,25 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
 #include <QTextDocument>
 #include <QTextImageFormat>
-#include <QUrl>
 #include <cmath>
 
-namespace {
-
-QImage image(QTextDocument& document, const QTextImageFormat& format) {
-  const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
-  switch (resource.typeId()) {
-    case QMetaType::QImage: return resource.value<QImage>();
-    case QMetaType::QPixmap: return resource.value<QPixmap>().toImage();
-    case QMetaType::QByteArray: return QImage::fromData(resource.toByteArray());
-    default: return {};
-  }
-}
-
-}  // namespace
+#include "richedit/DocumentImage.h"
 
 QSizeF ImageObjectHandler::intrinsicSize(QTextDocument* document, int, const QTextFormat& format) {
   const QTextImageFormat picture = format.toImageFormat();
@@ -28,7 +14,7 @@ QSizeF ImageObjectHandler::intrinsicSize(QTextDocument* document, int, const QTe
   const bool hasHeight = picture.hasProperty(QTextFormat::ImageHeight);
   QSizeF size(std::round(picture.width()), std::round(picture.height()));
   if (hasWidth && hasHeight) return size;
-  const QImage source = image(*document, picture);
+  const QImage source = DocumentImage::image(picture, *document);
   if (source.isNull()) return hasWidth || hasHeight ? size : QSizeF(16, 16);
   const QSizeF own = QSizeF(source.size()) / source.devicePixelRatio();
   if (!hasWidth && !hasHeight) return own;
@@ -39,6 +25,6 @@ QSizeF ImageObjectHandler::intrinsicSize(QTextDocument* document, int, const QTe
 
 void ImageObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
                                     const QTextFormat& format) {
-  const QImage source = image(*document, format.toImageFormat());
+  const QImage source = DocumentImage::image(format.toImageFormat(), *document);
   if (!source.isNull()) painter->drawImage(rect, source);
 }
