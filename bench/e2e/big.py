@@ -114,6 +114,19 @@ def replaced(path, before):
     return (now.st_ino, now.st_mtime_ns) != (before.st_ino, before.st_mtime_ns)
 
 
+def save_cost(desktop, pid, path, label, name, results):
+    """Ctrl+S of the open document at `path`, one letter typed at its end first: from the key to the file
+    written and the program quiet."""
+    desktop.run(["xdotool", "key", "ctrl+End"])
+    desktop.type("x")
+    until_quiet(pid, time.monotonic())
+    before = os.stat(path)
+    start = time.monotonic()
+    desktop.run(["xdotool", "key", "ctrl+s"])
+    wait_for(lambda: replaced(path, before), name + " to save", timeout=60, interval=0.005)
+    record(results, label + " save, ms", name, until_quiet(pid, start) * 1000)
+
+
 def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end=False, count=40):
     if save:  # the save writes over what it opened
         copy = path + ".quillapp"
@@ -131,14 +144,7 @@ def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end
     if end and took is not None:
         ctrl_end(desktop, p.pid(), label, "quillapp", results)
     if save and took is not None:
-        desktop.run(["xdotool", "key", "ctrl+End"])
-        desktop.type("x")
-        until_quiet(p.pid(), time.monotonic())
-        before = os.stat(path)
-        start = time.monotonic()
-        desktop.run(["xdotool", "key", "ctrl+s"])
-        wait_for(lambda: replaced(path, before), "our save", timeout=60, interval=0.005)
-        record(results, label + " save, ms", "quillapp", until_quiet(p.pid(), start) * 1000)
+        save_cost(desktop, p.pid(), path, label, "quillapp", results)
     p.stop()
 
 
@@ -167,14 +173,7 @@ def peer_open(desktop, program, path, label, results, save=False, keys=None, end
     if save and took is not None:
         try:
             program.focus()
-            desktop.run(["xdotool", "key", "ctrl+End"])
-            desktop.type("x")
-            until_quiet(program.pid(), time.monotonic())
-            before = os.stat(copy)
-            start = time.monotonic()
-            desktop.run(["xdotool", "key", "ctrl+s"])
-            wait_for(lambda: replaced(copy, before), program.name + " to save", timeout=60, interval=0.005)
-            record(results, label + " save, ms", program.name, until_quiet(program.pid(), start) * 1000)
+            save_cost(desktop, program.pid(), copy, label, program.name, results)
         except Exception as error:  # a peer that asks something on saving gives no sample
             print("left out:", error, file=sys.stderr)
     program.stop()
