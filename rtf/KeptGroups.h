@@ -18,7 +18,8 @@ class KeptGroups {
   // Starts keeping the group just opened, at its first word.
   void startGroup(bool star, std::string_view name, bool hasParameter, int parameter);
 
-  // Page and section words are kept from the start and after a \sect, until a paragraph's \pard or text.
+  // Page and section words are kept from the start and after a \sect, until a paragraph's \pard, its text or
+  // the end of a paragraph, cell or row.
   bool collectingWords() const { return collecting_; }
   void word(std::string_view name, bool hasParameter, int parameter);
   void stopWords() { collecting_ = false; }

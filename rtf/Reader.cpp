@@ -873,7 +873,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void endParagraph() {
-    flushKeptWords();
+    endKeptWords();
     dropHighSurrogate();
     flushText();
     const State& state = current();
@@ -903,7 +903,7 @@ class Reader::Impl final : public TokenHandler {
 
   // \cell ends a cell of the outermost table, \nestcell one of the table at the paragraph's depth.
   void endCell(int depth) {
-    flushKeptWords();
+    endKeptWords();
     dropHighSurrogate();
     flushText();
     announceDefaultFont();
@@ -922,7 +922,7 @@ class Reader::Impl final : public TokenHandler {
   }
 
   void endRow(int depth) {
-    flushKeptWords();
+    endKeptWords();
     flushText();
     announceDefaultFont();
     if (const TableRow& row = rowAt(depth); !row.empty()) sink_.rowDefinition(row.format(colors_));
@@ -1148,6 +1148,13 @@ class Reader::Impl final : public TokenHandler {
 
   void flushKeptWords() {
     if (kept_.hasWords()) emitKept(kept_.takeWords());
+  }
+
+  // Page and section words after the end of a paragraph, a cell or a row, with no \sect since, belong to no
+  // section: written back where they came, before the next paragraph's \pard, a second reading would drop them.
+  void endKeptWords() {
+    flushKeptWords();
+    kept_.stopWords();
   }
 
   // --- kept pictures and objects

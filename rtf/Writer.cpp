@@ -333,6 +333,7 @@ class Writer::Impl {
     if (!paragraph_.empty()) {
       row_ += "\r\n\\pard ";
       row_ += paragraph_;
+      rowDepth_ = 0;
       paragraph_.clear();
       lineStart_ = 0;
       firstLineLength_ = std::string::npos;
@@ -349,6 +350,7 @@ class Writer::Impl {
     words += "\\nestrow}{\\nonesttables\\par}";
     row_ += "\r\n";
     row_ += wrapped(words);
+    rowDepth_ = depth;
     cellsAt(depth) = 0;
   }
 
@@ -790,6 +792,7 @@ class Writer::Impl {
     const std::size_t lastLine = prefix.size() - (prefix.rfind('\n') == std::string::npos ? 0 : prefix.rfind('\n') + 1);
     if (lastLine + firstLine > kHardLineLength) out += "\r\n";
     out += paragraph_;
+    (&out == &row_ ? rowDepth_ : bodyDepth_) = paragraph.tableDepth;
     paragraph_.clear();
     lineStart_ = 0;
     firstLineLength_ = std::string::npos;
@@ -805,6 +808,7 @@ class Writer::Impl {
   void openRow() {
     if (rowOpen_) return;
     rowOpen_ = true;
+    rowDepth_ = bodyDepth_ > 1 ? 0 : bodyDepth_;  // after the row's definition, which closeRow puts before it
     cells_.assign(1, 0);
   }
 
@@ -830,10 +834,13 @@ class Writer::Impl {
   }
 
   // Puts the open row's definition and then its cells into the body.
+  // A row's words count for the depth of the paragraph before them: after a nested table's paragraph, a \pard
+  // makes them the outer row's.
   void closeRow() {
-    body_ += "\r\n";
+    body_ += bodyDepth_ > 1 ? "\r\n\\pard" : "\r\n";
     body_ += wrapped(rowDefinitionWords(definitionOrEqual(cellsAt(1))));
     body_ += row_;
+    bodyDepth_ = rowDepth_;
     row_.clear();
     rowOpen_ = false;
     cells_.assign(1, 0);
@@ -1004,6 +1011,7 @@ class Writer::Impl {
   std::size_t firstLineLength_ = std::string::npos;
   std::string row_;  // the open row's cells, which follow its definition
   bool rowOpen_ = false;
+  int bodyDepth_ = 0, rowDepth_ = 0;  // the table depth of the last paragraph words in body_ and in row_
   std::vector<int> cells_ = std::vector<int>(1, 0);  // per depth, from the outermost table
   std::string body_;
   std::string documentKept_;
