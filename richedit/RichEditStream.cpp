@@ -1,5 +1,7 @@
 #include "richedit/RichEditStream.h"
 
+#include <malloc.h>
+
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -11,7 +13,7 @@
 #include "richedit/DocumentSink.h"
 #include "richedit/DocumentWalker.h"
 #include "richedit/OnDemandLayout.h"
-#include "richedit/PlainTextDecoder.h"
+#include "richedit/PlainTextBuilder.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 
@@ -58,6 +60,9 @@ void RichEditStream::StreamIn(QTextEdit& edit, TStreamFormat format, TEditStream
   document->setUndoRedoEnabled(edit.document()->isUndoRedoEnabled());
   document->setModified(false);
   ReplaceDocument(edit, std::move(document));
+  // Reading leaves much freed room in the heap (the replaced document, blocks of text on their way in), which
+  // the allocator keeps unless asked: a document just opened should cost what it holds.
+  ::malloc_trim(0);
 }
 
 bool RichEditStream::readRtf(QTextDocument& document, TEditStream& stream) {
@@ -82,26 +87,17 @@ bool RichEditStream::readRtf(QTextDocument& document, TEditStream& stream) {
 }
 
 bool RichEditStream::readPlain(QTextDocument& document, TEditStream& stream) {
-  std::string bytes;
+  PlainTextBuilder builder(document);
   std::vector<char> buffer(kBlockSize);
+  bool going = true;
   for (;;) {
     std::size_t transferred = 0;
     if (!nextBlock(stream, buffer, transferred)) return false;
     if (transferred == 0) break;
-    bytes.append(buffer.data(), transferred);
+    going = builder.feed(std::string_view(buffer.data(), transferred));
+    if (!going) break;
   }
-  const QString text = PlainTextDecoder::decode(bytes);
-  bytes = std::string();
-  // In pieces, as setPlainText would insert it whole, so that the window can live between them.
-  constexpr qsizetype kPiece = 1 << 20;
-  QTextCursor cursor(&document);
-  cursor.beginEditBlock();
-  bool going = true;
-  for (qsizetype at = 0; going && at < text.size(); at += kPiece) {
-    cursor.insertText(text.sliced(at, std::min(kPiece, text.size() - at)));
-    going = TBusyProgress::Tick();
-  }
-  cursor.endEditBlock();
+  going = going && builder.finish();
   if (!going) stream.Error = esCallbackFailed;  // the user cancelled: the new document is dropped
   return going;
 }

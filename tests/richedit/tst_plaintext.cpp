@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "StreamHelpers.h"
+#include "richedit/PlainTextBuilder.h"
 #include "richedit/PlainTextDecoder.h"
 
 namespace {
@@ -26,6 +27,8 @@ class PlainTextTest : public QObject {
   void lineBreaksAtEveryBlockBoundary_data();
   void lineBreaksAtEveryBlockBoundary();
   void replacesWholeContent();
+  void readsAgainAsWindows1251_data();
+  void readsAgainAsWindows1251();
 };
 
 void PlainTextTest::decodes_data() {
@@ -74,9 +77,12 @@ void PlainTextTest::decodes() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, text);
   QCOMPARE(PlainTextDecoder::decode(std::string_view(bytes.constData(), bytes.size())), text);
-  QTextEdit edit;
-  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, bytes), int(esOk));
-  QCOMPARE(rawText(edit), text);
+  // The control decodes block by block: a character, a break or a mark cut by a block's end is the same.
+  for (const std::size_t block : {1, 2, 3, 5, 4096}) {
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, bytes, block), int(esOk));
+    QCOMPARE(rawText(edit), text);
+  }
 }
 
 void PlainTextTest::readsFiles_data() {
@@ -128,6 +134,32 @@ void PlainTextTest::replacesWholeContent() {
   QCOMPARE(edit.toPlainText(), QString("new"));
   QCOMPARE(edit.document()->blockCount(), 1);
   QVERIFY(edit.document()->begin().begin().fragment().charFormat().fontWeight() < QFont::Bold);
+}
+
+void PlainTextTest::readsAgainAsWindows1251_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QByteArray>("end");
+  // Lines of valid UTF-8 fill more than one piece, which is in the document when the end proves otherwise.
+  QTest::newRow("cyrillic, stray byte") << QByteArray("Привет, мир!\r\n") << QByteArray("\xFF tail \xCF");
+  QTest::newRow("characters the document alters")
+      << QByteArray("a\0b \xEF\xBF\xBD \xE2\x80\xA9 \xEF\xB7\x90 \xEF\xB7\x91 \xE2\x80\xA8 \xF0\x9F\x98\x80 Я\r", 36)
+      << QByteArray("\n\xC0 after a CR");
+  QTest::newRow("sequence cut by the end") << QByteArray("Ёж\n") << QByteArray("\xD0");
+  QTest::newRow("valid to the end") << QByteArray("Ёж\r") << QByteArray("\nend");
+}
+
+// A file that is UTF-8 for more than a piece and then is not: what is already in the document is read again.
+void PlainTextTest::readsAgainAsWindows1251() {
+  QFETCH(QByteArray, line);
+  QFETCH(QByteArray, end);
+  QByteArray bytes;
+  while (bytes.size() < 3 * PlainTextBuilder::kPiece) bytes += line;
+  bytes += end;
+  const QString expected = PlainTextDecoder::decode(std::string_view(bytes.constData(), bytes.size()));
+  QVERIFY(expected.size() > PlainTextBuilder::kPiece);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::PlainText, bytes, 64 * 1024), int(esOk));
+  QCOMPARE(rawText(edit), expected);
 }
 
 QTEST_MAIN(PlainTextTest)
