@@ -23,14 +23,14 @@ namespace {
 
 // Characters with a structural meaning in a Qt document (block, frame and object markers) cannot come as text:
 // a paragraph separator becomes a line break inside the paragraph, the others U+FFFD.
-void neutralizeMarkers(QString& text) {
-  for (QChar& c : text) {
-    switch (c.unicode()) {
-      case QChar::ParagraphSeparator: c = QChar::LineSeparator; break;
+void neutralizeMarkers(QString& text, qsizetype from = 0) {
+  for (QChar* c = text.data() + from, *end = text.data() + text.size(); c != end; ++c) {
+    switch (c->unicode()) {
+      case QChar::ParagraphSeparator: *c = QChar::LineSeparator; break;
       case QChar::ObjectReplacementCharacter:
       case 0xFDD0:  // QTextBeginningOfFrame
       case 0xFDD1:  // QTextEndOfFrame
-        c = QChar::ReplacementCharacter;
+        *c = QChar::ReplacementCharacter;
         break;
       default: break;
     }
@@ -40,9 +40,21 @@ void neutralizeMarkers(QString& text) {
 }  // namespace
 
 void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
-  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  neutralizeMarkers(text);
-  append(text, format);
+  if (format.hidden) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    neutralizeMarkers(text);
+    append(text, format);
+    return;
+  }
+  // Decoded straight on to the paragraph's text: a run costs no string of its own.
+  const QTextCharFormat& qt = qtFormat(format);
+  const qsizetype start = paragraph_.size();
+  paragraph_.resize(start + static_cast<qsizetype>(utf8.size()));  // UTF-16 takes no more units than UTF-8 bytes
+  QChar* end = utf8Decoder_.appendToBuffer(paragraph_.data() + start,
+                                           QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  paragraph_.truncate(end - paragraph_.constData());
+  neutralizeMarkers(paragraph_, start);
+  addRun(start, qt);
 }
 
 void DocumentSink::lineBreak(const rtf::CharFormat& format) { append(QString(QChar::LineSeparator), format); }
@@ -275,44 +287,69 @@ void DocumentSink::append(const QString& text, const rtf::CharFormat& format) {
 }
 
 void DocumentSink::appendRun(const QString& text, const QTextCharFormat& format) {
+  const qsizetype start = paragraph_.size();
+  paragraph_ += text;
+  addRun(start, format);
+}
+
+void DocumentSink::addRun(qsizetype start, const QTextCharFormat& format) {
   ++runCount_;
+  const qsizetype length = paragraph_.size() - start;
   if (!pendingKept_.isEmpty() || !fields_.isEmpty()) {
     QTextCharFormat own = format;
     DocumentFields::apply(own, fields_);
     if (!pendingKept_.isEmpty()) {
       attachKept(own);
-      runs_.push_back({paragraph_.size(), text.size(), own});
+      runs_.push_back({start, length, own});
     } else if (!runs_.empty() && runs_.back().format == own) {
-      runs_.back().length += text.size();
+      runs_.back().length += length;
     } else {
-      runs_.push_back({paragraph_.size(), text.size(), own});
+      runs_.push_back({start, length, own});
     }
-    paragraph_ += text;
     return;
   }
   if (!runs_.empty() && runs_.back().format == format) {
-    runs_.back().length += text.size();
+    runs_.back().length += length;
   } else {
-    runs_.push_back({paragraph_.size(), text.size(), format});
+    runs_.push_back({start, length, format});
   }
-  paragraph_ += text;
 }
 
+namespace {
+
+// Tells most formats apart at the cost of a few integers; equal formats have equal keys.
+std::uint64_t formatKey(const rtf::CharFormat& f) {
+  const auto color = [](const std::optional<rtf::Color>& c) -> std::uint64_t {
+    return c ? (std::uint64_t{1} << 24 | std::uint64_t{c->r} << 16 | std::uint64_t{c->g} << 8 | c->b) : 0;
+  };
+  std::uint64_t key = static_cast<std::uint64_t>(f.sizeHalfPoints) ^ static_cast<std::uint64_t>(f.bold) << 12 ^
+                      static_cast<std::uint64_t>(f.italic) << 13 ^ static_cast<std::uint64_t>(f.strike) << 14 ^
+                      static_cast<std::uint64_t>(f.underline) << 15 ^ static_cast<std::uint64_t>(f.verticalAlign) << 20 ^
+                      static_cast<std::uint64_t>(f.hidden) << 22 ^ static_cast<std::uint64_t>(f.fontFamily.size()) << 23;
+  key ^= color(f.color) << 30 ^ color(f.background) * 0x9E3779B1 ^ color(f.shading) * 0x85EBCA77;
+  if (!f.fontFamily.empty()) key ^= static_cast<std::uint64_t>(static_cast<unsigned char>(f.fontFamily.back())) << 56;
+  return key;
+}
+
+}  // namespace
+
 const QTextCharFormat& DocumentSink::qtFormat(const rtf::CharFormat& format) {
-  if (current_ < formats_.size() && formats_[current_].first == format) return formats_[current_].second;
+  const std::uint64_t key = formatKey(format);
+  if (current_ < formats_.size() && formats_[current_].key == key && formats_[current_].rtf == format)
+    return formats_[current_].qt;
   for (current_ = 0; current_ < formats_.size(); ++current_)
-    if (formats_[current_].first == format) return formats_[current_].second;
+    if (formats_[current_].key == key && formats_[current_].rtf == format) return formats_[current_].qt;
   if (formats_.size() >= kMaxCachedFormats) formats_.clear();
   if (format.fontFamily.empty() && !defaultFont_.name.empty()) {
     rtf::CharFormat shown = format;
     shown.fontFamily = defaultFont_.name;
     shown.fontTraits = defaultFont_.traits;
-    formats_.emplace_back(format, RichTextFormat::toQt(shown));
+    formats_.push_back({key, format, RichTextFormat::toQt(shown)});
   } else {
-    formats_.emplace_back(format, RichTextFormat::toQt(format));
+    formats_.push_back({key, format, RichTextFormat::toQt(format)});
   }
   current_ = formats_.size() - 1;
-  return formats_.back().second;
+  return formats_.back().qt;
 }
 
 const QTextBlockFormat& DocumentSink::qtFormat(const rtf::ParagraphFormat& format) {
@@ -323,7 +360,7 @@ const QTextBlockFormat& DocumentSink::qtFormat(const rtf::ParagraphFormat& forma
 }
 
 QTextCharFormat DocumentSink::currentQtFormat() {
-  return current_ < formats_.size() ? formats_[current_].second : qtFormat(rtf::CharFormat{});
+  return current_ < formats_.size() ? formats_[current_].qt : qtFormat(rtf::CharFormat{});
 }
 
 void DocumentSink::placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark) {
@@ -348,7 +385,7 @@ bool DocumentSink::addToBatch(const QTextBlockFormat& block, const QTextCharForm
   }
   batch_ += paragraph_;
   runs_.clear();
-  paragraph_.clear();
+  paragraph_.resize(0);  // keeps its room for the next paragraph
   return true;
 }
 
@@ -411,9 +448,11 @@ void DocumentSink::startBlock(QTextCursor& cursor, bool& free, const QTextBlockF
 }
 
 void DocumentSink::insertRuns(QTextCursor& cursor) {
-  for (const Run& run : runs_) cursor.insertText(paragraph_.sliced(run.start, run.length), run.format);
+  // Qt copies the text it is given: a view of the paragraph's text needs no copy of its own.
+  for (const Run& run : runs_)
+    cursor.insertText(QString::fromRawData(paragraph_.constData() + run.start, run.length), run.format);
   runs_.clear();
-  paragraph_.clear();
+  paragraph_.resize(0);  // keeps its room for the next paragraph
 }
 
 void DocumentSink::closeTable() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringDecoder>
 #include <QTextCharFormat>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -61,6 +62,8 @@ class DocumentSink final : public rtf::Sink {
 
   void append(const QString& text, const rtf::CharFormat& format);
   void appendRun(const QString& text, const QTextCharFormat& format);
+  // The text from `start` to the paragraph's end is a run in `format`.
+  void addRun(qsizetype start, const QTextCharFormat& format);
   // The Qt format of `format`, converted once: documents use few formats, and the same Qt format object
   // makes Qt's own lookups and comparisons cheap. Valid until the next call.
   const QTextCharFormat& qtFormat(const rtf::CharFormat& format);
@@ -85,9 +88,16 @@ class DocumentSink final : public rtf::Sink {
   bool blockFree_ = true;  // the cursor's block is empty and holds no paragraph yet
 
   QString paragraph_;
+  // As QString::fromUtf8 decodes, a byte order mark at a text's start dropped as it drops it.
+  QStringDecoder utf8Decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
   std::vector<Run> runs_;
   static constexpr std::size_t kMaxCachedFormats = 256;
-  std::vector<std::pair<rtf::CharFormat, QTextCharFormat>> formats_;
+  struct CachedFormat {
+    std::uint64_t key = 0;
+    rtf::CharFormat rtf;
+    QTextCharFormat qt;
+  };
+  std::vector<CachedFormat> formats_;
   std::size_t current_ = 0;  // the format of the latest call of qtFormat
 
   std::pair<rtf::ParagraphFormat, QTextBlockFormat> paragraphFormat_;

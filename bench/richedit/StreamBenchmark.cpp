@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <cstring>
@@ -70,6 +72,50 @@ void BM_StreamOut(benchmark::State& state) {
   state.SetLabel(kInputs[state.range(0)]);
 }
 
+// What Qt alone costs for the formatted input's document: its paragraphs and runs, converted formats and all,
+// inserted again through one cursor as the reading inserts them. Bytes are counted as those of the RTF, so that
+// the rate says how fast the reading could be were the reader and the converter free.
+void BM_QtInsertionOfFormattedRuns(benchmark::State& state) {
+  const QByteArray& bytes = cached("formatted.rtf");
+  QTextEdit read;
+  streamIn(read, TStreamFormat::RichText, bytes);
+  struct Run {
+    QString text;
+    QTextCharFormat format;
+  };
+  struct Paragraph {
+    QTextBlockFormat block;
+    QTextCharFormat mark;
+    std::vector<Run> runs;
+  };
+  std::vector<Paragraph> paragraphs;
+  for (QTextBlock block = read.document()->begin(); block.isValid(); block = block.next()) {
+    Paragraph& paragraph = paragraphs.emplace_back(Paragraph{block.blockFormat(), block.charFormat(), {}});
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      paragraph.runs.push_back({it.fragment().text(), it.fragment().charFormat()});
+  }
+  for (auto _ : state) {
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const Paragraph& paragraph : paragraphs) {
+      if (first) {
+        cursor.setBlockFormat(paragraph.block);
+        cursor.setBlockCharFormat(paragraph.mark);
+        first = false;
+      } else {
+        cursor.insertBlock(paragraph.block, paragraph.mark);
+      }
+      for (const Run& run : paragraph.runs) cursor.insertText(run.text, run.format);
+    }
+    cursor.endEditBlock();
+    if (document.characterCount() != read.document()->characterCount()) qFatal("not the same document");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
+}
+
 // The RTF that this editor writes for a plain-text file: many short paragraphs in one format.
 void BM_StreamInOwnRtfOfPlainText(benchmark::State& state) {
   QTextEdit edit;
@@ -107,6 +153,7 @@ void BM_StreamOutShortLines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StreamIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_QtInsertionOfFormattedRuns)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamOutShortLines)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamInOwnRtfOfPlainText)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -155,6 +155,8 @@ class RichEditStreamTest : public QObject {
   void newDocumentKeepsEditorSettings();
   void eachParagraphKeepsItsFormats_data();
   void eachParagraphKeepsItsFormats();
+  void eachRunKeepsItsTextAndFormat_data();
+  void eachRunKeepsItsTextAndFormat();
   void tableRowsKeepTheirDefinitions();
   void nestedTablesAreTablesInTheirCells_data();
   void mergedCellsShowMerged_data();
@@ -458,6 +460,42 @@ void RichEditStreamTest::eachParagraphKeepsItsFormats() {
                        QString::number(b.charFormat().fontWeight() >= QFont::Bold)}.join('|');
   }
   QCOMPARE(got, blocks);
+}
+
+// Runs are decoded one after another on to their paragraph's text, which is used again for the next paragraph:
+// each fragment must keep exactly its own characters and format, whatever came before it.
+void RichEditStreamTest::eachRunKeepsItsTextAndFormat_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QStringList>("fragments");  // text|bold|italic, paragraphs apart by "/"
+  QTest::newRow("formats change within paragraphs")
+      << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'e0{\\b \\'e1\\u1078?}c{\\i d\\u8233?e\\u-4?}\\par {\\b x}{\\b y}z\\par}")
+      << QStringList{"\u0430|0|0", "\u0431\u0436|1|0", "c|0|0", "d\u2028e\uFFFD|0|1", "/", "xy|1|0", "z|0|0", "/"};
+  QTest::newRow("short paragraphs after long ones")
+      << QByteArray("{\\rtf1 aaaaaaaaaaaaaaaaaaaa{\\b b}\\par c\\par\\par dddddddddddddddddddddddddddddd{\\i e}\\par{\\i f}g\\par}")
+      << QStringList{"aaaaaaaaaaaaaaaaaaaa|0|0", "b|1|0", "/", "c|0|0", "/", "/", "dddddddddddddddddddddddddddddd|0|0",
+                     "e|0|1", "/", "f|0|1", "g|0|0", "/"};
+  QTest::newRow("characters beyond the basic plane")
+      << QByteArray("{\\rtf1 {\\b \\u-10179?\\u-8704?}\\u-10179?\\u-8703?{\\i x}\\par}")
+      << QStringList{"\U0001F600|1|0", "\U0001F601|0|0", "x|0|1", "/"};
+}
+
+void RichEditStreamTest::eachRunKeepsItsTextAndFormat() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QStringList, fragments);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf, block), int(esOk));
+    QStringList got;
+    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        got << QStringList{it.fragment().text(), QString::number(format.fontWeight() >= QFont::Bold),
+                           QString::number(format.fontItalic())}.join('|');
+      }
+      got << "/";
+    }
+    QCOMPARE(got, fragments);
+  }
 }
 
 void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont_data() {
