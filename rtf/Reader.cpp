@@ -76,6 +76,7 @@ struct State {
   Destination destination = Destination::Normal;
   bool listText = false;  // inside \listtext or \pntext
   bool nestedRow = false;  // inside \*\nesttableprops
+  bool continuesItem = false;  // the paragraph continues the numbered item before it (\pnlvlcont), until \pard
   std::size_t fields = 0;  // the fields open here
   std::size_t sharedBy = 0;  // the open groups inside this one that have changed nothing yet
 };
@@ -505,6 +506,7 @@ class Reader::Impl final : public TokenHandler {
         paragraph = styleParagraph(0);
         pendingTab_ = TabStop{};
         state.list = state.listLevel = 0;
+        state.continuesItem = false;
         break;
       case Action::ListNumber: state.list = value; break;
       case Action::ListLevelNumber: state.listLevel = value; break;
@@ -781,11 +783,13 @@ class Reader::Impl final : public TokenHandler {
   }
 
   // A paragraph's {\*\pn ...} makes it a list item, with the group to write back; one that only continues
-  // the item before it, or one in a document whose list table numbers the lists, stays where it was as it came.
+  // the item before it, or one in a document whose list table numbers the lists, stays where it was as it came;
+  // a continuing paragraph leaves its item's list open for the items after it.
   void endNumberingGroup(std::string group) {
     numberingGroup_ = false;
     if (stack_.empty()) return;
     if (numbering_.continued() || !lists_.empty()) {
+      if (numbering_.continued()) ownState().continuesItem = true;
       emitKept(group);
       return;
     }
@@ -881,7 +885,7 @@ class Reader::Impl final : public TokenHandler {
     if (state.list > 0 || state.paragraph.list.group) {
       sink_.paragraphEnd(listParagraph(state), format(state.chars));
     } else {
-      numbering_.paragraphEnd({});
+      if (!state.continuesItem) numbering_.paragraphEnd({});
       sink_.paragraphEnd(state.paragraph, format(state.chars));
     }
     ++sinkCalls_;
@@ -913,7 +917,7 @@ class Reader::Impl final : public TokenHandler {
       paragraph.tableDepth = depth;
       sink_.cellEnd(paragraph);
     } else {
-      numbering_.paragraphEnd({});
+      if (!state.continuesItem) numbering_.paragraphEnd({});
       sink_.cellEnd(state.paragraph);
     }
     ++sinkCalls_;

@@ -380,12 +380,17 @@ class Writer::Impl {
       documentKept_ += rtf;
       return;
     }
-    if (paragraph_.empty()) {
+    // A numbering group is a property of its paragraph: after the \pard that would take it back.
+    if (paragraph_.empty() && !isNumberingGroup(rtf)) {
       beforeParagraph_ += rtf;
       beforeParagraph_ += "\r\n";
       return;
     }
     putGroup(rtf);
+  }
+
+  static bool isNumberingGroup(std::string_view rtf) {
+    return rtf.starts_with("{\\*\\pn") && rtf.size() > 6 && (rtf[6] == '\\' || rtf[6] == ' ');
   }
 
   // A note's mark in a group of its own, with the note: an automatic mark holds the note's group, as word

@@ -94,6 +94,23 @@ class DocumentListsTest : public QObject {
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
 
+  // A paragraph that continues an item is no item of its own; the items after it number on, in the editor and
+  // in the file, where its group stays after the \pard that would otherwise take it back.
+  void aContinuingParagraphKeepsItsListOpen() {
+    const QByteArray numbered = "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li720 ";
+    const QByteArray document = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}}\\pard" + numbered +
+                                "one\\par\\pard{\\*\\pn\\pnlvlcont}\\li720 more\\par\\pard" + numbered + "two\\par}";
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, document), 0);
+    QCOMPARE(labels(*edit.document()), QString("1.|one\n|more\n2.|two"));
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(saved.contains("\\pard\\li720 \r\n{\\*\\pn\\pnlvlcont}more\\par"), saved.constData());
+    QVERIFY2(saved.contains("{\\pntext\\pard\\plain 2.\\tab}"), saved.constData());
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(labels(*edit.document()), QString("1.|one\n|more\n2.|two"));
+    QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
+  }
+
   void deletingAWholeListLeavesNoItem() {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kDocument), 0);

@@ -878,9 +878,12 @@ class ReaderTest : public QObject {
                        "\\pard{\\*\\pn\\pnlvl1}I\\par\\pard{\\*\\pn\\pnlvl2}A\\par"
                        "\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta ]}}b\\par")
         << QStringList({"A.0 nfc1 from1 |.", "A.1 nfc3 from2 |)", "A.1 nfc4 from2 |]"}) << QString("I\nA\nb\n");
-    QTest::newRow("a continuing paragraph is no item and keeps its group in place")
-        << "\\pard" + numbered + "a\\par\\pard{\\*\\pn\\pnlvlcont}more\\par"
-        << QStringList({"A.0 nfc0 from1 |.", "-"}) << QString("a\nmore\n");
+    QTest::newRow("a continuing paragraph is no item, keeps its group in place and its list open")
+        << "\\pard" + numbered + "a\\par\\pard{\\*\\pn\\pnlvlcont}more\\par\\pard" + numbered + "b\\par"
+        << QStringList({"A.0 nfc0 from1 |.", "-", "A.0 nfc0 from1 |."}) << QString("a\nmore\nb\n");
+    QTest::newRow("\\pard takes back a continuation")
+        << "\\pard" + numbered + "a\\par{\\*\\pn\\pnlvlcont}\\pard more\\par\\pard" + numbered + "b\\par"
+        << QStringList({"A.0 nfc0 from1 |.", "-", "B.0 nfc0 from1 |."}) << QString("a\nmore\nb\n");
     QTest::newRow("beside a list table the list table numbers, and the group is kept in place")
         << kLists + "\\pard\\ls1" + numbered + "a\\par" << QStringList({"1.0 nfc0 from1 |"}) << QString("a\n");
   }
