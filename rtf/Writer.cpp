@@ -278,15 +278,14 @@ class Writer::Impl {
 
   void paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
     if (done_) return;
-    // The mark's own tracked change is not written: its group would have to close after the mark.
-    CharFormat plainMark = mark;
-    plainMark.revision = current_.revision;
-    applyFormat(plainMark);
-    closeRevision();
+    // A mark's own tracked change closes its group after the mark, as word processors write it; the group
+    // began after the paragraph's \pard, so its end takes back nothing of the paragraph.
+    applyFormat(mark);
     if (repeatPrefix_) putToken(paragraphPrefix(paragraph));
     // A paragraph mark in superscript or subscript, bare, makes LibreOffice join the next paragraph to this one
     // and drop the raised text; in a group of its own it does not.
     putToken(current_.verticalAlign == VerticalAlign::Baseline ? "\\par" : "{\\par}");
+    closeRevision();
     if (paragraph.tableDepth > 0) openRow();
     finishParagraph(paragraph);
   }
@@ -398,15 +397,18 @@ class Writer::Impl {
   // into the note is what LibreOffice takes for such a mark.
   void note(const Sink::Note& note, const CharFormat& markFormat) {
     if (done_ || note.rtf.empty()) return;
-    // A tracked change's group never crosses the note's; the mark's own change is not written.
+    // A tracked change's group never crosses the note's; the mark's own change is in the mark's group.
     closeRevision();
     CharFormat mark = markFormat;
+    const Revision own = mark.revision;
     mark.revision = current_.revision;
     const CharFormat outside = current_;
     const bool cyrillic = cyrillicFont_;
     breakIfLong(false);
     paragraph_ += '{';
     applyFormat(mark);
+    if (own != current_.revision) putRevisionWords(own);
+    mark.revision = own;
     if (note.mark.empty()) {
       putToken("\\chftn");
       putGroup(note.rtf);
@@ -521,6 +523,10 @@ class Writer::Impl {
     outsideRevision_ = current_;
     cyrillicOutsideRevision_ = cyrillicFont_;
     revisionFields_ = fields_.size();
+    putRevisionWords(revision);
+  }
+
+  [[gnu::cold]] void putRevisionWords(const Revision& revision) {
     std::string words;
     appendRevisionWords(words, current_.revision, revision);
     words += ' ';

@@ -404,7 +404,8 @@ FILES["word95-numbering.rtf"] = (
 
 
 # Tracked changes as Word writes them: the authors' table, insertions and deletions with author and time, a
-# change of formatting, and a paragraph whose text is inserted and deleted again.
+# change of formatting, a paragraph whose text is inserted and deleted again, a paragraph inserted with its mark
+# and a note whose mark is inserted.
 FILES["word-tracked-changes.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n"
     "{\\*\\revtbl {Unknown;}{Anna Petrova;}{Boris;}}\n"
@@ -414,7 +415,10 @@ FILES["word-tracked-changes.rtf"] = (
     "{\\deleted\\strike\\revauthdel1\\revdttmdel7 struck }dog.\\par\n"
     "\\pard\\plain {\\b\\crauth1\\crdate-1845164856 Bold} by a change of format, "
     "{\\revised\\revauth1\\revdttm5\\deleted\\revauthdel2\\revdttmdel6 inserted and deleted}.\\par\n"
-    "\\pard\\plain {\\deleted\\revauthdel1\\revdttmdel9 A whole deleted paragraph.}\\par\n}\n")
+    "\\pard\\plain {\\deleted\\revauthdel1\\revdttmdel9 A whole deleted paragraph.}\\par\n"
+    "\\pard\\plain {\\revised\\revauth2\\revdttm9 An inserted paragraph.\\par}\n"
+    "\\pard\\plain A note{\\revised\\revauth1\\revdttm11{\\super\\chftn}{\\*\\footnote\\pard\\plain {\\super\\chftn} Its text.}} "
+    "inserted.\\par\n}\n")
 
 
 def main():

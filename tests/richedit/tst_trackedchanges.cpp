@@ -61,6 +61,33 @@ class TrackedChangesTest : public QObject {
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
 
+  // A paragraph mark and a note's mark can be changes of their own: inserted or deleted with the text before them
+  // or alone. Each is written inside its change's group, as it came.
+  void marksOfParagraphsAndNotesKeepTheirOwnChanges_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("a paragraph inserted with its mark")
+        << QByteArray("\\pard one{\\revised\\revauth1\\revdttm5  two\\par}\\pard three\\par")
+        << QByteArray("\\pard one{\\revised\\revauth1\\revdttm5  two\\par}\r\n\\pard three\\par");
+    QTest::newRow("a deleted mark alone joins two paragraphs")
+        << QByteArray("\\pard one{\\deleted\\revauthdel2\\revdttmdel6\\par}\\pard two\\par")
+        << QByteArray("\\pard one{\\deleted\\revauthdel2\\revdttmdel6 \\par}\r\n\\pard two\\par");
+    QTest::newRow("a note's mark inserted alone")
+        << QByteArray("\\pard one{\\revised\\revauth2\\revdttm7\\super\\chftn{\\*\\footnote\\pard\\plain note.}} two\\par")
+        << QByteArray("{\\super \\revised\\revauth2\\revdttm7 \\chftn\r\n{\\*\\footnote\\pard\\plain note.}} two\\par");
+  }
+  void marksOfParagraphsAndNotesKeepTheirOwnChanges() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expected);
+    QTextEdit edit;
+    const QByteArray document = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}{\\*\\revtbl {Unknown;}{Anna;}{Boris;}}" + body + "}";
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, document), 0);
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(saved.contains(expected), saved.constData());
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
+  }
+
   // Deleting a deleted run takes it and its mark away; the text around keeps its own.
   void removingADeletionRemovesItsMark() {
     QTextEdit edit;
