@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextList>
 
+#include "rtf/ListTable.h"
+
 Q_DECLARE_METATYPE(rtf::NumberingGroup)
 
 namespace {
@@ -35,9 +37,12 @@ void DocumentLists::add(const QTextBlock& block, const rtf::ListItem& item) {
     return;
   }
   QTextListFormat format;
-  format.setStyle(qtStyle(item.numbering, item.level));
+  const bool numbered = item.numbering >= 0 && item.numbering <= 4;
+  const bool ownLabels = numbered && item.start != 1;
+  format.setStyle(ownLabels ? QTextListFormat::ListStyleUndefined : qtStyle(item.numbering, item.level));
+  if (ownLabels) document_.setProperty(kOwnLabels, true);
   format.setIndent(item.level + 1);
-  format.setNumberSuffix(item.numbering >= 0 && item.numbering <= 4 ? "." : "");
+  format.setNumberSuffix(numbered ? "." : "");
   format.setProperty(kNumberProperty, item.number);
   format.setProperty(kLevelProperty, item.level);
   format.setProperty(kNumberingProperty, item.numbering);
@@ -67,3 +72,17 @@ rtf::ListItem DocumentLists::item(const QTextBlock& block) {
   }
   return item;
 }
+
+QString DocumentLists::ownLabel(const QTextBlock& block) {
+  QTextList* list = block.textList();
+  if (!list) return {};
+  const QTextListFormat format = list->format();
+  if (format.style() != QTextListFormat::ListStyleUndefined || !format.hasProperty(kStartProperty)) return {};
+  const int numbering = format.intProperty(kNumberingProperty);
+  if (numbering < 0 || numbering > 4) return {};
+  std::string number;
+  rtf::ListTable::appendNumber(number, format.intProperty(kStartProperty) + list->itemNumber(block), numbering);
+  return format.numberPrefix() + QString::fromStdString(number) + format.numberSuffix();
+}
+
+bool DocumentLists::hasOwnLabels(const QTextDocument& document) { return document.property(kOwnLabels).toBool(); }

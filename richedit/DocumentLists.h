@@ -19,6 +19,12 @@ class DocumentLists {
   void add(const QTextBlock& block, const rtf::ListItem& item);
   // The list item a block is, number 0 when none.
   static rtf::ListItem item(const QTextBlock& block);
+  // Qt's lists number from 1 only. A list whose numbers start elsewhere shows no label of its own; this is the
+  // label of its item `block`, from the list's start and the item's place in it (empty for other blocks), which
+  // ListLabels draws.
+  static QString ownLabel(const QTextBlock& block);
+  // Whether the document has had such a list.
+  static bool hasOwnLabels(const QTextDocument& document);
 
  private:
   static constexpr int kNumberProperty = QTextFormat::UserProperty + 0x5321;
@@ -27,6 +33,7 @@ class DocumentLists {
   static constexpr int kStartProperty = QTextFormat::UserProperty + 0x5324;
   // The older paragraph numbering's group of the list's items (rtf::NumberingGroup).
   static constexpr int kNumberingGroupProperty = QTextFormat::UserProperty + 0x5325;
+  static constexpr char kOwnLabels[] = "skriptaListsWithOwnLabels";
 
   QTextDocument& document_;
   std::map<std::pair<int, int>, QTextList*> open_;

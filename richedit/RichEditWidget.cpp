@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QToolTip>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -12,6 +13,7 @@
 
 #include "components/TBusyProgress.h"
 #include "richedit/DocumentNotes.h"
+#include "richedit/ListLabels.h"
 #include "richedit/RichClipboard.h"
 #include "richedit/RichEditStream.h"
 
@@ -30,6 +32,12 @@ void RichEditWidget::leaveMark(const QTextCharFormat& format) {
 bool RichEditWidget::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip && showNote(static_cast<const QHelpEvent&>(*event))) return true;
   return QTextEdit::viewportEvent(event);
+}
+
+// Labels that Qt's lists cannot show (numbers from elsewhere than 1) go over what the layout drew.
+void RichEditWidget::paintEvent(QPaintEvent* event) {
+  QTextEdit::paintEvent(event);
+  ListLabels::paint(*this, event->rect());
 }
 
 // The note of the mark under the pointer, as its tool tip.

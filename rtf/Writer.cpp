@@ -739,7 +739,7 @@ class Writer::Impl {
       out += formatWords(normalized(style->chars), start);
       cyrillicFont_ = cyrillic;  // the text was escaped for the font it is in
     }
-    out += ' ';
+    if (out.back() != '}') out += ' ';  // after a group's end a space would be text
     return out;
   }
 

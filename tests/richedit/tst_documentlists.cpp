@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "StreamHelpers.h"
+#include "richedit/DocumentLists.h"
+#include "richedit/RichEditWidget.h"
 
 namespace {
 
@@ -33,8 +35,36 @@ const QByteArray kNumbering =
 QString labels(const QTextDocument& document) {
   QStringList out;
   for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-    out << (b.textList() ? b.textList()->itemText(b) : QString()) + "|" + b.text();
+    out << (!DocumentLists::ownLabel(b).isEmpty() ? DocumentLists::ownLabel(b)
+            : b.textList()                         ? b.textList()->itemText(b)
+                                                   : QString()) +
+               "|" + b.text();
   return out.join('\n');
+}
+
+// A document of a list table's list of `items`, numbered from `start`, in a table's cell when `inTable`.
+QByteArray listFrom(int start, const QStringList& items, bool inTable) {
+  QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc0"
+                   "\\levelstartat" + QByteArray::number(start) + "{\\leveltext\\'02\\'00.;}}\\listid7}}"
+                   "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}";
+  if (inTable) out += "\\trowd\\cellx4000";
+  for (const QString& item : items) out += "\\pard" + QByteArray(inTable ? "\\intbl" : "") + "\\ls1\\fi-360\\li720 " + item.toLatin1() + "\\par";
+  if (inTable) out += "\\pard\\intbl end\\cell\\row";
+  return out + "\\pard after\\par}";
+}
+
+// The label area (left of the text) of the item `text` as the editor paints it.
+QImage labelOf(const QByteArray& document, const QString& text) {
+  RichEditWidget edit;
+  edit.resize(500, 300);
+  edit.show();
+  if (!QTest::qWaitForWindowExposed(&edit) || StreamHelpers::streamIn(edit, TStreamFormat::RichText, document) != 0)
+    return {};
+  edit.moveCursor(QTextCursor::End);  // the caret away from the items
+  const QTextBlock block = edit.document()->find(text).block();
+  const QRect caret = edit.cursorRect(QTextCursor(block));
+  const QImage shown = edit.viewport()->grab().toImage();
+  return shown.copy(QRect(0, caret.top(), caret.left(), caret.height()));
 }
 
 }  // namespace
@@ -109,6 +139,64 @@ class DocumentListsTest : public QObject {
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
     QCOMPARE(labels(*edit.document()), QString("1.|one\n|more\n2.|two"));
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
+  }
+
+  // Qt's lists number from 1 only: a list that starts elsewhere shows its own numbers, which follow edits, and is
+  // written back with its start and labels of those numbers.
+  void listsNumberFromTheirOwnStart_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("labels");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("label");
+    QTest::newRow("a list table's level from 4") << listFrom(4, {"x", "y"}, false) << "4.|x\n5.|y\n|after"
+                                                 << "4.|x\n5.|new\n6.|y\n|after" << QByteArray("\\levelstartat4")
+                                                 << QByteArray("{\\listtext\\pard\\plain 6.\\tab}");
+    QTest::newRow("a list table's level from 0") << listFrom(0, {"x", "y"}, false) << "0.|x\n1.|y\n|after"
+                                                 << "0.|x\n1.|new\n2.|y\n|after" << QByteArray("\\levelstartat0")
+                                                 << QByteArray("{\\listtext\\pard\\plain 2.\\tab}");
+    QTest::newRow("older numbering, roman from 4")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\\pard{\\*\\pn\\pnlvlbody\\pnstart4\\pnucrm"
+                      "{\\pntxta .}}x\\par y\\par\\pard after\\par}")
+        << "IV.|x\nV.|y\n|after" << "IV.|x\nV.|new\nVI.|y\n|after" << QByteArray("\\pnstart4")
+        << QByteArray("{\\pntext\\pard\\plain VI.\\tab}");
+  }
+  void listsNumberFromTheirOwnStart() {
+    QFETCH(QByteArray, document);
+    QFETCH(QString, labels);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, label);
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, document), 0);
+    QCOMPARE(::labels(*edit.document()), labels);
+    QTextCursor cursor(edit.document()->findBlockByNumber(0));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    cursor.insertText("new");
+    QCOMPARE(::labels(*edit.document()), edited);
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(saved.contains(start) && saved.contains(label), saved.constData());
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(::labels(*edit.document()), edited);
+    QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
+  }
+
+  // The editor paints "4." before the first item of a list from 4 as it paints the fourth item of a list from 1,
+  // both in the layout of documents without tables and in Qt's own, of documents with them.
+  void theEditorPaintsTheNumbersOfAListsOwnStart_data() {
+    QTest::addColumn<bool>("inTable");
+    QTest::newRow("document without tables") << false;
+    QTest::newRow("list in a table's cell") << true;
+  }
+  void theEditorPaintsTheNumbersOfAListsOwnStart() {
+    QFETCH(bool, inTable);
+    const QImage fromFour = labelOf(listFrom(4, {"x", "y"}, inTable), "x");
+    const QImage fourth = labelOf(listFrom(1, {"a", "b", "c", "x", "y"}, inTable), "x");
+    const QImage first = labelOf(listFrom(1, {"x", "y"}, inTable), "x");
+    QVERIFY(!fromFour.isNull() && !fourth.isNull() && !first.isNull());
+    QCOMPARE(fromFour, fourth);
+    QVERIFY(fromFour != first);  // the area shows the number
   }
 
   void deletingAWholeListLeavesNoItem() {
