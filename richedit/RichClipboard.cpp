@@ -83,8 +83,9 @@ QByteArray RichClipboard::writeRtf(const QTextDocument& document) {
 QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const QTextDocument& document) {
   auto* data = new QMimeData;
   // Hidden text goes with the RTF only, as hidden text; the plain text and HTML have what the reader sees.
+  // Pictures have no text: the character that stands for one in the document is no character of the copy.
   const QTextDocumentFragment shown = TextObjects::shown(selection);
-  data->setText(shown.toPlainText());
+  data->setText(shown.toPlainText().remove(QChar::ObjectReplacementCharacter));
   data->setHtml(shown.toHtml());
   std::unique_ptr<QTextDocument> copy = documentLike(document);
   QTextCursor(copy.get()).insertFragment(selection);

@@ -73,6 +73,23 @@ class RichClipboardTest : public QObject {
     QVERIFY(at.charFormat().fontItalic());
   }
 
+  // A picture, shown or kept as it came, has no text: a plain-text copy has the letters around it and no
+  // stand-in character that another program would show as a box.
+  void aCopysPlainTextLeavesPicturesOut() {
+    const QByteArray png = "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c"
+                           "63f8cfc0000003010100c9fe92ef0000000049454e44ae426082";
+    RichEditWidget edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
+                                     "{\\rtf1\\ansi a{\\pict\\pngblip " + png +
+                                         "}b{\\pict\\wmetafile8\\picwgoal200\\pichgoal200 0102}c\\par d\\par}"),
+             int(esOk));
+    edit.selectAll();
+    const QMimeData& data = copied(edit);
+    QCOMPARE(data.text(), QString("abc\nd"));
+    // The RTF still has both pictures.
+    QCOMPARE(data.data("text/rtf").count("{\\pict"), 2);
+  }
+
   // RTF first, from whichever program; then HTML; then plain text. RTF that our reader rejects counts as none.
   void pasteTakesTheRichestForm_data() {
     QTest::addColumn<QStringList>("names");
