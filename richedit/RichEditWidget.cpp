@@ -5,6 +5,7 @@
 #include <QToolTip>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -66,7 +67,32 @@ void RichEditWidget::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+    insertParagraph();
+    event->accept();
+    return;
+  }
   QTextEdit::keyPressEvent(event);
+}
+
+// Qt's own Enter gives an empty paragraph the editor's default look and, when that changed it, adds no
+// paragraph: a blank line typed between formatted paragraphs took the look away, and text typed after it came
+// in the editor's font. Here a new paragraph always comes, shaped like the one it splits; only an empty list
+// item ends its list instead, as in word processors: it goes back to the margin and keeps its look otherwise.
+void RichEditWidget::insertParagraph() {
+  QTextCursor cursor = textCursor();
+  QTextBlockFormat format = cursor.blockFormat();
+  if (cursor.currentList() && !cursor.hasSelection() && cursor.block().length() == 1) {
+    format.setObjectIndex(-1);
+    for (const int indent : {QTextFormat::BlockLeftMargin, QTextFormat::TextIndent, QTextFormat::BlockIndent})
+      format.clearProperty(indent);
+    cursor.setBlockFormat(format);
+  } else {
+    format.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    cursor.insertBlock(format, cursor.charFormat());
+  }
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 QMimeData* RichEditWidget::createMimeDataFromSelection() const {

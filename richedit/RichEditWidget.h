@@ -6,8 +6,9 @@ class QHelpEvent;
 
 // The Qt text widget under the rich-text control. Tab and Shift+Tab never type: they move the focus on, and
 // where there is no other control to take it, it stays here. Copies offer RTF beside HTML and plain text;
-// pastes take RTF first, then HTML, then plain text. A note's mark shows the note as its tool tip, and text typed
-// beside a mark is text of its own, not part of the mark.
+// pastes take RTF first, then HTML, then plain text. Enter makes a paragraph shaped like the one it splits. A
+// note's mark shows the note as its tool tip, and text typed beside a mark is text of its own, not part of the
+// mark.
 class RichEditWidget : public QTextEdit {
   Q_OBJECT
 
@@ -23,6 +24,7 @@ class RichEditWidget : public QTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
+  void insertParagraph();
   bool insertLargeText(const QMimeData& source);
   bool showNote(const QHelpEvent& event);
   void leaveMark(const QTextCharFormat& format);
