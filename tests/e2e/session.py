@@ -4,6 +4,7 @@ layout, and the built quillapp driven only through the X server (xdotool, xclip,
 import ctypes
 import os
 import select
+import shutil
 import struct
 import subprocess
 import sys
@@ -103,8 +104,11 @@ class Desktop:
         self.run(["setxkbmap", "-layout", "us,ru", "-option", ""])
         return self
 
-    def stop(self):
+    def stop(self, keep_files=False):
+        """Ends the display and everything on it; the run's folder goes too, unless a failure is to be looked at."""
         self.session.stop()
+        if not keep_files:
+            shutil.rmtree(self.work, ignore_errors=True)
 
     def run(self, argv, check_rc=True, input=None):
         r = subprocess.run(argv, env=self.env, capture_output=True, text=True, input=input, timeout=30)
@@ -296,7 +300,8 @@ def main(test, argv=sys.argv):
             print("screen at the failure:", shot)
         except Exception:
             pass
-        desktop.stop()
+        print("files of the failed run:", desktop.work)
+        desktop.stop(keep_files=True)
         sys.exit(1)
     desktop.stop()
     print("PASS")
