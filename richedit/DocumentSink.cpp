@@ -12,10 +12,6 @@
 #include "richedit/RichTextFormat.h"
 #include "richedit/TextObjects.h"
 
-DocumentSink::DocumentSink(QTextDocument& document) : document_(document), cursor_(&document), lists_(document) {
-  // Inside an edit block a cursor does not lay out its block after every insertion.
-  cursor_.beginEditBlock();
-}
 
 DocumentSink::~DocumentSink() { cursor_.endEditBlock(); }
 
@@ -37,11 +33,26 @@ void neutralizeMarkers(QString& text, qsizetype from = 0) {
   }
 }
 
+// U+FEFF at a text's start is a character of the document (a zero-width no-break space), not a byte order mark:
+// QString::fromUtf8 would drop it.
+constexpr QStringDecoder::Flags kUtf8Flags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+
+QString fromUtf8(std::string_view utf8) {
+  QStringDecoder decoder(QStringDecoder::Utf8, kUtf8Flags);
+  return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 }  // namespace
+
+DocumentSink::DocumentSink(QTextDocument& document)
+    : document_(document), cursor_(&document), utf8Decoder_(QStringDecoder::Utf8, kUtf8Flags), lists_(document) {
+  // Inside an edit block a cursor does not lay out its block after every insertion.
+  cursor_.beginEditBlock();
+}
 
 void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
   if (format.hidden) {
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString text = fromUtf8(utf8);
     neutralizeMarkers(text);
     append(text, format);
     return;
@@ -241,11 +252,10 @@ void DocumentSink::keptPicture(const KeptPicture& kept) {
 }
 
 void DocumentSink::note(const Note& note, const rtf::CharFormat& markFormat) {
-  const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); };
   DocumentNotes::Note kept;
   kept.rtf = QByteArray(note.rtf.data(), static_cast<qsizetype>(note.rtf.size()));
-  kept.text = text(note.text);
-  kept.mark = text(note.mark);
+  kept.text = fromUtf8(note.text);
+  kept.mark = fromUtf8(note.mark);
   kept.endnote = note.endnote;
   kept.numbering = note.numbering;
   appendRun(QString(QChar::ObjectReplacementCharacter), DocumentNotes::format(kept, qtFormat(markFormat)));
@@ -253,7 +263,7 @@ void DocumentSink::note(const Note& note, const rtf::CharFormat& markFormat) {
 
 void DocumentSink::fieldStart(std::string_view rtf, std::string_view instruction) {
   fields_.append({++fieldIds_, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())),
-                  QString::fromUtf8(instruction.data(), static_cast<qsizetype>(instruction.size()))});
+                  fromUtf8(instruction)});
   runsAtFieldStart_.append(runCount_);
 }
 

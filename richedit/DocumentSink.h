@@ -88,8 +88,7 @@ class DocumentSink final : public rtf::Sink {
   bool blockFree_ = true;  // the cursor's block is empty and holds no paragraph yet
 
   QString paragraph_;
-  // As QString::fromUtf8 decodes, a byte order mark at a text's start dropped as it drops it.
-  QStringDecoder utf8Decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+  QStringDecoder utf8Decoder_;
   std::vector<Run> runs_;
   static constexpr std::size_t kMaxCachedFormats = 256;
   struct CachedFormat {

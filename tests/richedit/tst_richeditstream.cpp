@@ -477,6 +477,9 @@ void RichEditStreamTest::eachRunKeepsItsTextAndFormat_data() {
   QTest::newRow("characters beyond the basic plane")
       << QByteArray("{\\rtf1 {\\b \\u-10179?\\u-8704?}\\u-10179?\\u-8703?{\\i x}\\par}")
       << QStringList{"\U0001F600|1|0", "\U0001F601|0|0", "x|0|1", "/"};
+  // A zero-width no-break space is text wherever a run begins, not a byte order mark.
+  QTest::newRow("U+FEFF beginning runs")
+      << QByteArray("{\\rtf1 \\u-257?a{\\b \\u-257?b}\\par}") << QStringList{QStringLiteral("\uFEFFa|0|0"), QStringLiteral("\uFEFFb|1|0"), "/"};
 }
 
 void RichEditStreamTest::eachRunKeepsItsTextAndFormat() {
