@@ -13,7 +13,8 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
   save          Ctrl+S of the opened document, after one typed character at its end, to quiet with the file
                 written (ours: its new file in place of the old one; peers: its time of change moved), each
                 program on a copy of its own
-  ONLY          ONLY=save runs the 10 MB plain text's open and save alone, for all three programs
+  ONLY          ONLY=save runs the 10 MB plain text's open and save alone, for all three programs; ONLY=rtf
+                the 48 MB RTF's open alone, ours and AbiWord's
   refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
                 error box on screen
   paste         Ctrl+V of text that xclip holds, to quiet
@@ -219,10 +220,10 @@ def table(results):
     rows = {}
     for (measure, name), values in results.items():
         rows.setdefault(measure, {})[name] = values
-    lines = ["| Measure | Скрипта | FeatherPad | Mousepad |", "|---|---|---|---|"]
+    lines = ["| Measure | Скрипта | FeatherPad | Mousepad | AbiWord |", "|---|---|---|---|---|"]
     for measure, by in rows.items():
         lines.append("| %s | %s |" % (measure, " | ".join(cell(by[n]) if n in by else "—"
-                                                        for n in ("quillapp", "featherpad", "mousepad"))))
+                                                        for n in ("quillapp", "featherpad", "mousepad", "abiword"))))
     return "\n".join(lines)
 
 
@@ -233,8 +234,15 @@ def main():
     results = {}
     try:
         paths = make_inputs(desktop.work)
-        peers = [p for p in run.peers(desktop) if p.name in ("featherpad", "mousepad")]
+        found = run.peers(desktop)
+        peers = [p for p in found if p.name in ("featherpad", "mousepad")]
+        rtf_peers = [p for p in found if p.name == "abiword"]
         for _ in range(RUNS):
+            if os.environ.get("ONLY") == "rtf":
+                our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
+                for program in rtf_peers:
+                    peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)
+                continue
             our_open(desktop, quillapp, paths["ten.txt"], "10 MB plain text", results, save=True, keys="ctrl+End")
             for program in peers:
                 peer_open(desktop, program, paths["ten.txt"], "10 MB plain text", results, save=True,
@@ -252,6 +260,8 @@ def main():
                     peer_open(desktop, program, paths["hundred.txt"], "100 MB plain text", results,
                               keys="ctrl+End")
             our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
+            for program in rtf_peers:
+                peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)
             our_refusal(desktop, quillapp, paths["zero"], "link to /dev/zero", results)
             our_refusal(desktop, quillapp, paths["fifo"], "FIFO without a writer", results)
             our_paste(desktop, quillapp, paths["paste.txt"], results)
