@@ -175,6 +175,7 @@ class Reader::Impl final : public TokenHandler {
     if (left == Destination::StyleSheet && now != Destination::StyleSheet) styleSheetPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
     if (kept_.recorder().done() && numberingGroup_) endNumberingGroup(kept_.recorder().take());
+    if (kept_.recorder().done() && listTables_) endListTables(kept_.recorder().take());
     if (kept_.recorder().done()) emitKept(kept_.recorder().take());
     while (fields_.depth() > (stack_.empty() ? 0 : stack_.back().fields)) endField();
   }
@@ -250,6 +251,7 @@ class Reader::Impl final : public TokenHandler {
       flushKeptWords();
       kept_.startGroup(star, name, hasParameter, parameter);
       numberingGroup_ = word->action == Action::Numbering;
+      listTables_ = word->action == Action::ListTable || word->action == Action::ListOverrideTable;
     }
     if (state.destination == Destination::Normal && !kept_.recording() &&
         (word->action == Action::Picture || word->action == Action::PictureGroup || word->action == Action::Object)) {
@@ -1150,6 +1152,13 @@ class Reader::Impl final : public TokenHandler {
     sink_.kept(sinkCalls_ == 0 && !paragraphOpen_ ? KeptPlace::Document : KeptPlace::Inline, rtf);
   }
 
+  // The list tables number the lists of the whole document wherever they come: written back before the text,
+  // where a reader meets them before the labels of the items they number.
+  void endListTables(const std::string& rtf) {
+    listTables_ = false;
+    sink_.kept(KeptPlace::Document, rtf);
+  }
+
   void flushKeptWords() {
     if (kept_.hasWords()) emitKept(kept_.takeWords());
   }
@@ -1378,6 +1387,7 @@ class Reader::Impl final : public TokenHandler {
   };
   bool keptPicture_ = false;  // the kept group being recorded is a picture or an object
   bool numberingGroup_ = false;  // the kept group being recorded is a paragraph's numbering
+  bool listTables_ = false;      // the kept group being recorded is a list table or a list override table
   std::size_t labelEnd_ = 0;  // the pending text's size at the end of a label shown as text
   bool shownSet_ = false;
   PictureData shown_;

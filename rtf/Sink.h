@@ -42,7 +42,8 @@ class Sink {
   // content that follows it. Without this call the default font is the sink's own.
   virtual void defaultFont(const Font& font) { (void)font; }
   // RTF that the document model does not carry (a group, or control words between groups), to be written back
-  // where it was: before the document's first paragraph (Document) or at this place in the text (Inline).
+  // where it was: before the document's first paragraph (Document) or at this place in the text (Inline). List
+  // tables belong to the document wherever they come.
   virtual void kept(KeptPlace place, std::string_view rtf) {
     (void)place;
     (void)rtf;

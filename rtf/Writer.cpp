@@ -336,6 +336,8 @@ class Writer::Impl {
       paragraph_.clear();
       lineStart_ = 0;
       firstLineLength_ = std::string::npos;
+      // The next paragraph's words start from the formatting this text leaves, as after a paragraph's end.
+      paragraphStart_ = current_;
     }
   }
 

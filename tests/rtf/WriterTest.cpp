@@ -836,6 +836,18 @@ class WriterTest : public QObject {
     auto isDefinition = [](const RecordingSink::Event& e) { return e.kind == RecordingSink::Kind::RowDefinition; };
     if (std::none_of(document.events.begin(), document.events.end(), isDefinition))
       std::erase_if(back.events, isDefinition);
+    // The document's own items have no place in the text: one that came late reads back before it, and the text
+    // on either side of where it came is one run.
+    auto documentItemsFirst = [](RecordingSink& sink) {
+      std::stable_partition(sink.events.begin(), sink.events.end(), [](const RecordingSink::Event& e) {
+        return e.kind == RecordingSink::Kind::Kept && e.place == rtf::KeptPlace::Document;
+      });
+      RecordingSink joined;
+      sink.replay(joined);
+      sink = std::move(joined);
+    };
+    documentItemsFirst(document);
+    documentItemsFirst(back);
     if (back.events != document.events) {
       const QStringList got = QString::fromStdString(back.describe()).split('\n');
       const QStringList want = QString::fromStdString(document.describe()).split('\n');
