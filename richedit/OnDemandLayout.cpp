@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTextList>
@@ -120,16 +121,19 @@ void OnDemandLayout::relayOutAll() {
   std::vector<BlockHeights::Entry> entries;
   entries.reserve(static_cast<std::size_t>(document->blockCount()));
   partial_.clear();
+  anyLong_ = false;
   // Without a width nothing shows yet: the estimates wait for it.
   const bool estimating = document->pageSize().width() > 0;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
     block.clearLayout();
+    if (block.userData()) block.setUserData(nullptr);
+    anyLong_ = anyLong_ || block.length() > kLongParagraph;
     entries.push_back(estimating ? estimate(block) : BlockHeights::Entry{});
   }
   heights_.assign(std::move(entries));
 }
 
-void OnDemandLayout::relayOutRange(int from, int, int charsAdded) {
+void OnDemandLayout::relayOutRange(int from, int charsRemoved, int charsAdded) {
   QTextDocument* document = this->document();
   QTextBlock first = document->findBlock(from);
   if (!first.isValid()) first = document->lastBlock();
@@ -151,8 +155,17 @@ void OnDemandLayout::relayOutRange(int from, int, int charsAdded) {
     partial_.erase(block.layout());
     block.clearLayout();
     BlockHeights::Entry entry = estimate(block);
-    // An edited block most likely keeps the height it had: the best guess until it is shown again.
-    if (removed == changed && heights_.at(start + i).exact) entry.height = heights_.at(start + i).height;
+    anyLong_ = anyLong_ || block.length() > kLongParagraph;
+    ParagraphPieces* pieces = ParagraphPieces::of(block);
+    if (pieces && changed == 1 && removed == 1 && fitsPieces(block)) {
+      // Only the pieces whose lines the edit may change lose them.
+      pieces->edit(from - block.position(), charsRemoved, charsAdded);
+      entry.height = pieces->height();
+    } else {
+      if (pieces) block.setUserData(nullptr);
+      // An edited block most likely keeps the height it had: the best guess until it is shown again.
+      if (removed == changed && heights_.at(start + i).exact) entry.height = heights_.at(start + i).height;
+    }
     entries.push_back(entry);
     if (block == last) break;
   }
@@ -174,16 +187,20 @@ BlockHeights::Entry OnDemandLayout::estimate(const QTextBlock& block) const {
   BlockHeights::Entry entry;
   if (!block.isVisible()) return entry;
   entry.gap = gap(block);
+  entry.height = estimate(block, block.length() - 1);
+  return entry;
+}
+
+OnDemandLayout::Fixed OnDemandLayout::estimate(const QTextBlock& block, int characters) const {
   const Paragraph& paragraph = this->paragraph(block);
   const Character& character = this->character(block);
   const double width = lineWidth() - paragraph.sides;
   const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
   const bool wraps = lineWidth() > 0 && wrap != QTextOption::NoWrap && wrap != QTextOption::ManualWrap;
   double lines = 1;
-  if (wraps && width > 0) lines = std::max(1.0, std::ceil((block.length() - 1) * character.charWidth / width));
+  if (wraps && width > 0) lines = std::max(1.0, std::ceil(characters * character.charWidth / width));
   const Fixed line = fixed(lineHeight(paragraph.lineHeightType, paragraph.lineHeight, character.lineHeight));
-  entry.height = line * static_cast<Fixed>(lines);
-  return entry;
+  return line * static_cast<Fixed>(lines);
 }
 
 std::int32_t OnDemandLayout::gap(const QTextBlock& block) const {
@@ -248,8 +265,11 @@ OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int
   if (document()->pageSize().width() <= 0) return y;
   if (!block.isVisible()) {
     entry = {0, 0, true};
+  } else if (ParagraphPieces* pieces = this->pieces(block)) {
+    entry.height = layOutPieces(block, *pieces, y, need);
+    entry.exact = pieces->exact();
   } else if (block.length() <= kLongParagraph) {
-    Lines lines = startLines(block, y);
+    Lines lines = startLines(block, *layout, y);
     addLines(*layout, lines, kEverything, 0);
     entry.height = lines.height();
     entry.exact = true;
@@ -277,7 +297,7 @@ OnDemandLayout::Fixed OnDemandLayout::layOutLongParagraph(const QTextBlock& bloc
     partial_.erase(found);
     found = partial_.end();
   }
-  if (found == partial_.end()) found = partial_.emplace(layout, startLines(block, top)).first;
+  if (found == partial_.end()) found = partial_.emplace(layout, startLines(block, *layout, top)).first;
   Lines& lines = found->second;
   if (layout->position() != QPointF(frameLeft_, pixels(top))) layout->setPosition(QPointF(frameLeft_, pixels(top)));
   const Fixed page = fixed(page_);
@@ -302,8 +322,7 @@ OnDemandLayout::Fixed OnDemandLayout::layOutLongParagraph(const QTextBlock& bloc
 }
 
 // As Qt's layout lays out a paragraph in the main flow, line heights and margins counted the same way.
-OnDemandLayout::Lines OnDemandLayout::startLines(const QTextBlock& block, Fixed top) const {
-  QTextLayout* layout = block.layout();
+OnDemandLayout::Lines OnDemandLayout::startLines(const QTextBlock& block, QTextLayout& layout, Fixed top) const {
   Lines lines;
   lines.format = block.blockFormat();
   lines.direction = block.textDirection();
@@ -318,10 +337,10 @@ OnDemandLayout::Lines OnDemandLayout::startLines(const QTextBlock& block, Fixed 
       lines.format.hasProperty(QTextFormat::BlockAlignment) ? lines.format.alignment() : lines.option.alignment();
   lines.option.setAlignment(QStyle::visualAlignment(lines.direction, align));
   if (lines.format.nonBreakableLines()) lines.option.setWrapMode(QTextOption::ManualWrap);
-  layout->setTextOption(lines.option);
+  layout.setTextOption(lines.option);
   lines.right = lineWidth() - lines.rightMargin;
-  layout->setPosition(QPointF(frameLeft_, pixels(top)));
-  layout->beginLayout();
+  layout.setPosition(QPointF(frameLeft_, pixels(top)));
+  layout.beginLayout();
   return lines;
 }
 
@@ -338,7 +357,7 @@ void OnDemandLayout::addLines(QTextLayout& layout, Lines& lines, Fixed untilY, i
     line.setLeadingIncluded(true);
     double left = lines.leftMargin;
     double right = lines.right;
-    if (lines.count == 0) (lines.direction == Qt::LeftToRight ? left : right) +=
+    if (lines.count == 0 && lines.paragraphStart) (lines.direction == Qt::LeftToRight ? left : right) +=
         (lines.direction == Qt::LeftToRight ? 1 : -1) * format.textIndent();
     const double width = right - left;
     line.setLineWidth(width);
@@ -371,13 +390,303 @@ void OnDemandLayout::addLines(QTextLayout& layout, Lines& lines, Fixed untilY, i
   }
 }
 
+// ---- Very long paragraphs, laid out in pieces
+
+bool OnDemandLayout::fitsPieces(const QTextBlock& block) const {
+  if (block.length() <= kLongParagraph || lineWidth() <= 0) return false;
+  const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
+  if (wrap == QTextOption::NoWrap || wrap == QTextOption::ManualWrap || block.blockFormat().nonBreakableLines())
+    return false;
+  // Pictures and other objects are sized by this layout inside the paragraph's own layout only.
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+    if (it.fragment().charFormat().objectType() != QTextFormat::NoObject) return false;
+  return block.layout()->preeditAreaText().isEmpty();
+}
+
+ParagraphPieces* OnDemandLayout::pieces(const QTextBlock& block) const {
+  if (ParagraphPieces* found = ParagraphPieces::of(block)) return found;
+  if (!fitsPieces(block)) return nullptr;
+  auto* pieces = new ParagraphPieces(block.length() - 1);
+  for (int i = 0; i < pieces->count(); ++i) {
+    const int end = i + 1 < pieces->count() ? pieces->at(i + 1).start : pieces->length();
+    pieces->at(i).advance = estimate(block, end - pieces->at(i).start);
+  }
+  QTextBlock(block).setUserData(pieces);
+  return pieces;
+}
+
+bool OnDemandLayout::inPieces(const QTextBlock& block) const { return ParagraphPieces::of(block) || fitsPieces(block); }
+
+bool OnDemandLayout::anyInPieces() const {
+  if (!anyLong_) return false;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    if (block.length() > kLongParagraph && inPieces(block)) return true;
+  return false;
+}
+
+OnDemandLayout::Fixed OnDemandLayout::layOutPieces(const QTextBlock& block, ParagraphPieces& pieces, Fixed top,
+                                                   Need need) const {
+  const Fixed from = need.from - top;
+  const Fixed to = need.y - top;
+  Fixed at = 0;
+  for (int i = 0; i < pieces.count() && at < to; ++i) {
+    if (at + pieces.at(i).advance > from && !pieces.at(i).laidOut()) layOutPiece(block, pieces, i);
+    at += pieces.at(i).advance;
+  }
+  if (need.position >= 0) {
+    const int position = need.position - block.position();
+    // The page above it first, as for paragraphs above the caret's: laid out only when painted, they would move
+    // the caret's piece away from where the editor scrolled it to.
+    const int caret = pieces.pieceAt(position);
+    const int first = pieces.pieceAtY(std::max<Fixed>(0, pieces.top(caret) - fixed(page_)));
+    for (int i = first; i < pieces.count() && i <= pieces.pieceAt(position); ++i)
+      if (!pieces.at(i).laidOut()) layOutPiece(block, pieces, i);
+    // Laying out a piece can move where the one holding the position begins: a few turns settle it.
+    for (int turn = 0; turn < 4; ++turn) {
+      const int i = pieces.pieceAt(position);
+      if (pieces.at(i).laidOut()) break;
+      layOutPiece(block, pieces, i);
+    }
+  }
+  at = top;
+  for (int i = 0; i < pieces.count(); ++i) {
+    ParagraphPieces::Piece& piece = pieces.at(i);
+    if (piece.laidOut() && piece.layout->position().y() != pixels(at)) piece.layout->setPosition(QPointF(frameLeft_, pixels(at)));
+    at += piece.advance;
+  }
+  return pieces.height();
+}
+
+void OnDemandLayout::layOutPiece(const QTextBlock& block, ParagraphPieces& pieces, int i) const {
+  const int length = pieces.length();
+  ParagraphPieces::Piece* piece = &pieces.at(i);
+  // Without the lines before it, a piece begins where a line may begin near its place.
+  if (i > 0 && !pieces.at(i - 1).laidOut()) piece->start = lineStartNear(block, piece->start);
+  int target = i + 1 < pieces.count() ? pieces.at(i + 1).start : length;
+  const bool split = target - piece->start > 2 * ParagraphPieces::kSize;
+  if (split) target = piece->start + ParagraphPieces::kSize;
+  target = std::max(target, piece->start + 1);
+  // The piece's text goes on past its last line, so that where that line ends and how it is justified do not
+  // depend on where the piece's text stops.
+  for (int margin = 1024;; margin *= 4) {
+    const int end = static_cast<int>(std::min<std::int64_t>(length, std::int64_t{target} + margin));
+    std::unique_ptr<QTextLayout> layout = pieceLayout(block, piece->start, end);
+    Lines lines = startLines(block, *layout, 0);
+    lines.paragraphStart = piece->start == 0;
+    addLines(*layout, lines, 0, target - piece->start);
+    // One line more, the next piece's first, placed out of sight: Qt's lines treat the last line of a layout as
+    // the paragraph's last (where a click past its end or a move down lands), which the piece's last is not.
+    const Lines own = lines;
+    const double widest = widest_;
+    if (!lines.done) addLines(*layout, lines, 0, lines.end + 1);
+    if (piece->start + lines.end >= end && end < length) continue;
+    widest_ = widest;
+    if (lines.count > own.count) layout->lineAt(own.count).setPosition(QPointF(-kFar, 0));
+    if (!lines.done) layout->endLayout();
+    piece->layout = std::move(layout);
+    piece->lines = own.count;
+    piece->end = piece->start + own.end;
+    piece->advance = own.y;
+    piece->height = own.height();
+    break;
+  }
+  if (split && piece->end < length && (i + 1 == pieces.count() || pieces.at(i + 1).start > piece->end)) {
+    const int next = i + 1 < pieces.count() ? pieces.at(i + 1).start : length;
+    pieces.split(i, piece->end, estimate(block, next - piece->end));
+  }
+  pieces.laidOut(i);
+  if (i + 1 < pieces.count() && pieces.at(i + 1).advance == 0) {
+    const int next = i + 2 < pieces.count() ? pieces.at(i + 2).start : length;
+    pieces.at(i + 1).advance = estimate(block, next - pieces.at(i + 1).start);
+  }
+}
+
+std::unique_ptr<QTextLayout> OnDemandLayout::pieceLayout(const QTextBlock& block, int from, int to) const {
+  auto layout = std::make_unique<QTextLayout>(text(block, from, to), document()->defaultFont());
+  QList<QTextLayout::FormatRange> formats;
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    const int start = fragment.position() - block.position();
+    const int end = start + fragment.length();
+    if (end <= from) continue;
+    if (start >= to) break;
+    const int first = std::max(start, from);
+    formats.append({first - from, std::min(end, to) - first, fragment.charFormat()});
+  }
+  layout->setFormats(formats);
+  layout->setCacheEnabled(true);
+  return layout;
+}
+
+// Characters one by one: a fragment's text, or a cursor's (which asks this layout where it is), would cost more.
+QString OnDemandLayout::text(const QTextBlock& block, int from, int to) const {
+  QString text(to - from, Qt::Uninitialized);
+  const QTextDocument* document = this->document();
+  const int start = block.position() + from;
+  for (int i = 0; i < to - from; ++i) text[i] = document->characterAt(start + i);
+  return text;
+}
+
+int OnDemandLayout::lineStartNear(const QTextBlock& block, int position) const {
+  const int length = block.length() - 1;
+  const int from = std::max(0, position - 16);
+  const QString around = text(block, from, std::min(length, position + 512));
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, around);
+  finder.setPosition(position - from);
+  if (finder.isAtBoundary()) return position;
+  const qsizetype next = finder.toNextBoundary();
+  return next > 0 && from + next < length ? from + static_cast<int>(next) : position;
+}
+
+QRectF OnDemandLayout::piecesRect(const QTextBlock& block, const ParagraphPieces& pieces) const {
+  double width = lineWidth();
+  for (int i = 0; i < pieces.count(); ++i)
+    if (pieces.at(i).laidOut()) width = std::max(width, pieces.at(i).layout->boundingRect().right());
+  return QRectF(frameLeft_, pixels(top(block.blockNumber())), width, pixels(pieces.height()));
+}
+
+int OnDemandLayout::hitTestPieces(const QTextBlock& block, ParagraphPieces& pieces, const QPointF& point,
+                                  Qt::HitTestAccuracy accuracy) const {
+  const int piece = pieces.pieceAtY(fixed(point.y()) - top(block.blockNumber()));
+  if (!pieces.at(piece).laidOut()) return accuracy == Qt::ExactHit ? -1 : block.position() + pieces.at(piece).start;
+  const QTextLayout* layout = pieces.at(piece).layout.get();
+  const QPointF at = point - layout->position();
+  const int lines = pieces.at(piece).lines;
+  if (lines == 0) return block.position() + pieces.at(piece).start;
+  QTextLine line = layout->lineAt(lines - 1);
+  for (int i = 0; i < lines; ++i) {
+    if (at.y() < layout->lineAt(i).y() + layout->lineAt(i).height()) {
+      line = layout->lineAt(i);
+      break;
+    }
+  }
+  if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(at)) return -1;
+  return block.position() + pieces.at(piece).start + line.xToCursor(at.x());
+}
+
+void OnDemandLayout::drawPieces(QPainter* painter, const PaintContext& context, const QTextBlock& block,
+                                const ParagraphPieces& pieces) const {
+  const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
+  const int position = block.position();
+  const QPen pen = painter->pen();
+  painter->setPen(context.palette.color(QPalette::Text));
+  const QRectF frame = QRectF(QPointF(0, 0), documentSize()).adjusted(frameLeft_, 0, -frameRight_, 0);
+  for (int i = 0; i < pieces.count(); ++i) {
+    const ParagraphPieces::Piece& piece = pieces.at(i);
+    if (!piece.laidOut()) continue;
+    const QTextLayout* layout = piece.layout.get();
+    const double top = layout->position().y();
+    if (top + pixels(piece.height) < clip.top() || top > clip.bottom()) continue;
+    const int start = position + piece.start;
+    const int end = position + piece.end;
+    const bool last = i + 1 == pieces.count();
+    QList<QTextLayout::FormatRange> selections;
+    for (const Selection& range : context.selections) {
+      const int from = std::max(range.cursor.selectionStart(), start);
+      const int to = std::min(range.cursor.selectionEnd(), last ? end + 1 : end);
+      if (to > from) {
+        selections.append({from - start, to - from, range.format});
+      } else if (!range.cursor.hasSelection() && range.format.hasProperty(QTextFormat::FullWidthSelection) &&
+                 range.cursor.position() >= start && (range.cursor.position() < end || last)) {
+        const QTextLine line = layout->lineForTextPosition(range.cursor.position() - start);
+        QTextLayout::FormatRange whole{line.textStart(), line.textLength(), range.format};
+        if (last && start + whole.start + whole.length == end) ++whole.length;
+        selections.append(whole);
+      }
+    }
+    layout->draw(painter, QPointF(), selections, context.clip.isValid() ? (context.clip & frame) : frame);
+    const int caret = context.cursorPosition;
+    if (caret >= start && (caret < end || (last && caret <= end))) layout->drawCursor(painter, QPointF(), caret - start, cursorWidth_);
+  }
+  painter->setPen(pen);
+}
+
+// ---- Lines, for the caret
+
+QTextLine OnDemandLayout::Line::line() const { return valid() ? layout->lineAt(index) : QTextLine(); }
+
+OnDemandLayout::Line OnDemandLayout::lineAt(int position) const {
+  const QTextBlock block = document()->findBlock(position);
+  if (!block.isValid() || !block.isVisible()) return {};
+  const int number = block.blockNumber();
+  if (ParagraphPieces* pieces = this->pieces(block)) {
+    ensureLaidOut(block, number, Need{0, position, 0});
+    announceSize();
+    const int piece = pieces->pieceAt(position - block.position());
+    const QTextLayout* layout = pieces->at(piece).layout.get();
+    if (!layout) return {};
+    const int offset = block.position() + pieces->at(piece).start;
+    return {layout, layout->lineForTextPosition(position - offset).lineNumber(), offset};
+  }
+  layOutPageAbove(block, number);
+  ensureLaidOut(block, number);
+  announceSize();
+  const QTextLayout* layout = block.layout();
+  const QTextLine line = layout->lineForTextPosition(position - block.position());
+  return {layout, line.isValid() ? line.lineNumber() : -1, block.position()};
+}
+
+OnDemandLayout::Line OnDemandLayout::lineAbove(const Line& line) const {
+  if (!line.valid()) return {};
+  const int start = line.start();
+  QTextBlock block = document()->findBlock(start);
+  if (start > block.position()) return lineAt(start - 1);
+  for (block = block.previous(); block.isValid(); block = block.previous()) {
+    if (!block.isVisible()) continue;
+    return lineAt(block.position() + block.length() - 1);
+  }
+  return {};
+}
+
+OnDemandLayout::Line OnDemandLayout::lineBelow(const Line& line) const {
+  if (!line.valid()) return {};
+  const int end = line.end();
+  QTextBlock block = document()->findBlock(line.start());
+  if (end < block.position() + block.length() - 1) return lineAt(end);
+  for (block = block.next(); block.isValid(); block = block.next()) {
+    if (!block.isVisible()) continue;
+    return lineAt(block.position());
+  }
+  return {};
+}
+
+QRectF OnDemandLayout::caretRect(int position) const {
+  const Line found = lineAt(position);
+  if (!found.valid()) return {};
+  const QTextLine line = found.line();
+  const QPointF origin = found.layout->position();
+  return QRectF(origin.x() + line.cursorToX(position - found.offset), origin.y() + line.y(), cursorWidth_, line.height());
+}
+
+int OnDemandLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode) const {
+  const QTextBlock block = document()->findBlock(position);
+  const int end = block.position() + block.length() - 1;
+  if (position >= end) return std::min(position + 1, document()->characterCount() - 1);
+  // Character and word stops depend on the characters around only.
+  const int from = std::max(block.position(), position - 64);
+  const int to = std::min(end, position + 1024);
+  const QTextLayout around(text(block, from - block.position(), to - block.position()));
+  return from + around.nextCursorPosition(position - from, mode);
+}
+
+int OnDemandLayout::previousCursorPosition(int position, QTextLayout::CursorMode mode) const {
+  const QTextBlock block = document()->findBlock(position);
+  if (position <= block.position()) return std::max(0, position - 1);
+  const int end = block.position() + block.length() - 1;
+  const int from = std::max(block.position(), position - 1024);
+  const int to = std::min(end, position + 64);
+  const QTextLayout around(text(block, from - block.position(), to - block.position()));
+  return from + around.previousCursorPosition(position - from, mode);
+}
+
 // The editor scrolls a block it is asked to show (the caret's) to where it belongs among the estimates; were
 // the blocks above it on the same screen laid out only when painted, it would move away from there.
 void OnDemandLayout::layOutPageAbove(const QTextBlock& block, int number) const {
   Fixed covered = 0;
   QTextBlock above = block.previous();
   for (int n = number - 1; above.isValid() && covered < fixed(page_); above = above.previous(), --n) {
-    ensureLaidOut(above, n);
+    const Fixed bottom = top(n) + heights_.at(n).height;
+    ensureLaidOut(above, n, Need{bottom, -1, bottom - (fixed(page_) - covered)});
     covered += heights_.at(n).height + heights_.at(n).gap;
   }
 }
@@ -387,7 +696,7 @@ QTextBlock OnDemandLayout::blockAtY(double y, int* number) const {
   int n = heights_.blockAt(target);
   QTextBlock block = document()->findBlockByNumber(n);
   for (;;) {
-    ensureLaidOut(block, n, Need{fixed(y) + fixed(page_), -1});
+    ensureLaidOut(block, n, Need{fixed(y) + fixed(page_), -1, fixed(y)});
     const QTextBlock next = block.next();
     if (!next.isValid() || target < heights_.before(n + 1)) break;
     block = next;
@@ -436,6 +745,12 @@ QRectF OnDemandLayout::blockBoundingRect(const QTextBlock& block) const {
     const int caret = shownIn_->textCursor().position();
     if (block.contains(caret)) need.position = caret;
   }
+  if (ParagraphPieces* pieces = this->pieces(block)) {
+    if (shownIn_ && block.contains(shownIn_->textCursor().position())) need.position = shownIn_->textCursor().position();
+    ensureLaidOut(block, number, need);
+    announceSize();
+    return piecesRect(block, *pieces);
+  }
   ensureLaidOut(block, number, need);
   announceSize();
   const QTextLayout* layout = block.layout();
@@ -449,6 +764,7 @@ int OnDemandLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
   int number = 0;
   const QTextBlock block = blockAtY(point.y(), &number);
   announceSize();
+  if (ParagraphPieces* pieces = this->pieces(block)) return hitTestPieces(block, *pieces, point, accuracy);
   const QTextLayout* layout = block.layout();
   if (layout->lineCount() == 0) return accuracy == Qt::ExactHit ? -1 : block.position();
   const QPointF at = point - layout->position();
@@ -474,7 +790,7 @@ void OnDemandLayout::draw(QPainter* painter, const PaintContext& context) {
   // The page below what shows is laid out too, so that the scroll bar is right for the next step down.
   const double further = clip.bottom() + clip.height();
   for (; block.isValid(); block = block.next(), ++number) {
-    const double y = pixels(ensureLaidOut(block, number, Need{fixed(further), -1}));
+    const double y = pixels(ensureLaidOut(block, number, Need{fixed(further), -1, fixed(clip.top())}));
     if (y > further) break;
     if (y <= clip.bottom()) drawBlock(painter, context, block);
   }
@@ -482,6 +798,7 @@ void OnDemandLayout::draw(QPainter* painter, const PaintContext& context) {
 }
 
 void OnDemandLayout::drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const {
+  if (const ParagraphPieces* pieces = ParagraphPieces::of(block)) return drawPieces(painter, context, block, *pieces);
   const QTextLayout* layout = block.layout();
   QRectF rect = layout->boundingRect();
   rect.translate(layout->position());

@@ -8,10 +8,12 @@
 #include <QTextBlockFormat>
 #include <QTextOption>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <cstdint>
 
 #include "richedit/BlockHeights.h"
+#include "richedit/ParagraphPieces.h"
 
 class QTextBlock;
 class QTextBlockFormat;
@@ -55,6 +57,32 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   bool contentHasAlignment() const { return true; }
   // How many blocks are laid out; the others are estimated.
   int laidOutBlocks() const;
+
+  // A line laid out: `index` in `layout`, whose first character is at document position `offset`. Valid until
+  // the text or the layout changes.
+  struct Line {
+    const QTextLayout* layout = nullptr;
+    int index = -1;
+    int offset = 0;
+    bool valid() const { return layout && index >= 0; }
+    QTextLine line() const;
+    int start() const { return offset + line().textStart(); }
+    int end() const { return start() + line().textLength(); }
+  };
+  // The line holding the document position, laid out if it was not; lines of very long paragraphs, which are laid
+  // out in pieces of their own, are found here only: the editor's own caret moves see none of them.
+  Line lineAt(int position) const;
+  Line lineAbove(const Line& line) const;  // invalid above the first
+  Line lineBelow(const Line& line) const;  // invalid below the last
+  // The caret at the position, in the document.
+  QRectF caretRect(int position) const;
+  // Whether the paragraph is laid out in pieces; whether any is.
+  bool inPieces(const QTextBlock& block) const;
+  bool anyInPieces() const;
+  // The next and previous places for the caret, by character or word, in a paragraph laid out in pieces as in
+  // any other.
+  int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
+  int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
 
  protected:
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -106,6 +134,7 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   struct Need {
     Fixed y = 0;
     int position = -1;
+    Fixed from = 0;  // in a paragraph laid out in pieces, the lines between `from` and `y` are enough
   };
   // A paragraph being laid out, line by line.
   struct Lines {
@@ -118,6 +147,7 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
     int count = 0;     // lines made
     int end = 0;       // characters in them
     bool done = false;
+    bool paragraphStart = true;  // the first line made is the paragraph's first, which the first-line indent moves
     Fixed height() const { return std::max(y, bottom); }
   };
 
@@ -125,7 +155,20 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   Fixed ensureLaidOut(const QTextBlock& block, int number, Need need) const;
   Fixed ensureLaidOut(const QTextBlock& block, int number) const;
   Fixed layOutLongParagraph(const QTextBlock& block, Fixed top, Need need) const;
-  Lines startLines(const QTextBlock& block, Fixed top) const;
+  Lines startLines(const QTextBlock& block, QTextLayout& layout, Fixed top) const;
+  ParagraphPieces* pieces(const QTextBlock& block) const;
+  bool fitsPieces(const QTextBlock& block) const;
+  Fixed layOutPieces(const QTextBlock& block, ParagraphPieces& pieces, Fixed top, Need need) const;
+  void layOutPiece(const QTextBlock& block, ParagraphPieces& pieces, int piece) const;
+  std::unique_ptr<QTextLayout> pieceLayout(const QTextBlock& block, int from, int to) const;
+  QString text(const QTextBlock& block, int from, int to) const;
+  int lineStartNear(const QTextBlock& block, int position) const;
+  Fixed estimate(const QTextBlock& block, int characters) const;
+  QRectF piecesRect(const QTextBlock& block, const ParagraphPieces& pieces) const;
+  int hitTestPieces(const QTextBlock& block, ParagraphPieces& pieces, const QPointF& point,
+                    Qt::HitTestAccuracy accuracy) const;
+  void drawPieces(QPainter* painter, const PaintContext& context, const QTextBlock& block,
+                  const ParagraphPieces& pieces) const;
   // Adds lines until they reach `untilY` (from the paragraph's top) and hold the character `untilChar - 1`.
   void addLines(QTextLayout& layout, Lines& lines, Fixed untilY, int untilChar) const;
   void layOutPageAbove(const QTextBlock& block, int number) const;
@@ -141,6 +184,7 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   mutable QHash<int, Paragraph> paragraphs_;  // by block format index
   mutable QHash<int, Character> characters_;  // by character format index
   mutable double widest_ = 0;                 // the widest line laid out, margins included
+  bool anyLong_ = false;                      // a paragraph is or was long enough to be laid out in pieces
   mutable std::unordered_map<const QTextLayout*, Lines> partial_;  // long paragraphs laid out in part
   QPointer<const QTextEdit> shownIn_;
   mutable QSizeF announced_;

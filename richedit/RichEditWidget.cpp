@@ -13,12 +13,13 @@
 #include <memory>
 
 #include "components/TBusyProgress.h"
+#include "richedit/CaretMover.h"
 #include "richedit/DocumentNotes.h"
 #include "richedit/ListLabels.h"
 #include "richedit/RichClipboard.h"
 #include "richedit/RichEditStream.h"
 
-RichEditWidget::RichEditWidget(QWidget* parent) : QTextEdit(parent) {
+RichEditWidget::RichEditWidget(QWidget* parent) : QTextEdit(parent), caretMover_(new CaretMover(*this)) {
   DocumentNotes::show(*document());
   connect(this, &QTextEdit::currentCharFormatChanged, this, &RichEditWidget::leaveMark);
 }
@@ -65,14 +66,14 @@ void RichEditWidget::keyPressEvent(QKeyEvent* event) {
   if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
     event->accept();
-    return;
-  }
-  if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+  } else if (caretMover_->keyPress(*event)) {
+    event->accept();
+  } else if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
     insertParagraph();
     event->accept();
-    return;
+  } else {
+    QTextEdit::keyPressEvent(event);
   }
-  QTextEdit::keyPressEvent(event);
 }
 
 // Qt's own Enter gives an empty paragraph the editor's default look and, when that changed it, adds no

@@ -2,6 +2,7 @@
 
 #include <QTextEdit>
 
+class CaretMover;
 class QHelpEvent;
 
 // The Qt text widget under the rich-text control. Tab and Shift+Tab never type: they move the focus on, and
@@ -30,4 +31,5 @@ class RichEditWidget : public QTextEdit {
   void leaveMark(const QTextCharFormat& format);
   // Characters from which a pasted plain text counts as large; also the size of the pieces it goes in by.
   static constexpr qsizetype kLargeText = 1 << 20;
+  CaretMover* caretMover_;
 };

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "richedit/OnDemandLayout.h"
+#include "richedit/ParagraphPieces.h"
+#include "richedit/RichEditWidget.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/TextObjects.h"
 
@@ -150,7 +152,7 @@ std::unique_ptr<QTextDocument> large(int count) {
 
 // An editor showing `document` through the on-demand layout, and the same text under Qt's own layout.
 struct Shown {
-  QTextEdit edit;
+  RichEditWidget edit;
   std::unique_ptr<QTextDocument> reference;
 
   explicit Shown(std::unique_ptr<QTextDocument> document) {
@@ -168,9 +170,15 @@ struct Shown {
     return reference->documentLayout()->documentSize().height();
   }
   void paint() { edit.viewport()->repaint(); }
+  // The caret as this layout places it, in the view.
+  QRect caretRect() const {
+    const QRectF rect = layout() ? layout()->caretRect(edit.textCursor().position()) : QRectF(edit.cursorRect());
+    if (!layout()) return rect.toRect();
+    return rect.translated(-edit.horizontalScrollBar()->value(), -edit.verticalScrollBar()->value()).toRect();
+  }
   void checkCaretRoundTrip() const {
-    const QRect caret = edit.cursorRect();
-    QVERIFY2(edit.viewport()->rect().contains(caret.center()), "the caret shows");
+    const QRect caret = caretRect();
+    QVERIFY2(edit.viewport()->rect().contains(caret.center()), qPrintable(QStringLiteral("the caret shows: %1,%2 at %3").arg(caret.x()).arg(caret.y()).arg(edit.textCursor().position())));
     QCOMPARE(edit.cursorForPosition(caret.center()).position(), edit.textCursor().position());
   }
 };
@@ -323,19 +331,23 @@ void OnDemandLayoutTest::typingInALongParagraph() {
   Shown shown(std::move(document));
   QVERIFY(QTest::qWaitForWindowExposed(&shown.edit));
   shown.paint();
-  const QTextLayout* layout = shown.edit.document()->firstBlock().layout();
-  shown.exactHeight();
-  const int allLines = shown.reference->firstBlock().layout()->lineCount();
-  QVERIFY2(layout->lineCount() < allLines / 10, qPrintable(QStringLiteral("%1 of %2").arg(layout->lineCount()).arg(allLines)));
+  const QTextBlock block = shown.edit.document()->firstBlock();
+  const ParagraphPieces* pieces = ParagraphPieces::of(block);
+  QVERIFY(pieces);
+  const auto laidOut = [&] {
+    int count = 0;
+    for (int i = 0; i < ParagraphPieces::of(block)->count(); ++i) count += ParagraphPieces::of(block)->at(i).laidOut();
+    return count;
+  };
+  QVERIFY2(laidOut() <= 3, qPrintable(QStringLiteral("%1 of %2 pieces").arg(laidOut()).arg(pieces->count())));
   shown.checkCaretRoundTrip();
 
-  // Half-way down by the scroll bar: laid out further, as far as shows.
+  // Half-way down by the scroll bar: laid out there, as far as shows.
   shown.edit.verticalScrollBar()->setValue(shown.edit.verticalScrollBar()->maximum() / 2);
   shown.paint();
   const QPoint middle = shown.edit.viewport()->rect().center();
   const int hit = shown.edit.cursorForPosition(middle).position();
   QVERIFY(hit > paragraph.size() / 4);
-  QVERIFY(layout->lineCount() < allLines);
   QTest::mouseClick(shown.edit.viewport(), Qt::LeftButton, {}, middle);
   QCOMPARE(shown.edit.textCursor().position(), hit);
   QTest::keyClicks(&shown.edit, "xyz");
@@ -343,19 +355,22 @@ void OnDemandLayoutTest::typingInALongParagraph() {
   QCOMPARE(shown.edit.toPlainText(), paragraph.left(hit) + "xyz" + paragraph.mid(hit));
   QCOMPARE(shown.edit.textCursor().position(), hit + 3);
   shown.checkCaretRoundTrip();
-  QCOMPARE(shown.layout()->laidOutBlocks(), 0);  // still in part
+  QVERIFY(laidOut() < 12);
+  QCOMPARE(block.layout()->lineCount(), 0);
 
+  // The end shows at once, the pieces above it estimated.
   QTest::keyClick(&shown.edit, Qt::Key_End, Qt::ControlModifier);
   shown.paint();
   shown.checkCaretRoundTrip();
-  QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
+  QVERIFY(laidOut() < 16);
   QTest::keyClick(&shown.edit, Qt::Key_Z, Qt::ControlModifier);
   shown.paint();
   QCOMPARE(shown.edit.toPlainText(), paragraph);
   QCOMPARE(shown.edit.textCursor().position(), hit);
   shown.checkCaretRoundTrip();
-  QTest::keyClick(&shown.edit, Qt::Key_End, Qt::ControlModifier);
-  shown.paint();
+  // Laid out from the top to the end, the height is Qt's.
+  for (OnDemandLayout::Line line = shown.layout()->lineAt(0); line.valid(); line = shown.layout()->lineBelow(line)) {}
+  QVERIFY(ParagraphPieces::of(block)->exact());
   QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
 }
 

@@ -1,0 +1,176 @@
+#include "richedit/CaretMover.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <cmath>
+
+#include "richedit/OnDemandLayout.h"
+
+CaretMover::CaretMover(QTextEdit& edit) : QObject(&edit), edit_(edit) {
+  // The editor's text control asks to scroll to, and to repaint, where it takes the caret to be; in a paragraph
+  // laid out in pieces that is the paragraph's top.
+  QObject* control = nullptr;
+  for (QObject* child : edit.children())
+    if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0) control = child;
+  if (!control) return;
+  disconnect(control, SIGNAL(visibilityRequest(QRectF)), &edit, nullptr);
+  connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureVisible(QRectF)));
+  connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(repaint()));
+}
+
+OnDemandLayout* CaretMover::layout() const { return qobject_cast<OnDemandLayout*>(edit_.document()->documentLayout()); }
+
+bool CaretMover::caretInPieces() const {
+  const OnDemandLayout* layout = this->layout();
+  const QTextCursor cursor = edit_.textCursor();
+  return layout && (layout->inPieces(cursor.block()) || layout->inPieces(edit_.document()->findBlock(cursor.anchor())));
+}
+
+bool CaretMover::keyPress(const QKeyEvent& event) {
+  OnDemandLayout* layout = this->layout();
+  if (!layout || !layout->anyInPieces()) return false;
+  const bool editable = !edit_.isReadOnly();
+  if (edit_.isReadOnly() && !(edit_.textInteractionFlags() & Qt::TextSelectableByKeyboard)) return false;
+  using Key = QKeySequence::StandardKey;
+  const auto is = [&event](Key key) { return event.matches(key); };
+  const auto mode = [](bool select) { return select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor; };
+  // Up, Down and pages cross into and out of long paragraphs from anywhere in the document.
+  if (is(Key::MoveToNextLine) || is(Key::SelectNextLine)) return moveVertically(true, false, mode(is(Key::SelectNextLine)));
+  if (is(Key::MoveToPreviousLine) || is(Key::SelectPreviousLine))
+    return moveVertically(false, false, mode(is(Key::SelectPreviousLine)));
+  if (is(Key::MoveToNextPage) || is(Key::SelectNextPage)) return moveVertically(true, true, mode(is(Key::SelectNextPage)));
+  if (is(Key::MoveToPreviousPage) || is(Key::SelectPreviousPage))
+    return moveVertically(false, true, mode(is(Key::SelectPreviousPage)));
+  if (!layout->inPieces(edit_.textCursor().block())) return false;
+  if (is(Key::MoveToStartOfLine) || is(Key::SelectStartOfLine)) return moveAlongLine(false, mode(is(Key::SelectStartOfLine)));
+  if (is(Key::MoveToEndOfLine) || is(Key::SelectEndOfLine)) return moveAlongLine(true, mode(is(Key::SelectEndOfLine)));
+  if (is(Key::MoveToNextChar) || is(Key::SelectNextChar)) return moveHorizontally(true, false, mode(is(Key::SelectNextChar)));
+  if (is(Key::MoveToPreviousChar) || is(Key::SelectPreviousChar))
+    return moveHorizontally(false, false, mode(is(Key::SelectPreviousChar)));
+  if (is(Key::MoveToNextWord) || is(Key::SelectNextWord)) return moveHorizontally(true, true, mode(is(Key::SelectNextWord)));
+  if (is(Key::MoveToPreviousWord) || is(Key::SelectPreviousWord))
+    return moveHorizontally(false, true, mode(is(Key::SelectPreviousWord)));
+  if (editable && is(Key::Delete)) return deleteTo(true, false);
+  if (editable && is(Key::DeleteEndOfWord)) return deleteTo(true, true);
+  if (editable && is(Key::DeleteStartOfWord)) return deleteTo(false, true);
+  return false;
+}
+
+void CaretMover::place(QTextCursor& cursor, int position, QTextCursor::MoveMode mode) {
+  columnAt_ = -1;  // any other move takes the column from where the caret lands
+  cursor.setPosition(position, mode);
+  edit_.setTextCursor(cursor);
+}
+
+bool CaretMover::moveVertically(bool down, bool page, QTextCursor::MoveMode mode) {
+  OnDemandLayout* layout = this->layout();
+  QTextCursor cursor = edit_.textCursor();
+  const int position = cursor.position();
+  OnDemandLayout::Line line = layout->lineAt(position);
+  if (!line.valid()) return false;
+  if (columnAt_ != position) column_ = layout->caretRect(position).left();
+  const auto top = [](const OnDemandLayout::Line& at) { return at.layout->position().y() + at.line().y(); };
+  const auto step = [&](const OnDemandLayout::Line& at) { return down ? layout->lineBelow(at) : layout->lineAbove(at); };
+  bool moved = false;
+  if (!page) {
+    const OnDemandLayout::Line next = step(line);
+    moved = next.valid();
+    if (moved) line = next;
+  } else {
+    // As the editor pages elsewhere: lines on until a page's height is passed, then one back, and the view a page on.
+    const double height = edit_.viewport()->height();
+    double last = top(line), distance = 0;
+    do {
+      const double y = top(line);
+      distance += std::abs(y - last);
+      last = y;
+      const OnDemandLayout::Line next = step(line);
+      moved = next.valid();
+      if (moved) line = next;
+    } while (moved && distance < height);
+    if (moved) {
+      const OnDemandLayout::Line back = down ? layout->lineAbove(line) : layout->lineBelow(line);
+      if (back.valid()) line = back;
+      QScrollBar* bar = edit_.verticalScrollBar();
+      bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+    }
+  }
+  const int target = line.offset + line.line().xToCursor(column_ - line.layout->position().x());
+  const double column = column_;
+  place(cursor, target, mode);
+  column_ = column;
+  columnAt_ = edit_.textCursor().position();
+  return true;
+}
+
+bool CaretMover::moveAlongLine(bool toEnd, QTextCursor::MoveMode mode) {
+  QTextCursor cursor = edit_.textCursor();
+  const OnDemandLayout::Line line = layout()->lineAt(cursor.position());
+  if (!line.valid()) return false;
+  int target = line.start();
+  if (toEnd) {
+    target = line.end();
+    const QTextBlock block = cursor.block();
+    const int blockEnd = block.position() + block.length() - 1;
+    // A wrapped line ends before the space it broke at, as elsewhere in the editor.
+    if (target >= blockEnd) target = blockEnd;
+    else if (target > line.start() && edit_.document()->characterAt(target - 1).isSpace()) --target;
+  }
+  place(cursor, target, mode);
+  return true;
+}
+
+bool CaretMover::moveHorizontally(bool forward, bool word, QTextCursor::MoveMode mode) {
+  QTextCursor cursor = edit_.textCursor();
+  const QTextLayout::CursorMode unit = word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+  int target = 0;
+  if (!word && mode == QTextCursor::MoveAnchor && cursor.hasSelection())
+    target = forward ? cursor.selectionEnd() : cursor.selectionStart();  // the selection gives way to its edge
+  else
+    target = forward ? layout()->nextCursorPosition(cursor.position(), unit)
+                     : layout()->previousCursorPosition(cursor.position(), unit);
+  place(cursor, target, mode);
+  return true;
+}
+
+bool CaretMover::deleteTo(bool forward, bool word) {
+  QTextCursor cursor = edit_.textCursor();
+  if (!cursor.hasSelection()) {
+    const QTextLayout::CursorMode unit = word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    const int position = cursor.position();
+    const int to = forward ? layout()->nextCursorPosition(position, unit) : layout()->previousCursorPosition(position, unit);
+    if (to == position) return true;
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+  }
+  cursor.removeSelectedText();
+  columnAt_ = -1;
+  edit_.setTextCursor(cursor);
+  return true;
+}
+
+// As the editor scrolls to what it is asked to show, the caret's true place taken where its own is wrong.
+void CaretMover::ensureVisible(const QRectF& requested) {
+  QRectF wanted = requested;
+  if (caretInPieces()) wanted = layout()->caretRect(edit_.textCursor().position()).adjusted(-5, 0, 5, 0);
+  const QRect rect = wanted.toRect();
+  QScrollBar* horizontal = edit_.horizontalScrollBar();
+  QScrollBar* vertical = edit_.verticalScrollBar();
+  const int width = edit_.viewport()->width();
+  const int height = edit_.viewport()->height();
+  if (rect.x() < horizontal->value())
+    horizontal->setValue(rect.x() - rect.width());
+  else if (rect.x() + rect.width() > horizontal->value() + width)
+    horizontal->setValue(rect.x() + rect.width() - width);
+  if (rect.y() < vertical->value())
+    vertical->setValue(rect.y());
+  else if (rect.y() + rect.height() > vertical->value() + height)
+    vertical->setValue(rect.y() + rect.height() - height);
+}
+
+// The text control repaints the rectangles it takes the caret and the selection to fill; in a paragraph laid out
+// in pieces they are elsewhere, and a screen of it paints in a few milliseconds.
+void CaretMover::repaint() {
+  if (caretInPieces()) edit_.viewport()->update();
+}

@@ -1,0 +1,204 @@
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "richedit/OnDemandLayout.h"
+#include "richedit/ParagraphPieces.h"
+
+// A very long paragraph is laid out in pieces; wherever they are laid out, its lines, caret places and hit tests
+// are those of Qt's layout of the whole paragraph, also after edits at its start, middle and end.
+class ParagraphPiecesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void breaksLinesAsQtDoes_data();
+  void breaksLinesAsQtDoes();
+  void farPiecesAreRefinedWhenReached();
+};
+
+namespace {
+
+const QString kWords = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. The quick brown fox. ");
+constexpr double kWidth = 330;
+
+using Builder = std::function<void(QTextCursor&)>;
+
+void prose(QTextCursor& cursor) { cursor.insertText(kWords.repeated(900)); }
+
+void formatsInside(QTextCursor& cursor) {
+  for (int i = 0; i < 900; ++i) {
+    QTextCharFormat format;
+    if (i % 7 == 3) format.setFontWeight(QFont::Bold);
+    if (i % 11 == 5) format.setFontPointSize(15);
+    if (i % 13 == 8) format.setFontItalic(true);
+    cursor.insertText(kWords, format);
+  }
+}
+
+void justifiedAndIndented(QTextCursor& cursor) {
+  QTextBlockFormat format;
+  format.setAlignment(Qt::AlignJustify);
+  format.setLeftMargin(12);
+  format.setRightMargin(7.5);
+  format.setTextIndent(20);
+  format.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+  cursor.setBlockFormat(format);
+  prose(cursor);
+}
+
+void unbrokenLetters(QTextCursor& cursor) { cursor.insertText(QString(70000, QLatin1Char('x'))); }
+
+void betweenShortParagraphs(QTextCursor& cursor) {
+  cursor.insertText(kWords + '\n' + kWords.repeated(900) + '\n' + kWords.repeated(2));
+}
+
+struct Paragraph {
+  const char* name;
+  Builder build;
+  bool edited;
+};
+// Letters without a break are not edited: there, once a short line comes before the unbroken rest, Qt's layout
+// gives the next line the height of a line that ran to the paragraph's end (20 px where its letters need 14).
+const Paragraph kParagraphs[] = {
+    {"prose", prose, true},
+    {"formats inside", formatsInside, true},
+    {"justified, indented, spaced", justifiedAndIndented, true},
+    {"letters without a break", unbrokenLetters, false},
+    {"between short paragraphs", betweenShortParagraphs, true},
+};
+
+// The same text under Qt's layout and under ours, at one width.
+struct Pair {
+  QTextDocument qt;
+  std::unique_ptr<QTextDocument> ours;
+
+  explicit Pair(const Builder& build) {
+    QTextCursor cursor(&qt);
+    build(cursor);
+    ours.reset(qt.clone());
+    OnDemandLayout::install(*ours);
+    qt.setTextWidth(kWidth);
+    ours->setTextWidth(kWidth);
+  }
+  OnDemandLayout* layout() const { return qobject_cast<OnDemandLayout*>(ours->documentLayout()); }
+  const QTextBlock longBlock() const {
+    for (QTextBlock block = ours->begin(); block.isValid(); block = block.next())
+      if (ParagraphPieces::of(block) || layout()->inPieces(block)) return block;
+    return {};
+  }
+  // The same edit on both.
+  void edit(const std::function<void(QTextCursor&)>& change) {
+    QTextCursor a(&qt), b(ours.get());
+    change(a);
+    change(b);
+  }
+};
+
+// Walks every line of ours from the top, comparing each with Qt's line: its text, place, caret and hit test.
+void compareAllLines(Pair& pair) {
+  OnDemandLayout* layout = pair.layout();
+  QAbstractTextDocumentLayout* qtLayout = pair.qt.documentLayout();
+  qtLayout->documentSize();
+  OnDemandLayout::Line line = layout->lineAt(0);
+  int lines = 0;
+  for (QTextBlock block = pair.qt.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* expected = block.layout();
+    const QPointF origin = expected->position();
+    for (int i = 0; i < expected->lineCount(); ++i, ++lines) {
+      QVERIFY2(line.valid(), qPrintable(QStringLiteral("line %1").arg(lines)));
+      const QTextLine want = expected->lineAt(i);
+      const QTextLine got = line.line();
+      const QString where = QStringLiteral("line %1 at %2").arg(lines).arg(block.position() + want.textStart());
+      QVERIFY2(line.start() == block.position() + want.textStart(), qPrintable(where + QStringLiteral(": starts at %1").arg(line.start())));
+      QCOMPARE(line.end(), block.position() + want.textStart() + want.textLength());
+      QCOMPARE(line.layout->position() + got.position(), origin + want.position());
+      QCOMPARE(got.naturalTextWidth(), want.naturalTextWidth());
+      QVERIFY2(got.height() == want.height(), qPrintable(where + QStringLiteral(": height %1, not %2").arg(got.height()).arg(want.height())));
+      const int middle = want.textStart() + want.textLength() / 2;
+      const QPointF caret = origin + QPointF(want.cursorToX(middle), want.y());
+      QCOMPARE(layout->caretRect(block.position() + middle).topLeft(), caret);
+      const QPointF point = caret + QPointF(0.4, want.height() / 2);
+      QCOMPARE(layout->hitTest(point, Qt::FuzzyHit), qtLayout->hitTest(point, Qt::FuzzyHit));
+      line = layout->lineBelow(line);
+    }
+  }
+  QVERIFY(!line.valid());
+  QCOMPARE(layout->documentSize(), qtLayout->documentSize());
+}
+
+}  // namespace
+
+void ParagraphPiecesTest::breaksLinesAsQtDoes_data() {
+  QTest::addColumn<int>("paragraph");
+  for (std::size_t i = 0; i < std::size(kParagraphs); ++i) QTest::newRow(kParagraphs[i].name) << static_cast<int>(i);
+}
+
+void ParagraphPiecesTest::breaksLinesAsQtDoes() {
+  QFETCH(int, paragraph);
+  Pair pair(kParagraphs[paragraph].build);
+  const QTextBlock block = pair.longBlock();
+  QVERIFY(block.isValid());
+  compareAllLines(pair);
+  QVERIFY(ParagraphPieces::of(block));
+  QVERIFY(ParagraphPieces::of(block)->count() > 10);
+  QCOMPARE(block.layout()->lineCount(), 0);  // the paragraph's own layout is left alone
+  QVERIFY(ParagraphPieces::of(block)->exact());
+  if (!kParagraphs[paragraph].edited) return;
+
+  const int start = block.position();
+  const int middle = start + block.length() / 2;
+  const int end = start + block.length() - 1;
+  // Typing at the start, the middle and the end; a stretch across pieces removed; a stretch made bold.
+  pair.edit([&](QTextCursor& c) { c.setPosition(start + 1); c.insertText(QStringLiteral("typed ")); });
+  compareAllLines(pair);
+  pair.edit([&](QTextCursor& c) { c.setPosition(middle); c.insertText(QStringLiteral("inserted")); });
+  compareAllLines(pair);
+  pair.edit([&](QTextCursor& c) { c.setPosition(end); c.insertText(QStringLiteral(" end of it")); });
+  compareAllLines(pair);
+  pair.edit([&](QTextCursor& c) {
+    c.setPosition(middle - 5000);
+    c.setPosition(middle - 3000, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+  });
+  compareAllLines(pair);
+  pair.edit([&](QTextCursor& c) {
+    c.setPosition(middle - 2000);
+    c.setPosition(middle + 2000, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(13);
+    c.mergeCharFormat(bold);
+  });
+  compareAllLines(pair);
+  QVERIFY(ParagraphPieces::of(pair.longBlock())->exact());
+}
+
+// Asked for the end first, the paragraph lays out its last piece from a line break near where it should begin;
+// once the pieces above reach it, it is laid out again from where their lines end, and all is as Qt's.
+void ParagraphPiecesTest::farPiecesAreRefinedWhenReached() {
+  Pair pair(prose);
+  OnDemandLayout* layout = pair.layout();
+  const QTextBlock block = pair.longBlock();
+  const int end = block.position() + block.length() - 1;
+  const QRectF caret = layout->caretRect(end);
+  QVERIFY(caret.isValid());
+  ParagraphPieces* pieces = ParagraphPieces::of(block);
+  QVERIFY(pieces->at(pieces->count() - 1).laidOut());
+  QVERIFY(!pieces->at(pieces->count() / 2).laidOut());
+  QVERIFY(!pieces->exact());
+  const double estimated = layout->documentSize().height();
+  const double exact = pair.qt.documentLayout()->documentSize().height();
+  QVERIFY2(std::abs(estimated - exact) < exact * 0.2, qPrintable(QStringLiteral("%1 vs %2").arg(estimated).arg(exact)));
+  // The caret at the end lies on the paragraph's last line: its bottom is the paragraph's estimated bottom.
+  QCOMPARE(caret.bottom(), layout->blockBoundingRect(block).bottom());
+  layout->caretRect(block.position() + block.length() / 2);
+  compareAllLines(pair);
+  QVERIFY(ParagraphPieces::of(block)->exact());
+}
+
+QTEST_MAIN(ParagraphPiecesTest)
+#include "tst_paragraphpieces.moc"
