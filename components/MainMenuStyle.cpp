@@ -112,9 +112,10 @@ void MainMenuStyle::DrawArrow(const QRect& rect, const QColor& colour, QPainter&
 
 void MainMenuStyle::DrawItem(const QStyleOptionMenuItem& item, QPainter& painter) const {
   const bool enabled = item.state & State_Enabled;
-  const bool selected = enabled && (item.state & State_Selected);
+  const bool selected = item.state & State_Selected;
   const QPalette& palette = item.palette;
-  painter.fillRect(item.rect, selected ? palette.highlight() : palette.button());
+  // A grayed item's palette is the disabled one, whose highlight is gray: the highlight is the enabled one's.
+  painter.fillRect(item.rect, selected ? palette.brush(QPalette::Active, QPalette::Highlight) : palette.button());
   const QRect column(item.rect.left(), item.rect.top(), ColumnWidth(), item.rect.height());
   const QRect picture(QPoint(column.left() + kMargin, column.center().y() - imageSize_.height() / 2 + 1), imageSize_);
   const QPixmap pixmap = item.icon.isNull() ? QPixmap() : item.icon.pixmap(imageSize_);
@@ -135,11 +136,13 @@ void MainMenuStyle::DrawItem(const QStyleOptionMenuItem& item, QPainter& painter
   };
 
   if (pixmap.isNull() && item.checked) DrawCheckBox(column, palette, painter);
+  const QColor light = palette.color(QPalette::Light);
+  const QColor shadow = palette.color(QPalette::Mid);
   if (enabled) {
     drawFace({0, 0}, nullptr);
+  } else if (selected) {
+    drawFace({0, 0}, &shadow);  // grayed on the highlight, where an embossed face would not show
   } else {
-    const QColor light = palette.color(QPalette::Light);
-    const QColor shadow = palette.color(QPalette::Mid);
     drawFace({1, 1}, &light);
     drawFace({0, 0}, &shadow);
   }

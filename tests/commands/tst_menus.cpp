@@ -242,6 +242,33 @@ class MenusTest : public QObject {
     QVERIFY2(paste.darkest > 150, "enabled text not drawn in the text colour");
     edit->hide();
   }
+
+  // The item under the pointer or reached with the arrow keys shows the highlight, grayed or not: the status bar
+  // shows its hint, and an arrow key that lands on a grayed item is seen to do something.
+  void aGrayedItemUnderTheHighlightShowsIt_data() {
+    QTest::addColumn<bool>("mainMenu");
+    QTest::newRow("main menu") << true;
+    QTest::newRow("pop-up menu") << false;
+  }
+  void aGrayedItemUnderTheHighlightShowsIt() {
+    QFETCH(bool, mainMenu);
+    QMenu* menu = mainMenu ? SubmenuOf("Edit1") : QuillAppForm->PopupMenu1->QtMenu();
+    OpenMenu(menu);  // nothing selected: Cut grayed
+    QAction* cut = mainMenu ? Find<TMenuItem>("CutItem")->QtAction() : menu->actions().value(0);
+    QVERIFY(cut && !cut->isEnabled());
+    menu->setActiveAction(cut);
+    QCOMPARE(menu->activeAction(), cut);
+    const QImage picture = Picture(menu);
+    const QRect item = menu->actionGeometry(cut);
+    const QColor highlight = menu->palette().color(QPalette::Highlight);
+    const Ink ink = InkIn(picture, item, highlight);
+    QVERIFY2(ink.matching > item.width() * item.height() / 2, "no highlight under the grayed item");
+    // The caption still shows on it, not in the colour of enabled highlighted text.
+    const Ink text = InkIn(picture, item, menu->palette().color(QPalette::HighlightedText));
+    QVERIFY2(item.width() * item.height() - ink.matching > 20, "no caption on the highlight");
+    QVERIFY2(text.matching < 5, "the grayed caption drawn as an enabled one");
+    menu->hide();
+  }
 };
 
 QTEST_MAIN(MenusTest)
