@@ -121,7 +121,7 @@ void DocumentWalker::walkFrame(const QTextFrame& frame, int tableDepth) {
     if (it == first && isPlaceholderBeforeTable(it)) continue;
     TBusyProgress::Tick();  // a long walk lets the window live
     walkBlock(it.currentBlock());
-    endBlock(it.currentBlock(), tableDepth, false);
+    endBlock(it.currentBlock(), tableDepth, false, QTextBlock());
   }
 }
 
@@ -170,8 +170,16 @@ void DocumentWalker::walkCell(const QTextTableCell& cell, int depth) {
     if (it == first && isPlaceholderBeforeTable(it)) continue;
     const QTextBlock block = it.currentBlock();
     walkBlock(block);
-    endBlock(block, depth, block == last);
+    endBlock(block, depth, block == last, block == last ? firstBlockOfNextCell(cell) : QTextBlock());
   }
+}
+
+QTextBlock DocumentWalker::firstBlockOfNextCell(const QTextTableCell& cell) const {
+  const QTextTable* table = qobject_cast<const QTextTable*>(document_.frameAt(cell.firstPosition()));
+  if (!table) return {};
+  const QTextTableCell next = table->cellAt(cell.row(), cell.column() + cell.columnSpan());
+  if (!next.isValid() || next.row() != cell.row()) return {};
+  return document_.findBlock(next.firstPosition());
 }
 
 // A block's text costs two searches of the document, a fragment's text none but a string of its own: a block of
@@ -230,7 +238,7 @@ void DocumentWalker::putLines(QStringView text, int format) {
   putText(text, format);
 }
 
-void DocumentWalker::endBlock(const QTextBlock& block, int tableDepth, bool endsCell) {
+void DocumentWalker::endBlock(const QTextBlock& block, int tableDepth, bool endsCell, const QTextBlock& nextCell) {
   const BlockFormat& format = blockFormat(block);
   putKept(format.kept);
   std::optional<rtf::ParagraphFormat> inTable;
@@ -239,8 +247,10 @@ void DocumentWalker::endBlock(const QTextBlock& block, int tableDepth, bool ends
     inTable->tableDepth = tableDepth;
   }
   const rtf::ParagraphFormat& paragraph = inTable ? *inTable : format.paragraph;
+  // A field whose result goes on into the next cell of the row stays whole across the cell's end, as it came.
   if (endsCell) {
-    endFields();
+    const bool goesOn = !openFields_.empty() && nextCell.isValid() && nextCell.length() > 1;
+    endFieldsOutside(goesOn ? runFormat(nextCell.begin().fragment()).fieldIds : QList<int>());
     writer_.cellEnd(paragraph);
     return;
   }

@@ -38,6 +38,7 @@ class DocumentWalker {
   // The rows of `table`, a table at `depth`.
   void walkTable(const QTextTable& table, int depth);
   void walkCell(const QTextTableCell& cell, int depth);
+  QTextBlock firstBlockOfNextCell(const QTextTableCell& cell) const;
   // What the walk needs of one character format.
   struct RunFormat {
     rtf::CharFormat rtf;
@@ -58,7 +59,8 @@ class DocumentWalker {
 
   static constexpr int kFragmentsForBlockText = 3;
   void walkBlock(const QTextBlock& block);
-  void endBlock(const QTextBlock& block, int tableDepth, bool endsCell);
+  // `nextCell` is the first block of the cell after the one `block` ends in the same row, when there is one.
+  void endBlock(const QTextBlock& block, int tableDepth, bool endsCell, const QTextBlock& nextCell);
   // Text with U+2028 as line breaks.
   void putLines(QStringView text, int format);
   void putText(QStringView text, int format);

@@ -347,6 +347,20 @@ FILES["word-structure.rtf"] = (
     "{\\header\\pard\\plain Landscape head\\par}\n"
     "\\pard\\plain The landscape section.\\par\n}\n")
 
+# Fields whose results run on from one table cell into the next, as Word writes a field that takes in cells: a
+# link over two cells, and a reference whose result takes two paragraphs of the next cell.
+FILES["word-fields-across-cells.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n"
+    "\\pard\\plain {\\*\\bkmkstart target}The target{\\*\\bkmkend target}.\\par\n"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\n"
+    "\\pard\\plain\\intbl {\\field{\\*\\fldinst HYPERLINK \"https://example.org/cells\"}{\\fldrslt {\\ul linked}\\cell {\\ul on}}}"
+    "\\cell\\pard\\plain\\intbl plain\\cell\\row\n"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\n"
+    "\\pard\\plain\\intbl See {\\field{\\*\\fldinst  REF target \\\\h }{\\fldrslt The\\cell target\\par again}}\\cell"
+    "\\pard\\plain\\intbl last\\cell\\row\n"
+    "\\pard\\plain After the table.\\par\n}\n")
+
+
 # WordPad's older numbering (\pn) and its page, as WordPad writes them.
 FILES["wordpad-structure.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"

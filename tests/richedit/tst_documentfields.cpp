@@ -125,6 +125,24 @@ class DocumentFieldsTest : public QObject {
     QVERIFY2(saved.contains("{\\fldrslt three\\par\r\n\\pard four}}"), saved.constData());
   }
 
+  // A field whose result runs on into the next cell of its row stays one field across the cell's end; one that
+  // runs on past the row's end closes there.
+  void fieldsGoOnIntoTheNextCellOfTheirRow() {
+    QTextEdit edit;
+    const QByteArray rtf = document(
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl {\\field{\\*\\fldinst HYPERLINK \"https://a.org/\"}{\\fldrslt one\\cell two}}"
+        "\\cell\\row\\trowd\\cellx2000\\cellx4000\\pard\\intbl x\\cell {\\field{\\*\\fldinst A}{\\fldrslt three\\cell\\row"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl four}}\\cell y\\cell\\row\\pard after\\par");
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), 0);
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(saved.contains("{\\field{\\*\\fldinst HYPERLINK \"https://a.org/\"}{\\fldrslt one\\cell\r\n\\pard\\intbl two}}"),
+             saved.constData());
+    QVERIFY2(saved.contains("{\\field{\\*\\fldinst A}{\\fldrslt three}}\\cell"), saved.constData());
+    QCOMPARE(saved.count("HYPERLINK"), 1);
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
+  }
+
   void deletingALinkDeletesTheField() {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kLink), 0);
