@@ -1,5 +1,6 @@
 #include "richedit/CaretMover.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -15,9 +16,51 @@ CaretMover::CaretMover(QTextEdit& edit) : QObject(&edit), edit_(edit) {
   for (QObject* child : edit.children())
     if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0) control = child;
   if (!control) return;
+  control_ = control;
   disconnect(control, SIGNAL(visibilityRequest(QRectF)), &edit, nullptr);
   connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureVisible(QRectF)));
   connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(repaint()));
+  control->installEventFilter(this);
+  connect(&edit, &QTextEdit::cursorPositionChanged, this, &CaretMover::showCaret);
+}
+
+// The text control's caret blinks by repainting where it asks the paragraph's own layout the caret to be, which
+// in a paragraph laid out in pieces costs the whole paragraph after each edit: there the caret blinks here.
+bool CaretMover::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == control_ && event->type() == QEvent::Timer && caretInPieces()) {
+    if (!blink_.isActive()) showCaret();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void CaretMover::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != blink_.timerId()) return QObject::timerEvent(event);
+  OnDemandLayout* layout = this->layout();
+  if (!layout || !caretInPieces()) {
+    blink_.stop();
+    if (layout) layout->setCaret(OnDemandLayout::kCaretOfContext);
+    return;
+  }
+  caretOn_ = !caretOn_;
+  layout->setCaret(caretOn_ && edit_.hasFocus() ? edit_.textCursor().position() : -1);
+  edit_.viewport()->update();
+}
+
+void CaretMover::showCaret() {
+  OnDemandLayout* layout = this->layout();
+  if (!layout) return;
+  if (!caretInPieces()) {
+    if (blink_.isActive()) {
+      blink_.stop();
+      layout->setCaret(OnDemandLayout::kCaretOfContext);
+    }
+    return;
+  }
+  caretOn_ = true;
+  layout->setCaret(edit_.hasFocus() ? edit_.textCursor().position() : -1);
+  if (QApplication::cursorFlashTime() > 0) blink_.start(QApplication::cursorFlashTime() / 2, this);
+  edit_.viewport()->update();
 }
 
 OnDemandLayout* CaretMover::layout() const { return qobject_cast<OnDemandLayout*>(edit_.document()->documentLayout()); }
@@ -52,6 +95,10 @@ bool CaretMover::keyPress(const QKeyEvent& event) {
   if (is(Key::MoveToNextWord) || is(Key::SelectNextWord)) return moveHorizontally(true, true, mode(is(Key::SelectNextWord)));
   if (is(Key::MoveToPreviousWord) || is(Key::SelectPreviousWord))
     return moveHorizontally(false, true, mode(is(Key::SelectPreviousWord)));
+  if (editable && event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier)) return backspace();
+  const QString text = event.text();
+  if (editable && !text.isEmpty() && text.at(0).isPrint() && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return type(text);
   if (editable && is(Key::Delete)) return deleteTo(true, false);
   if (editable && is(Key::DeleteEndOfWord)) return deleteTo(true, true);
   if (editable && is(Key::DeleteStartOfWord)) return deleteTo(false, true);
@@ -60,8 +107,33 @@ bool CaretMover::keyPress(const QKeyEvent& event) {
 
 void CaretMover::place(QTextCursor& cursor, int position, QTextCursor::MoveMode mode) {
   columnAt_ = -1;  // any other move takes the column from where the caret lands
-  cursor.setPosition(position, mode);
-  edit_.setTextCursor(cursor);
+  const int anchor = mode == QTextCursor::KeepAnchor ? cursor.anchor() : position;
+  quietly([&](QTextCursor& shown) {
+    shown.setPosition(anchor);
+    shown.setPosition(position, QTextCursor::KeepAnchor);
+  }, false);
+  cursor = edit_.textCursor();
+}
+
+// Inside an edit block the cursor does not ask the paragraph's own layout for its column, which would lay out the
+// whole paragraph; the editor's cursor is given the change directly, and shown here.
+void CaretMover::quietly(const std::function<void(QTextCursor&)>& change, bool typing) {
+  QTextDocument* document = edit_.document();
+  QTextCursor cursor = edit_.textCursor();
+  const bool join = typing && typedAt_ == cursor.position() && !cursor.hasSelection() &&
+                    typedSteps_ == document->availableUndoSteps();
+  if (join) cursor.joinPreviousEditBlock();
+  else cursor.beginEditBlock();
+  change(cursor);
+  cursor.endEditBlock();
+  if (typing) {
+    typedAt_ = cursor.position();
+    typedSteps_ = document->availableUndoSteps();
+  } else {
+    edit_.setTextCursor(cursor);
+  }
+  ensureVisible(QRectF());
+  showCaret();
 }
 
 bool CaretMover::moveVertically(bool down, bool page, QTextCursor::MoveMode mode) {
@@ -144,9 +216,33 @@ bool CaretMover::deleteTo(bool forward, bool word) {
     if (to == position) return true;
     cursor.setPosition(to, QTextCursor::KeepAnchor);
   }
-  cursor.removeSelectedText();
   columnAt_ = -1;
-  edit_.setTextCursor(cursor);
+  const int anchor = cursor.anchor(), position = cursor.position();
+  quietly([&](QTextCursor& shown) {
+    shown.setPosition(anchor);
+    shown.setPosition(position, QTextCursor::KeepAnchor);
+    shown.removeSelectedText();
+  }, false);
+  return true;
+}
+
+bool CaretMover::type(const QString& text) {
+  columnAt_ = -1;
+  quietly([&](QTextCursor& cursor) {
+    if (edit_.overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd())
+      cursor.setPosition(layout()->nextCursorPosition(cursor.position(), QTextLayout::SkipCharacters),
+                         QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+  }, true);
+  return true;
+}
+
+// Backspace at a paragraph's start joins or unindents as the editor does; elsewhere it deletes a character.
+bool CaretMover::backspace() {
+  const QTextCursor cursor = edit_.textCursor();
+  if (cursor.atBlockStart() && !cursor.hasSelection()) return false;
+  columnAt_ = -1;
+  quietly([](QTextCursor& shown) { shown.deletePreviousChar(); }, true);
   return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QRectF>
 #include <QTextCursor>
+#include <functional>
 
 class OnDemandLayout;
 class QKeyEvent;
@@ -11,7 +13,8 @@ class QTextEdit;
 // Moves the caret, scrolls to it and repaints it where the document holds a paragraph laid out in pieces: the
 // editor's own moves know only a paragraph's one layout, which such a paragraph does not use (laying it out whole
 // costs the whole paragraph on every key). Lines up and down, pages, line starts and ends, characters and words,
-// and deleting by them, as the editor does them elsewhere.
+// and deleting by them, as the editor does them elsewhere; in such a paragraph also typing and Backspace, and the
+// caret's blinking, since the editor asks that layout where the caret is after each of them.
 class CaretMover : public QObject {
   Q_OBJECT
 
@@ -19,6 +22,10 @@ class CaretMover : public QObject {
   explicit CaretMover(QTextEdit& edit);
   // Whether the key was one of these moves, done.
   bool keyPress(const QKeyEvent& event);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private slots:
   void ensureVisible(const QRectF& requested);
@@ -31,10 +38,21 @@ class CaretMover : public QObject {
   bool moveAlongLine(bool toEnd, QTextCursor::MoveMode mode);
   bool moveHorizontally(bool forward, bool word, QTextCursor::MoveMode mode);
   bool deleteTo(bool forward, bool word);
+  bool type(const QString& text);
+  bool backspace();
+  // Runs an edit or a move of the caret as the editor's own would end, without its asking where the caret is.
+  void quietly(const std::function<void(QTextCursor&)>& change, bool typing);
+  void showCaret();
   void place(QTextCursor& cursor, int position, QTextCursor::MoveMode mode);
 
   QTextEdit& edit_;
   // The column kept while moving up and down, and where the caret was put by the last such move.
   double column_ = 0;
   int columnAt_ = -1;
+  // Typing goes on the last typing's undo step while nothing else came between, as in the editor elsewhere.
+  int typedAt_ = -1;
+  int typedSteps_ = -1;
+  QObject* control_ = nullptr;
+  QBasicTimer blink_;
+  bool caretOn_ = true;
 };

@@ -595,7 +595,7 @@ void OnDemandLayout::drawPieces(QPainter* painter, const PaintContext& context, 
       }
     }
     layout->draw(painter, QPointF(), selections, context.clip.isValid() ? (context.clip & frame) : frame);
-    const int caret = context.cursorPosition;
+    const int caret = caret_ == kCaretOfContext ? context.cursorPosition : caret_;
     if (caret >= start && (caret < end || (last && caret <= end))) layout->drawCursor(painter, QPointF(), caret - start, cursorWidth_);
   }
   painter->setPen(pen);

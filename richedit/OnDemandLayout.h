@@ -83,6 +83,10 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   // any other.
   int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
   int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
+  // Where the caret shows in paragraphs laid out in pieces (-1: nowhere), when the editor does not blink it there;
+  // `kCaretOfContext` gives it back to the editor.
+  static constexpr int kCaretOfContext = -2;
+  void setCaret(int position) { caret_ = position; }
 
  protected:
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -193,5 +197,6 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   int length_ = 0;
   Settings settings_;
   int cursorWidth_ = 1;
+  int caret_ = kCaretOfContext;
   double frameTop_ = 0, frameBottom_ = 0, frameLeft_ = 0, frameRight_ = 0;
 };
