@@ -19,6 +19,7 @@
 #include "components/ComponentStrings.h"
 #include "components/Exception.h"
 #include "components/Format.h"
+#include "components/TBusyProgress.h"
 
 namespace {
 constexpr std::size_t kBlock = 1 << 20;
@@ -136,6 +137,11 @@ bool PutAt(int fd, const char* data, std::size_t size, off_t offset) {
   return true;
 }
 
+// The file's bytes on the disk. That can take a while for a large file; the window lives meanwhile.
+bool Sync(int fd) {
+  return TBusyProgress::WhileBlocked([fd] { return ::fsync(fd) == 0; });
+}
+
 // Copies the whole of `from` over the start of `to` and cuts `to` to that length; false on any refusal.
 bool CopyWhole(int from, int to) {
   std::vector<char> block(kBlock);
@@ -148,7 +154,7 @@ bool CopyWhole(int from, int to) {
     if (!PutAt(to, block.data(), static_cast<std::size_t>(n), offset)) return false;
     offset += n;
   }
-  return ::ftruncate(to, offset) == 0 && ::fsync(to) == 0;
+  return ::ftruncate(to, offset) == 0 && Sync(to);
 }
 
 // Makes `folder` and whatever of its parents is missing, each readable by its user only.
@@ -162,7 +168,7 @@ bool MakeFolders(const std::string& folder) {
 
 void SyncFolder(const std::string& folder) {
   const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) ::fsync(fd.get());
+  if (fd.valid()) Sync(fd.get());
 }
 }  // namespace
 
@@ -324,7 +330,7 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::ReplaceThroughUnnamed(int folder) 
   const int fd = unnamed_;
   const Outcome filled = MakeLikeTheOld(fd);
   if (filled != Outcome::Done) return filled;
-  if (Fails(TFileWriteStep::Flush) || ::fsync(fd) != 0) return Outcome::Failed;
+  if (Fails(TFileWriteStep::Flush) || !Sync(fd)) return Outcome::Failed;
   if (Fails(TFileWriteStep::Replace)) return Outcome::Failed;
   // An unprivileged process names an unnamed file through its entry under /proc.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -373,7 +379,7 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::FillTemporary(int fd) {
   const Outcome made = MakeLikeTheOld(fd);
   if (made != Outcome::Done) return made;
   if (!WriteContent(fd, std::nullopt)) return Outcome::Failed;
-  if (Fails(TFileWriteStep::Flush) || ::fsync(fd) != 0) return Outcome::Failed;
+  if (Fails(TFileWriteStep::Flush) || !Sync(fd)) return Outcome::Failed;
   return Outcome::Done;
 }
 
@@ -433,7 +439,7 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::WriteInPlace() {
 
   const bool written = WriteContent(fd_, TFileWriteStep::WriteInPlace) &&
                        ::ftruncate(fd_, static_cast<off_t>(size_)) == 0 &&
-                       !Fails(TFileWriteStep::Flush) && ::fsync(fd_) == 0;
+                       !Fails(TFileWriteStep::Flush) && Sync(fd_);
   // Where even putting the old bytes back fails, the copy stays: then it is the one whole version left.
   if (written || CopyWhole(copy.get(), fd_)) ::unlink(copyPath.data());
   if (!written) return Outcome::Failed;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <future>
 
 TBusyProgress* TBusyProgress::current_ = nullptr;
 
@@ -19,6 +20,13 @@ TBusyProgress::~TBusyProgress() {
 }
 
 bool TBusyProgress::Tick() { return !current_ || current_->Step(current_->done_, current_->total_); }
+
+bool TBusyProgress::WhileBlocked(const std::function<bool()>& work) {
+  if (!current_) return work();
+  std::future<bool> result = std::async(std::launch::async, work);
+  while (result.wait_for(kPumpInterval) != std::future_status::ready) Tick();
+  return result.get();
+}
 
 bool TBusyProgress::Shown() const { return window_ && window_->isVisible(); }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "components/TInputHold.h"
@@ -31,6 +32,9 @@ class TBusyProgress : public QObject {
   static TBusyProgress* Current() { return current_; }
   // Step of the current one without a new figure; true when there is none.
   static bool Tick();
+  // Runs `work`, a call that may block for long (a flush to the disk), on a thread of its own while the current
+  // one keeps the window alive, and gives its result; without a current one, simply runs it.
+  static bool WhileBlocked(const std::function<bool()>& work);
 
   static constexpr std::chrono::milliseconds kPumpInterval{40};
   static constexpr std::chrono::milliseconds kShowAfter{500};

@@ -29,7 +29,7 @@ class PlainTextBuilder {
   bool finish();
 
   // Decoded text goes into the document once this many UTF-16 units are waiting.
-  static constexpr qsizetype kPiece = 1 << 20;
+  static constexpr qsizetype kPiece = 1 << 19;
 
  private:
   enum class Form { Unknown, Utf8, SingleByte, Marked };

@@ -18,6 +18,10 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
   refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
                 error box on screen
   paste         Ctrl+V of text that xclip holds, to quiet
+  gaps          the longest time the program's event loop went without answering the window manager's ping
+                (bench/e2e/loopgaps.py, a ping every 15 ms), and the count of such gaps over 100 ms, in the 10 MB
+                and 100 MB texts while: the open runs (peers: from their window showing, as they open from their
+                command line); 20 Page Down from the start; Ctrl+End; 20 keys typed at the end; the save
 
 Usage: bench/e2e/big.py <skripta> [output.md]"""
 
@@ -29,6 +33,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run  # noqa: E402
+from loopgaps import LoopProbe  # noqa: E402
 from run import MB, HZ, Program, cpu_ticks, dialog_open, start_ours, until_quiet  # noqa: E402
 from session import Desktop, Failure, wait_for  # noqa: E402
 
@@ -115,27 +120,74 @@ def replaced(path, before):
     return (now.st_ino, now.st_mtime_ns) != (before.st_ino, before.st_mtime_ns)
 
 
-def save_cost(desktop, pid, path, label, name, results):
+class Gaps:
+    """`with Gaps(...)` around a step: the longest gap of the program's event loop meanwhile and how many passed
+    100 ms; nothing when `on` is false."""
+
+    def __init__(self, desktop, window, results, label, name, on=True):
+        self.probe = LoopProbe(desktop.env, window) if on else None
+        self.results, self.label, self.name = results, label, name
+
+    def __enter__(self):
+        if self.probe:
+            self.probe.start()
+        return self
+
+    def __exit__(self, kind, *_):
+        if not self.probe:
+            return
+        gaps = self.probe.stop()
+        if kind is None and gaps:
+            record(self.results, self.label + ", longest gap, ms", self.name, max(gaps) * 1000)
+            record(self.results, self.label + ", gaps over 100 ms", self.name, sum(g > 0.1 for g in gaps))
+
+
+def keys_to_quiet(desktop, pid, keys):
+    start = time.monotonic()
+    for key in keys:
+        desktop.run(["xdotool", "key", key])
+        time.sleep(0.05)
+    quiet_or_limit(pid, start)
+
+
+def editing_gaps(desktop, program, label, results):
+    """Page Down from the start, Ctrl+End and typing at the end, each with its gaps."""
+    pid, window, name = program.pid(), program.window, program.name
+    keys_to_quiet(desktop, pid, ["ctrl+Home"])
+    for step, keys in (("20 Page Down", ["Next"] * 20), ("Ctrl+End", ["ctrl+End"]), ("20 keys typed", ["b"] * 20)):
+        with Gaps(desktop, window, results, label + " " + step, name):
+            keys_to_quiet(desktop, pid, keys)
+
+
+def save_cost(desktop, pid, path, label, name, results, window=None):
     """Ctrl+S of the open document at `path`, one letter typed at its end first: from the key to the file
     written and the program quiet."""
     desktop.run(["xdotool", "key", "ctrl+End"])
     desktop.type("x")
     until_quiet(pid, time.monotonic())
     before = os.stat(path)
-    start = time.monotonic()
-    desktop.run(["xdotool", "key", "ctrl+s"])
-    wait_for(lambda: replaced(path, before), name + " to save", timeout=60, interval=0.005)
-    record(results, label + " save, ms", name, until_quiet(pid, start) * 1000)
+    with Gaps(desktop, window, results, label + " save", name, on=window is not None):
+        start = time.monotonic()
+        desktop.run(["xdotool", "key", "ctrl+s"])
+        wait_for(lambda: replaced(path, before), name + " to save", timeout=60, interval=0.005)
+        took = until_quiet(pid, start)
+    record(results, label + " save, ms", name, took * 1000)
 
 
-def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end=False, count=40):
+def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end=False, count=40, gaps=False):
     if save:  # the save writes over what it opened
         copy = path + ".quillapp"
         os.system("cp '%s' '%s'" % (path, copy))
         path = copy
     p = start_ours(desktop, quillapp)
-    start, cpu = dialog_open(desktop, p, path)
-    took = quiet_or_limit(p.pid(), start)
+    desktop.key("ctrl+o")
+    desktop.wait_active_titled("Open")
+    desktop.key("ctrl+a")
+    desktop.type(path)
+    with Gaps(desktop, p.window, results, label + " open", "quillapp", on=gaps):
+        start, cpu = time.monotonic(), cpu_ticks(p.pid())
+        desktop.run(["xdotool", "key", "Return"])
+        took = quiet_or_limit(p.pid(), start)
     record(results, label + " open → idle, ms", "quillapp", took * 1000 if took is not None else None)
     record(results, label + " open → idle, CPU ms", "quillapp",
            (cpu_ticks(p.pid()) - cpu) / HZ * 1000 if took is not None else None)
@@ -144,12 +196,14 @@ def our_open(desktop, quillapp, path, label, results, save=False, keys=None, end
         key_cost(desktop, p.pid(), label, "quillapp", results, where=keys, keys=count)
     if end and took is not None:
         ctrl_end(desktop, p.pid(), label, "quillapp", results)
+    if gaps and took is not None:
+        editing_gaps(desktop, p, label, results)
     if save and took is not None:
-        save_cost(desktop, p.pid(), path, label, "quillapp", results)
+        save_cost(desktop, p.pid(), path, label, "quillapp", results, window=p.window if gaps else None)
     p.stop()
 
 
-def peer_open(desktop, program, path, label, results, save=False, keys=None, end=False, count=40):
+def peer_open(desktop, program, path, label, results, save=False, keys=None, end=False, count=40, gaps=False):
     # A fresh home each time: Mousepad, ended with unsaved changes, offers them back at its next start.
     shutil.rmtree(os.path.join(desktop.work, "home-" + program.name), ignore_errors=True)
     empty = program.start()
@@ -159,7 +213,8 @@ def peer_open(desktop, program, path, label, results, save=False, keys=None, end
     copy = path + "." + program.name
     os.system("cp '%s' '%s'" % (path, copy))
     program.start(copy)
-    took = quiet_or_limit(program.pid(), program.t0)
+    with Gaps(desktop, program.window, results, label + " open", program.name, on=gaps):
+        took = quiet_or_limit(program.pid(), program.t0)
     record(results, label + " open → idle, ms", program.name,
            max(took - base_time, 0) * 1000 if took is not None else None)
     record(results, label + " open → idle, CPU ms", program.name,
@@ -171,10 +226,13 @@ def peer_open(desktop, program, path, label, results, save=False, keys=None, end
             key_cost(desktop, program.pid(), label, program.name, results, where=keys, keys=count)
         if end:
             ctrl_end(desktop, program.pid(), label, program.name, results)
+        if gaps:
+            editing_gaps(desktop, program, label, results)
     if save and took is not None:
         try:
             program.focus()
-            save_cost(desktop, program.pid(), copy, label, program.name, results)
+            save_cost(desktop, program.pid(), copy, label, program.name, results,
+                      window=program.window if gaps else None)
         except Exception as error:  # a peer that asks something on saving gives no sample
             print("left out:", error, file=sys.stderr)
     program.stop()
@@ -243,10 +301,11 @@ def main():
                 for program in rtf_peers:
                     peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)
                 continue
-            our_open(desktop, quillapp, paths["ten.txt"], "10 MB plain text", results, save=True, keys="ctrl+End")
+            our_open(desktop, quillapp, paths["ten.txt"], "10 MB plain text", results, save=True, keys="ctrl+End",
+                     gaps=True)
             for program in peers:
                 peer_open(desktop, program, paths["ten.txt"], "10 MB plain text", results, save=True,
-                          keys="ctrl+End")
+                          keys="ctrl+End", gaps=True)
             if os.environ.get("ONLY") == "save":
                 continue
             our_open(desktop, quillapp, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home",
@@ -254,11 +313,12 @@ def main():
             for program in peers:
                 peer_open(desktop, program, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home",
                           end=True, count=5)
-            our_open(desktop, quillapp, paths["hundred.txt"], "100 MB plain text", results, keys="ctrl+End")
+            our_open(desktop, quillapp, paths["hundred.txt"], "100 MB plain text", results, save=True,
+                     keys="ctrl+End", gaps=True)
             for program in peers:
                 if program.name == "featherpad":
-                    peer_open(desktop, program, paths["hundred.txt"], "100 MB plain text", results,
-                              keys="ctrl+End")
+                    peer_open(desktop, program, paths["hundred.txt"], "100 MB plain text", results, save=True,
+                              keys="ctrl+End", gaps=True)
             our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
             for program in rtf_peers:
                 peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)
@@ -267,6 +327,7 @@ def main():
             our_paste(desktop, quillapp, paths["paste.txt"], results)
     finally:
         desktop.stop()
+        shutil.rmtree(desktop.work, ignore_errors=True)  # its inputs take some 300 MB
     text = table(results)
     print(text)
     if output:

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -201,6 +202,24 @@ class RichEditLinesTest : public QObject {
     QVERIFY(control.received[TStreamFormat::RichText].size() < (1u << 20));
     QVERIFY(!TBusyProgress::Current());
     QTRY_COMPARE(window.text(), QString("xy"));  // and delivered in order afterwards
+  }
+
+  // A call that blocks (the writer's flush to the disk) runs beside the event loop: here it waits for a timer
+  // of the loop, which would never fire if the loop stood still. Without busy work around it, it runs in place.
+  void aBlockingCallLetsTheLoopRun() {
+    {
+      TBusyProgress busy("saving");
+      std::atomic<bool> fired{false};
+      QTimer::singleShot(50, [&] { fired = true; });
+      const bool result = TBusyProgress::WhileBlocked([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fired && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return fired.load();
+      });
+      QVERIFY(result);
+    }
+    const std::thread::id caller = std::this_thread::get_id();
+    QVERIFY(TBusyProgress::WhileBlocked([&] { return std::this_thread::get_id() == caller; }));
   }
 
   void aLongSaveLetsTheWindowLiveAndCannotBeCancelled() {
