@@ -101,6 +101,21 @@ void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
 
 void DocumentSink::rowDefinition(const rtf::RowFormat& row) { rowDefinition_ = row; }
 
+void DocumentSink::rowStart(const rtf::RowFormat& row, int depth) {
+  if (depth < 1) return;
+  const std::size_t index = static_cast<std::size_t>(depth - 1);
+  if (rowStarts_.size() <= index) rowStarts_.resize(index + 1);
+  rowStarts_[index] = row;
+}
+
+void DocumentSink::planRow(std::size_t depth) {
+  if (rowStarts_.size() < depth || !rowStarts_[depth - 1]) return;
+  OpenTable& open = tables_[depth - 1];
+  if (open.column == 0 && !open.cellUsed && open.grid.planRow(*open.table, open.row, *rowStarts_[depth - 1]))
+    open.columns = open.table->columns();
+  rowStarts_[depth - 1].reset();
+}
+
 void DocumentSink::rowEnd(int depth) {
   const rtf::RowFormat row = std::move(rowDefinition_);
   rowDefinition_ = rtf::RowFormat{};
@@ -108,8 +123,9 @@ void DocumentSink::rowEnd(int depth) {
   closeTables(static_cast<std::size_t>(depth));
   OpenTable& open = tables_.back();
   if (open.cellUsed) ++open.column;  // a cell whose \cell never came
+  if (open.column > 0 && !row.cells.empty() && !open.grid.defineRow(*open.table, open.row, row)) defineRow(open, row);
+  open.grid.endRow();
   if (open.column == 0) return;
-  if (!row.cells.empty()) defineRow(open, row);
   ++open.row;
   open.column = 0;
   open.cellUsed = false;
@@ -119,8 +135,9 @@ void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
   QTextTable* table = open.table;
   const int cells = static_cast<int>(row.cells.size());
   if (cells > table->columns()) table->appendColumns(cells - table->columns());
-  // Columns that came since the rows above were defined would pad them.
-  if (open.columns < table->columns()) {
+  // Columns that came since the rows above were defined would pad them; a grid's rows keep their extents.
+  const bool grid = open.grid.fits(*table);
+  if (open.columns < table->columns() && !grid) {
     for (int r = 0; r < open.row; ++r) reachLastColumn(*table, r, open.columns - 1);
     open.columns = table->columns();
   }
@@ -133,7 +150,7 @@ void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
   mergeRow(open, row);
   // The row with the most cells gives the columns their widths; the last cell of a row of fewer cells spans
   // the columns it does not fill.
-  if (cells <= open.widestRow) return;
+  if (cells <= open.widestRow || grid) return;
   open.widestRow = cells;
   QTextTableFormat format = table->format();
   QList<QTextLength> widths;
@@ -194,16 +211,7 @@ void DocumentSink::reachLastColumn(QTextTable& table, int row, int column) {
 
 // The cell at `row`, `column` spans the area; it keeps the definitions of the cells it covers.
 void DocumentSink::merge(QTextTable& table, int row, int column, int rows, int columns) {
-  QTextTableCell span = table.cellAt(row, column);
-  QTextTableCellFormat format = span.format().toTableCellFormat();
-  for (int r = row; r < row + rows; ++r)
-    for (int c = column; c < column + columns; ++c) {
-      const QTextTableCell covered = table.cellAt(r, c);
-      if (covered.row() != r || covered.column() != c || (r == row && c == column)) continue;
-      RichTextFormat::addCovered(format, r - row, c - column, covered.format().toTableCellFormat());
-    }
-  span.setFormat(format);
-  table.mergeCells(row, column, rows, columns);
+  TableGrid::merge(table, row, column, rows, columns);
 }
 
 void DocumentSink::picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) {
@@ -411,7 +419,10 @@ void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFor
   flushBatch();
   const std::size_t wanted = static_cast<std::size_t>(std::max(depth, 1));
   closeTables(wanted);
-  while (tables_.size() < wanted) openTable();
+  for (std::size_t depth = 1; depth <= wanted; ++depth) {
+    if (tables_.size() < depth) openTable();
+    planRow(depth);
+  }
   OpenTable& open = tables_.back();
   QTextCursor cell = currentCell(open).lastCursorPosition();
   bool free = !open.cellUsed;
@@ -423,9 +434,15 @@ void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFor
 
 QTextTableCell DocumentSink::currentCell(const OpenTable& open) {
   QTextTable* table = open.table;
+  const TableGrid& grid = open.grid;
+  // A planned row's cells stand at their own columns; cells it did not plan follow its last one.
+  int column = open.column;
+  if (grid.planned())
+    column = open.column < grid.plannedCells() ? grid.start(open.column)
+                                               : grid.end(grid.plannedCells() - 1) + open.column - grid.plannedCells();
   if (open.row >= table->rows()) table->appendRows(open.row - table->rows() + 1);
-  if (open.column >= table->columns()) table->appendColumns(open.column - table->columns() + 1);
-  return table->cellAt(open.row, open.column);
+  if (column >= table->columns()) table->appendColumns(column - table->columns() + 1);
+  return table->cellAt(open.row, column);
 }
 
 void DocumentSink::openTable() {

@@ -7,11 +7,13 @@
 #include <QTextCursor>
 #include <QByteArray>
 #include <QList>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "richedit/DocumentFields.h"
 #include "richedit/DocumentLists.h"
+#include "richedit/TableGrid.h"
 #include "rtf/Sink.h"
 
 class QTextDocument;
@@ -34,8 +36,10 @@ class DocumentSink final : public rtf::Sink {
   void paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf::CharFormat& mark) override;
   void cellEnd(const rtf::ParagraphFormat& paragraph) override;
   void rowEnd(int depth) override;
-  // Each cell keeps its definition; the cell edges of the row with the most cells give the column widths.
+  // Each cell keeps its definition and spans the table's columns between its own edges (TableGrid); a row
+  // that could not be planned at its start gets the column widths of the row with the most cells.
   void rowDefinition(const rtf::RowFormat& row) override;
+  void rowStart(const rtf::RowFormat& row, int depth) override;
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Text without a family of its own shows in this font; the document keeps it for writing.
   void defaultFont(const rtf::Font& font) override;
@@ -118,7 +122,10 @@ class DocumentSink final : public rtf::Sink {
     int row = 0, column = 0;
     int columns = 1;  // of the table when the last row was defined
     bool cellUsed = false;  // the current cell's last block holds a paragraph already
+    TableGrid grid;
   };
+  // The definition a row of the table at that depth began with comes before its first paragraph.
+  void planRow(std::size_t depth);
   void defineRow(OpenTable& open, const rtf::RowFormat& row);
   void mergeRow(OpenTable& open, const rtf::RowFormat& row);
   static void merge(QTextTable& table, int row, int column, int rows, int columns);
@@ -127,6 +134,7 @@ class DocumentSink final : public rtf::Sink {
   static QTextTableCell currentCell(const OpenTable& open);
 
   rtf::RowFormat rowDefinition_;  // of the row in hand
+  std::vector<std::optional<rtf::RowFormat>> rowStarts_;  // by depth from 1, until the row's first paragraph
   std::vector<OpenTable> tables_;  // the open tables, outermost first
   int pictures_ = 0;
 

@@ -127,8 +127,10 @@ void DocumentWalker::walkFrame(const QTextFrame& frame, int tableDepth) {
 
 void DocumentWalker::walkTable(const QTextTable& table, int depth) {
   for (int row = 0; row < table.rows(); ++row) {
-    // A row that was read with a definition has that many cells; the table's other columns are padding.
+    // A row that was read with a definition has those cells; the table's other columns are padding, or
+    // columns inside a cell that spans them by its own width.
     rtf::RowFormat definition;
+    std::vector<int> columns;  // of the row's cells
     for (int column = 0; column < table.columns(); ++column) {
       const QTextTableCell cell = table.cellAt(row, column);
       const QTextTableCellFormat format = cell.format().toTableCellFormat();
@@ -136,11 +138,13 @@ void DocumentWalker::walkTable(const QTextTable& table, int depth) {
           cell.row() == row && cell.column() == column
               ? RichTextFormat::cellOf(format, definition)
               : RichTextFormat::coveredOf(format, row - cell.row(), column - cell.column(), definition);
-      if (!own) break;
+      if (!own) continue;
       definition.cells.push_back(*own);
+      columns.push_back(column);
     }
-    const int columns = definition.cells.empty() ? table.columns() : static_cast<int>(definition.cells.size());
-    for (int column = 0; column < columns; ++column) {
+    if (definition.cells.empty())
+      for (int column = 0; column < table.columns(); ++column) columns.push_back(column);
+    for (int column : columns) {
       const QTextTableCell cell = table.cellAt(row, column);
       if (cell.row() == row && cell.column() == column) {
         walkCell(cell, depth);

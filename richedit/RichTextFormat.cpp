@@ -462,6 +462,27 @@ std::optional<rtf::CellFormat> RichTextFormat::coveredOf(const QTextTableCellFor
   return std::nullopt;
 }
 
+bool RichTextFormat::clearCell(QTextTableCellFormat& format) {
+  if (!format.hasProperty(kCell) && !format.hasProperty(kCoveredCells)) return false;
+  format.clearProperty(kCell);
+  format.clearProperty(kCoveredCells);
+  return true;
+}
+
+bool RichTextFormat::shiftCovered(QTextTableCellFormat& span, int columnOffset) {
+  QVariantList list = span.property(kCoveredCells).toList();
+  bool shifted = false;
+  for (QVariant& entry : list) {
+    QVariantList cell = entry.toList();
+    if (cell.size() != 3 || cell[1].toInt() < columnOffset) continue;
+    cell[1] = cell[1].toInt() + 1;
+    entry = cell;
+    shifted = true;
+  }
+  if (shifted) span.setProperty(kCoveredCells, list);
+  return shifted;
+}
+
 std::optional<rtf::CellFormat> RichTextFormat::cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row) {
   if (!format.hasProperty(kCell)) return std::nullopt;
   return keptCellOf(format.property(kCell), row);

@@ -37,6 +37,12 @@ class RichTextFormat {
                          const QTextTableCellFormat& covered);
   static std::optional<rtf::CellFormat> coveredOf(const QTextTableCellFormat& span, int rowOffset,
                                                   int columnOffset, rtf::RowFormat& row);
+  // Without a definition and covered cells of its own (Qt gives a cell it adds those of a neighbour); false
+  // when it had none.
+  static bool clearCell(QTextTableCellFormat& format);
+  // The covered cells from `columnOffset` on move one column to the right (a column came in there); false when
+  // the span covers none there.
+  static bool shiftCovered(QTextTableCellFormat& span, int columnOffset);
 
   // The font that a document read from RTF names as its default (\deff): text without a font of its own is in
   // it. A new document and plain text have none; their text is in the editor's font.

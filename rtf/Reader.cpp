@@ -884,6 +884,7 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     const State& state = current();
     announceDefaultFont();
+    if (state.paragraph.tableDepth > 0) startRows(state.paragraph.tableDepth);
     if (state.list > 0 || state.paragraph.list.group) {
       sink_.paragraphEnd(listParagraph(state), format(state.chars));
     } else {
@@ -913,6 +914,7 @@ class Reader::Impl final : public TokenHandler {
     dropHighSurrogate();
     flushText();
     announceDefaultFont();
+    startRows(depth);
     const State& state = current();
     if (state.list > 0 || state.paragraph.list.group || state.paragraph.tableDepth != depth) {
       ParagraphFormat paragraph = listParagraph(state);
@@ -934,6 +936,16 @@ class Reader::Impl final : public TokenHandler {
     if (const TableRow& row = rowAt(depth); !row.empty()) sink_.rowDefinition(row.format(colors_));
     sink_.rowEnd(depth);
     ++sinkCalls_;
+    rowsStarted_ &= (1u << depth) - 1;  // this row's and those of the tables inside it
+  }
+
+  // The rows a paragraph at `depth` stands in begin with it, unless they have begun already.
+  void startRows(int depth) {
+    for (int d = 1; d <= depth; ++d) {
+      if (rowsStarted_ & (1u << d)) continue;
+      rowsStarted_ |= 1u << d;
+      if (const TableRow& row = rowAt(d); !row.empty()) sink_.rowStart(row.format(colors_), d);
+    }
   }
 
   // The depth whose row definition the row words describe: a nested table's stand in \*\nesttableprops.
@@ -1376,6 +1388,7 @@ class Reader::Impl final : public TokenHandler {
   StyleSheet styles_;
   TableRow row_;
   std::vector<TableRow> nestedRows_;  // of the tables at depth 2, 3, ...
+  std::uint32_t rowsStarted_ = 0;  // bit N: a row of the table at depth N has begun and not ended
   bool contentSeen_ = false;  // the sink has had a call of content
   ListTable lists_;
   KeptGroups kept_;

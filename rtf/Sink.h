@@ -34,6 +34,13 @@ class Sink {
   // The definition of the row that the next rowEnd ends, when the input gave one: its cells' edges, merges,
   // borders and shading.
   virtual void rowDefinition(const RowFormat& row) { (void)row; }
+  // The definition in force where a row of the table at `depth` begins (before the end of its first paragraph),
+  // when the input has given one by then: where its cells will stand, before their content comes. The row's end
+  // still gives its definition, which may differ.
+  virtual void rowStart(const RowFormat& row, int depth) {
+    (void)row;
+    (void)depth;
+  }
   // A picture inside the current paragraph. `data` is the PNG or JPEG file's bytes. The sizes are the
   // intended display size in twips (\picwgoal, \pichgoal scaled by \picscalex, \picscaley), 0 when unknown.
   virtual void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) = 0;

@@ -542,7 +542,8 @@ void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont() {
   QVERIFY2(out.contains(typed), out.constData());
 }
 
-// Rows of their own widths show as the table's columns and cell shading, and are written back as they came.
+// Rows of their own widths show at their own cell edges (the table's columns are all rows' edges), with cell
+// shading, and are written back as they came.
 void RichEditStreamTest::tableRowsKeepTheirDefinitions() {
   const QByteArray definition1 =
       "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clcbpat1\\cellx1500\\clmgf\\cellx4500\\clmrg\\cellx6000";
@@ -558,9 +559,16 @@ void RichEditStreamTest::tableRowsKeepTheirDefinitions() {
     if ((table = qobject_cast<QTextTable*>(frame))) break;
   QVERIFY(table);
   const QList<QTextLength> widths = table->format().columnWidthConstraints();
-  QCOMPARE(widths.size(), 3);
-  QCOMPARE(widths[0].rawValue(), 100.0);  // 1500 twips
-  QCOMPARE(widths[1].rawValue(), 200.0);
+  QCOMPARE(widths.size(), 4);  // edges at 0, 1500, 3000, 4500 and 6000 twips
+  for (const QTextLength& width : widths) QCOMPARE(width.rawValue(), 100.0);
+  QCOMPARE(table->cellAt(0, 1).columnSpan(), 3);  // merged from 1500 to 6000
+  QCOMPARE(table->cellAt(1, 0).columnSpan(), 2);  // its own edge at 3000
+  // The second row ends there: the rest of its line is padding, drawn without borders.
+  const QTextTableCell padding = table->cellAt(1, 2);
+  QCOMPARE(padding.column(), 2);
+  QCOMPARE(padding.columnSpan(), 1);
+  QCOMPARE(padding.format().toTableCellFormat().rightBorderStyle(), QTextFrameFormat::BorderStyle_None);
+  QCOMPARE(table->cellAt(1, 3).format().toTableCellFormat().topBorder(), 0.0);
   QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor(255, 255, 0));
   QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
   // The row's bottom border shows on its cell, which has none of its own; the cell sits at the bottom.
@@ -642,7 +650,7 @@ void RichEditStreamTest::mergedCellsShowMerged_data() {
                     "\\trowd\\clmgf\\clvmrg\\cellx1000\\clmrg\\clvmrg\\cellx2000\\cellx3000"
                     "\\pard\\intbl\\cell\\cell b\\cell\\row")
       << QString("0,0 2x2 [block/] 0,2 1x1 [a/] 1,2 1x1 [b/]");
-  // Irregular rows: a row's last cell reaches the table's edge over the columns that other rows have more.
+  // Irregular rows: each cell spans the table's columns between its own edges; a short row ends in padding.
   QTest::newRow("short row above a long one")
       << QByteArray("\\trowd\\cellx1000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
                     "\\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\pard\\intbl c\\cell d\\cell e\\cell f\\cell\\row")
@@ -651,7 +659,14 @@ void RichEditStreamTest::mergedCellsShowMerged_data() {
       << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
                     "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl c\\cell d\\cell e\\cell\\row"
                     "\\trowd\\cellx1000\\clvmrg\\cellx4000\\pard\\intbl g\\cell\\cell\\row")
-      << QString("0,0 1x1 [a/] 0,1 1x2 [b/] 1,0 1x1 [c/] 1,1 1x1 [d/] 1,2 1x1 [e/] 2,0 1x1 [g/] 2,1 1x2 [/]");
+      << QString("0,0 1x1 [a/] 0,1 1x3 [b/] 1,0 1x1 [c/] 1,1 1x1 [d/] 1,2 1x1 [e/] 1,3 1x1 [/] 2,0 1x1 [g/] 2,1 1x3 [/]");
+  QTest::newRow("rows of other edges, the later one splitting a merged cell")
+      << QByteArray("\\trowd\\clmgf\\cellx2000\\clmrg\\cellx3000\\cellx4000\\pard\\intbl ab\\cell\\cell c\\cell\\row"
+                    "\\trowd\\cellx500\\cellx2500\\cellx4000\\pard\\intbl d\\cell e\\cell f\\cell\\row"
+                    "\\trowd\\trleft-500\\cellx1000\\pard\\intbl g\\cell\\row")
+      // Columns from -500 to 0, 500, 1000, 2000, 2500, 3000 and 4000.
+      << QString("0,0 1x1 [/] 0,1 1x5 [ab/] 0,6 1x1 [c/] 1,0 1x1 [/] 1,1 1x1 [d/] 1,2 1x3 [e/] 1,5 1x2 [f/] "
+                 "2,0 1x3 [g/] 2,3 1x1 [/] 2,4 1x1 [/] 2,5 1x1 [/] 2,6 1x1 [/]");
   QTest::newRow("merged down under no merge stays apart")
       << QByteArray("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row")
       << QString("0,0 1x1 [a/] 1,0 1x1 [b/]");

@@ -63,6 +63,26 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
+// What a table's rows report of their start, cells and end, as "start1 1000 2000|cell1|row1".
+class RowLog final : public rtf::Sink {
+ public:
+  void text(std::string_view, const rtf::CharFormat&) override {}
+  void lineBreak(const rtf::CharFormat&) override {}
+  void paragraphEnd(const rtf::ParagraphFormat&, const rtf::CharFormat&) override { add("par"); }
+  void cellEnd(const rtf::ParagraphFormat& p) override { add("cell" + std::to_string(p.tableDepth)); }
+  void rowEnd(int depth) override { add("row" + std::to_string(depth)); }
+  void rowStart(const rtf::RowFormat& row, int depth) override {
+    std::string entry = "start" + std::to_string(depth);
+    for (const rtf::CellFormat& cell : row.cells) entry += ' ' + std::to_string(cell.right);
+    add(entry);
+  }
+  void picture(rtf::PictureFormat, std::string_view, int, int) override {}
+  std::string log;
+
+ private:
+  void add(const std::string& entry) { log += (log.empty() ? "" : "|") + entry; }
+};
+
 }  // namespace
 
 class ReaderTest : public QObject {
@@ -972,6 +992,32 @@ class ReaderTest : public QObject {
     for (const RecordingSink::Event& e : sink.events)
       if (e.kind != Kind::Kept && e.kind != Kind::StyleSheet) content.push_back(e);
     QCOMPARE(QString::fromStdString(describe(content.at(18).paragraph)), QString("center li0 ri0 fi0 sb0 sa283 s29"));
+  }
+
+  // A row's definition as it stands when the row begins comes before the end of its first paragraph, once per
+  // row and depth: where the cells will stand is known before their content.
+  void rowsStartWithTheirDefinition_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("rows of their own")
+        << R"(\trowd\cellx1000\cellx2000\pard\intbl a\cell b\cell\row\trowd\cellx3000\pard\intbl c\par d\cell\row)"
+        << "start1 1000 2000|cell1|cell1|row1|start1 3000|par|cell1|row1";
+    QTest::newRow("the definition goes on to the next row")
+        << R"(\trowd\cellx1000\pard\intbl a\cell\row\pard\intbl b\cell\row)"
+        << "start1 1000|cell1|row1|start1 1000|cell1|row1";
+    QTest::newRow("no definition yet") << R"(\pard\intbl a\cell\row)" << "cell1|row1";
+    QTest::newRow("nested, whose definitions come at their ends")
+        << R"(\trowd\cellx5000\pard\intbl\itap2 x\nestcell{\*\nesttableprops\trowd\cellx1000\nestrow})"
+           R"({\nonesttables\par}\pard\intbl\itap2 y\nestcell{\*\nesttableprops\trowd\cellx1000\nestrow})"
+           R"({\nonesttables\par}\pard\intbl\cell\row)"
+        << "start1 5000|cell2|row2|start2 1000|cell2|row2|cell1|row1";
+  }
+  void rowsStartWithTheirDefinition() {
+    QFETCH(QString, body);
+    QFETCH(QString, log);
+    RowLog sink;
+    QCOMPARE(rtf::read(doc(body.toStdString()), sink), rtf::Status::Ok);
+    QCOMPARE(QString::fromStdString(sink.log), log);
   }
 
   // AbiWord writes numbered items with a blank \\listtext: the numbers come from the list table.
