@@ -42,6 +42,70 @@ QString fromUtf8(std::string_view utf8) {
   return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
+// The length of the valid UTF-8 sequence that `lead` begins in [p, end), or 0 (overlong forms, surrogates and
+// values above U+10FFFF included).
+std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
+  const unsigned lead = *p;
+  std::size_t length = 0;
+  unsigned low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return length;
+}
+
+// Appends UTF-8 text to `out` as UTF-16 in one pass, the structural characters made text as neutralizeMarkers
+// makes them; false, with `out` as it was, at the first byte that is no valid UTF-8.
+bool appendValidUtf8(QString& out, std::string_view utf8) {
+  const qsizetype start = out.size();
+  out.resize(start + static_cast<qsizetype>(utf8.size()));  // never more UTF-16 units than bytes
+  char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const unsigned char* const end = p + utf8.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      *to++ = *p++;
+      continue;
+    }
+    const std::size_t length = sequenceLength(p, end);
+    if (length == 0) {
+      out.truncate(start);
+      return false;
+    }
+    char32_t c = *p & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (p[i] & 0x3Fu);
+    p += length;
+    if (c >= 0x10000) {
+      *to++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *to++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      continue;
+    }
+    switch (c) {
+      case QChar::ParagraphSeparator: c = QChar::LineSeparator; break;
+      case QChar::ObjectReplacementCharacter:
+      case 0xFDD0:
+      case 0xFDD1: c = QChar::ReplacementCharacter; break;
+      default: break;
+    }
+    *to++ = static_cast<char16_t>(c);
+  }
+  out.truncate(to - reinterpret_cast<const char16_t*>(out.constData()));
+  return true;
+}
+
 }  // namespace
 
 DocumentSink::DocumentSink(QTextDocument& document)
@@ -57,14 +121,17 @@ void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
     append(text, format);
     return;
   }
-  // Decoded straight on to the paragraph's text: a run costs no string of its own.
+  // Decoded straight on to the paragraph's text: a run costs no string of its own. The reader hands over valid
+  // UTF-8; were a byte not, Qt's slower decoder would make it U+FFFD as it always did.
   const QTextCharFormat& qt = qtFormat(format);
   const qsizetype start = paragraph_.size();
-  paragraph_.resize(start + static_cast<qsizetype>(utf8.size()));  // UTF-16 takes no more units than UTF-8 bytes
-  QChar* end = utf8Decoder_.appendToBuffer(paragraph_.data() + start,
-                                           QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-  paragraph_.truncate(end - paragraph_.constData());
-  neutralizeMarkers(paragraph_, start);
+  if (!appendValidUtf8(paragraph_, utf8)) {
+    paragraph_.resize(start + static_cast<qsizetype>(utf8.size()));
+    QChar* end = utf8Decoder_.appendToBuffer(paragraph_.data() + start,
+                                             QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    paragraph_.truncate(end - paragraph_.constData());
+    neutralizeMarkers(paragraph_, start);
+  }
   addRun(start, qt);
 }
 
