@@ -8,12 +8,12 @@
 #include <QUrl>
 #include <QVariant>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "richedit/DocumentSink.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichEditStream.h"
-#include "richedit/TextObjects.h"
 #include "rtf/Reader.h"
 
 namespace {
@@ -80,23 +80,34 @@ QByteArray RichClipboard::writeRtf(const QTextDocument& document) {
   return stream.Error == esOk ? out : QByteArray();
 }
 
-QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const QTextDocument& document) {
-  auto* data = new QMimeData;
-  // Hidden text goes with the RTF only, as hidden text; the plain text and HTML have what the reader sees.
-  // Pictures have no text: the character that stands for one in the document is no character of the copy.
-  const QTextDocumentFragment shown = TextObjects::shown(selection);
-  data->setText(shown.toPlainText().remove(QChar::ObjectReplacementCharacter));
-  data->setHtml(shown.toHtml());
-  std::unique_ptr<QTextDocument> copy = documentLike(document);
-  QTextCursor(copy.get()).insertFragment(selection);
-  copyPictures(*copy, document, false);
-  // The list table and the rest of the document's own RTF, so that a reading of the copy numbers its lists.
-  KeptRtf::setDocumentItems(*copy, KeptRtf::documentItems(document), {});
-  const QByteArray rtf = writeRtf(*copy);
-  if (!rtf.isEmpty()) {
-    for (const QString& format : rtfFormats()) data->setData(format, rtf);
+QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const QTextDocument& document, int from,
+                                   int to) {
+  SelectionMimeData::Source source;
+  source.selection = selection;
+  source.defaultFont = document.defaultFont();
+  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QString name = format.toImageFormat().name();
+      source.pictures.insert(name, document.resource(QTextDocument::ImageResource, QUrl(name)));
+    }
   }
-  return data;
+  // The list table and the rest of the document's own RTF, so that a reading of the copy numbers its lists.
+  source.documentItems = KeptRtf::documentItems(document);
+  return new SelectionMimeData(std::move(source));
+}
+
+QByteArray RichClipboard::selectionRtf(const SelectionMimeData::Source& source) {
+  auto copy = std::make_unique<QTextDocument>();
+  copy->setUndoRedoEnabled(false);
+  copy->setDefaultFont(source.defaultFont);  // so that what the writer leaves as default is the same default
+  QTextCursor(copy.get()).insertFragment(source.selection);
+  for (auto it = source.pictures.begin(); it != source.pictures.end(); ++it) {
+    if (it.value().isValid()) copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+  }
+  KeptRtf::setDocumentItems(*copy, source.documentItems, {});
+  return writeRtf(*copy);
 }
 
 QByteArray RichClipboard::rtf(const QMimeData& source) {

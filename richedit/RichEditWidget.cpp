@@ -97,7 +97,9 @@ void RichEditWidget::insertParagraph() {
 }
 
 QMimeData* RichEditWidget::createMimeDataFromSelection() const {
-  return RichClipboard::mimeData(textCursor().selection(), *document());
+  const QTextCursor selection = textCursor();
+  return RichClipboard::mimeData(selection.selection(), *document(), selection.selectionStart(),
+                                 selection.selectionEnd());
 }
 
 bool RichEditWidget::canInsertFromMimeData(const QMimeData* source) const {

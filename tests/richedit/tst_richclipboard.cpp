@@ -182,6 +182,26 @@ class RichClipboardTest : public QObject {
     QCOMPARE(StreamHelpers::describe(*to.document()), StreamHelpers::describe(*from.document()));
   }
 
+  // The forms of a copy are made when another program asks for them, maybe long after: they show the selection
+  // as it was when copied, pictures included, whatever the document became since.
+  void aCopyStaysAsCopiedWhenTheDocumentChanges() {
+    RichEditWidget from;
+    QCOMPARE(StreamHelpers::streamIn(from, TStreamFormat::RichText, StreamHelpers::readFile(kData + "/libreoffice.rtf")),
+             int(esOk));
+    const QString copiedDocument = StreamHelpers::describe(*from.document());
+    const QString copiedText = from.toPlainText().remove(QChar::ObjectReplacementCharacter);
+    from.selectAll();
+    copied(from);
+    from.clear();  // as New or Open do: the text and the pictures' images go
+    from.insertPlainText("later");
+    const QMimeData& data = *QApplication::clipboard()->mimeData();
+    QCOMPARE(data.text(), copiedText);
+    QVERIFY(data.html().contains("<img"));
+    RichEditWidget to;
+    to.paste();
+    QCOMPARE(StreamHelpers::describe(*to.document()), copiedDocument);
+  }
+
   void pastedPicturesKeepTheirOwnImages() {
     RichEditWidget from;
     QCOMPARE(StreamHelpers::streamIn(from, TStreamFormat::RichText, StreamHelpers::readFile(kData + "/libreoffice.rtf")),

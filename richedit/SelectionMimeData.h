@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QList>
+#include <QMap>
+#include <QMimeData>
+#include <QString>
+#include <QTextDocumentFragment>
+#include <QVariant>
+#include <optional>
+
+// A copied selection that makes each of its forms (plain text, HTML, RTF) only when a program asks for it. Qt
+// copies every selection made with the mouse or the keys for the X11 primary selection as well as for Copy; made
+// at once, the forms of a selection of the whole of a large document cost seconds at every such step. What the
+// forms need of the document (its pictures, its default font and document-wide RTF) is taken at the copy, so
+// they show the selection as it was whatever happens to the document later.
+class SelectionMimeData : public QMimeData {
+  Q_OBJECT
+
+ public:
+  struct Source {
+    QTextDocumentFragment selection;
+    QFont defaultFont;
+    QMap<QString, QVariant> pictures;  // the images of the selection's pictures, by resource name
+    QList<QByteArray> documentItems;   // the document's own RTF, such as its list table
+  };
+
+  explicit SelectionMimeData(Source source);
+
+  QStringList formats() const override;
+  bool hasFormat(const QString& mimeType) const override;
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+ private:
+  const QTextDocumentFragment& shown() const;
+  QByteArray rtf() const;
+
+  Source source_;
+  mutable std::optional<QTextDocumentFragment> shown_;
+  mutable std::optional<QString> text_;
+  mutable std::optional<QString> html_;
+  mutable std::optional<QByteArray> rtf_;
+};
