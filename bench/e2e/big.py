@@ -14,7 +14,8 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
                 written (ours: its new file in place of the old one; peers: its time of change moved), each
                 program on a copy of its own
   ONLY          ONLY=save runs the 10 MB plain text's open and save alone, for all three programs; ONLY=rtf
-                the 48 MB RTF's open alone, ours and AbiWord's
+                the 48 MB RTF's open alone, ours and AbiWord's; ONLY=line the one-line file's open, key and
+                Ctrl+End alone, ours and the peers'
   refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
                 error box on screen
   paste         Ctrl+V of text that xclip holds, to quiet
@@ -285,6 +286,13 @@ def table(results):
     return "\n".join(lines)
 
 
+def one_line(desktop, quillapp, peers, paths, results):
+    our_open(desktop, quillapp, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home", end=True, count=5)
+    for program in peers:
+        peer_open(desktop, program, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home", end=True,
+                  count=5)
+
+
 def main():
     quillapp = os.path.abspath(sys.argv[1])
     output = sys.argv[2] if len(sys.argv) > 2 else None
@@ -296,6 +304,9 @@ def main():
         peers = [p for p in found if p.name in ("featherpad", "mousepad")]
         rtf_peers = [p for p in found if p.name == "abiword"]
         for _ in range(RUNS):
+            if os.environ.get("ONLY") == "line":
+                one_line(desktop, quillapp, peers, paths, results)
+                continue
             if os.environ.get("ONLY") == "rtf":
                 our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
                 for program in rtf_peers:
@@ -308,11 +319,7 @@ def main():
                           keys="ctrl+End", gaps=True)
             if os.environ.get("ONLY") == "save":
                 continue
-            our_open(desktop, quillapp, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home",
-                     end=True, count=5)
-            for program in peers:
-                peer_open(desktop, program, paths["line.txt"], "10 MB on one line", results, keys="ctrl+Home",
-                          end=True, count=5)
+            one_line(desktop, quillapp, peers, paths, results)
             our_open(desktop, quillapp, paths["hundred.txt"], "100 MB plain text", results, save=True,
                      keys="ctrl+End", gaps=True)
             for program in peers:
