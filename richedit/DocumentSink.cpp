@@ -190,7 +190,8 @@ void DocumentSink::rowEnd(int depth) {
   closeTables(static_cast<std::size_t>(depth));
   OpenTable& open = tables_.back();
   if (open.cellUsed) ++open.column;  // a cell whose \cell never came
-  if (open.column > 0 && !row.cells.empty() && !open.grid.defineRow(*open.table, open.row, row)) defineRow(open, row);
+  if (open.column > 0 && !row.cells.empty() && !open.grid.defineRow(*open.table, open.row, row, open.column))
+    defineRow(open, row);
   open.grid.endRow();
   if (open.column == 0) return;
   ++open.row;
@@ -501,12 +502,8 @@ void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFor
 
 QTextTableCell DocumentSink::currentCell(const OpenTable& open) {
   QTextTable* table = open.table;
-  const TableGrid& grid = open.grid;
   // A planned row's cells stand at their own columns; cells it did not plan follow its last one.
-  int column = open.column;
-  if (grid.planned())
-    column = open.column < grid.plannedCells() ? grid.start(open.column)
-                                               : grid.end(grid.plannedCells() - 1) + open.column - grid.plannedCells();
+  const int column = open.grid.column(open.column);
   if (open.row >= table->rows()) table->appendRows(open.row - table->rows() + 1);
   if (column >= table->columns()) table->appendColumns(column - table->columns() + 1);
   return table->cellAt(open.row, column);

@@ -75,9 +75,25 @@ void TableGrid::insertEdge(QTextTable& table, int row, int edge) {
   }
 }
 
-bool TableGrid::defineRow(QTextTable& table, int row, const rtf::RowFormat& definition) const {
-  const int cells = static_cast<int>(definition.cells.size());
-  if (cells != plannedCells() || !fits(table) || row >= table.rows()) return false;
+int TableGrid::column(int cell) const {
+  if (!planned()) return cell;
+  return cell < plannedCells() ? start(cell) : end(plannedCells() - 1) + cell - plannedCells();
+}
+
+bool TableGrid::defineRow(QTextTable& table, int row, const rtf::RowFormat& planned, int placed) {
+  if (!this->planned() || row >= table.rows() || placed <= 0) return false;
+  const int cells = std::min(static_cast<int>(planned.cells.size()), placed);
+  rtf::RowFormat definition = planned;
+  if (cells != plannedCells() || placed != plannedCells() || !fits(table)) {
+    std::vector<int> starts, ends;
+    for (int c = 0; c < cells; ++c) starts.push_back(column(c));
+    for (int c = 0; c < cells; ++c)
+      ends.push_back(c + 1 < cells ? starts[static_cast<std::size_t>(c) + 1]
+                                   : std::min(table.columns(), c < plannedCells() ? end(c) : starts.back() + 1));
+    starts_ = std::move(starts);
+    ends_ = std::move(ends);
+    definition.cells.resize(static_cast<std::size_t>(cells));
+  }
   // The row's cells were added with their neighbours' definitions: only its own stay.
   for (int column = 0, c = 0; column < table.columns(); ++column) {
     QTextTableCell cell = table.cellAt(row, column);

@@ -21,11 +21,14 @@ class TableGrid {
   // The column the planned row's cell starts at, and the column after its last one.
   int start(int cell) const { return starts_[static_cast<std::size_t>(cell)]; }
   int end(int cell) const { return ends_[static_cast<std::size_t>(cell)]; }
+  // Where the content of the row's cell goes: its start, and after the planned cells the next columns.
+  int column(int cell) const;
   void endRow() { starts_.clear(), ends_.clear(); }
-  // Gives the planned row its definition: each cell spans the columns between its edges, merged cells merge,
-  // the columns before and after the row's cells are padding. False when the row was not planned, or the
-  // definition's cells are not the plan's.
-  bool defineRow(QTextTable& table, int row, const rtf::RowFormat& definition) const;
+  // Gives the planned row, of `placed` cells, its definition: each cell spans the columns between its edges,
+  // merged cells merge, the columns before and after the row's cells are padding. A row that came otherwise
+  // than planned keeps its cells where their content went, each reaching the next; cells beyond the
+  // definition's are padding. False when the row was not planned.
+  bool defineRow(QTextTable& table, int row, const rtf::RowFormat& definition, int placed);
   // The cell at `row`, `column` spans the area; it keeps the definitions of the cells it covers.
   static void merge(QTextTable& table, int row, int column, int rows, int columns);
   // The grid's columns are the table's (nothing placed a cell outside the plan).

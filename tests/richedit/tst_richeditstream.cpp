@@ -160,6 +160,7 @@ class RichEditStreamTest : public QObject {
   void tableRowsKeepTheirDefinitions();
   void nestedTablesAreTablesInTheirCells_data();
   void mergedCellsShowMerged_data();
+  void rowDefinedOtherwiseAtItsEndKeepsItsCells();
   void mergedCellsShowMerged();
   void nestedTablesAreTablesInTheirCells();
   void textWithoutFontIsWrittenInTheWindowFont_data();
@@ -602,6 +603,14 @@ void RichEditStreamTest::nestedTablesAreTablesInTheirCells_data() {
       << outer + "\\pard\\intbl one\\cell\\pard\\intbl\\itap2 a\\nestcell b\\nestcell" + nestedRow +
              "\\pard\\intbl\\itap2 c\\nestcell d\\nestcell" + nestedRow + "\\pard\\intbl\\cell\\row"
       << QString("/[one/|/[a/|b/#c/|d/]/]z/");
+  // The second row's definition is not known where it begins: it keeps its cells where they went.
+  QTest::newRow("rows of their own cells, defined at their ends")
+      << outer + "\\pard\\intbl one\\cell\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
+                 "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+                 "\\pard\\intbl\\itap2 c\\nestcell d\\nestcell e\\nestcell"
+                 "{\\*\\nesttableprops\\trowd\\cellx500\\cellx1500\\cellx2000\\nestrow}{\\nonesttables\\par}"
+                 "\\pard\\intbl\\cell\\row"
+      << QString("/[one/|/[a/|b/|b/#c/|d/|e/]/]z/");
   QTest::newRow("three deep")
       << outer + "\\pard\\intbl\\itap3 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
                  "\\pard\\intbl\\itap2 mid\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
@@ -714,6 +723,26 @@ void RichEditStreamTest::mergedCellsShowMerged() {
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(describeSpans(*again.document()), spans);
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
+}
+
+// A row that begins under the row above's definition and gives its own at its end keeps its cells, in the
+// columns its content went to, and is written with its own definition.
+void RichEditStreamTest::rowDefinedOtherwiseAtItsEndKeepsItsCells() {
+  const QByteArray rtf = "{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+                         "\\trowd\\cellx2000\\cellx3000\\pard\\intbl x\\cell y\\cell\\row"
+                         "\\pard\\intbl p\\cell q\\cell r\\cell\\trowd\\cellx500\\cellx1500\\cellx2000\\row\\pard z\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  // The last row was placed as the one above: its second cell at that one's second cell's column.
+  QCOMPARE(::layout(*edit.document()->rootFrame()), QString("/[a/|b/|c/|/#x/|x/|y/|/#p/|p/|q/|r/]z/"));
+  const QByteArray out = QByteArray(StreamHelpers::streamOut(*edit.document())).replace("\r\n", "");
+  QVERIFY2(out.contains("\\trowd\\trgaph0\\cellx2000\\cellx3000\\pard\\intbl x\\cell\\pard\\intbl y\\cell\\row"), out);
+  QVERIFY2(out.contains("\\trowd\\trgaph0\\cellx500\\cellx1500\\cellx2000\\pard\\intbl p\\cell\\pard\\intbl q\\cell"
+                        "\\pard\\intbl r\\cell\\row"),
+           out);
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, StreamHelpers::streamOut(*edit.document())), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), StreamHelpers::streamOut(*edit.document()));
 }
 
 QTEST_MAIN(RichEditStreamTest)
