@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include "richedit/DocumentLists.h"
 #include "richedit/OnDemandLayout.h"
@@ -45,8 +46,15 @@ void drawLabel(QPainter& painter, const QTextEdit& edit, const QTextBlock& block
   line.draw(&painter, QPointF(left, at.y()));
 }
 
-bool inTable(const QTextDocument& document, const QTextBlock& block) {
-  return document.frameAt(block.position()) != document.rootFrame();
+// Whether all that follows `block` lies below it: in the text outside tables, or at the start of a row of a
+// table that is not inside another (the later cells of a row can lie higher than its earlier cells' ends).
+bool nothingAfterIsHigher(const QTextDocument& document, const QTextBlock& block) {
+  const QTextFrame* frame = document.frameAt(block.position());
+  if (frame == document.rootFrame()) return true;
+  const auto* table = qobject_cast<const QTextTable*>(frame);
+  if (!table || table->parentFrame() != document.rootFrame()) return false;
+  const QTextTableCell cell = table->cellAt(block.position());
+  return cell.column() == 0 && cell.firstPosition() == block.position();
 }
 
 }  // namespace
@@ -68,7 +76,7 @@ void ListLabels::paint(QTextEdit& edit, const QRect& area) {
   painter.setRenderHint(QPainter::Antialiasing);
   for (; block.isValid(); block = block.next()) {
     const QRectF bounds = layout.blockBoundingRect(block);
-    if (bounds.top() > shown.bottom() && !inTable(document, block)) break;
+    if (bounds.top() > shown.bottom() && nothingAfterIsHigher(document, block)) break;
     if (!block.textList() || !block.layout() || block.layout()->lineCount() == 0 || !bounds.intersects(shown))
       continue;
     const QString label = DocumentLists::ownLabel(block);
