@@ -21,13 +21,18 @@ CaretMover::CaretMover(QTextEdit& edit) : QObject(&edit), edit_(edit) {
   connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureVisible(QRectF)));
   connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(repaint()));
   control->installEventFilter(this);
+  edit.viewport()->installEventFilter(this);
   connect(&edit, &QTextEdit::cursorPositionChanged, this, &CaretMover::showCaret);
 }
 
 // The text control's caret blinks by repainting where it asks the paragraph's own layout the caret to be, which
 // in a paragraph laid out in pieces costs the whole paragraph after each edit: there the caret blinks here.
 bool CaretMover::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == control_ && event->type() == QEvent::Timer && caretInPieces()) {
+  if (event->type() == QEvent::MouseButtonDblClick) doubleClicked_.start();
+  // The control's other timer ends the time in which a third click selects the paragraph: it passes.
+  const bool tripleClickTime =
+      doubleClicked_.isValid() && doubleClicked_.elapsed() < 2 * QApplication::doubleClickInterval();
+  if (watched == control_ && event->type() == QEvent::Timer && caretInPieces() && !tripleClickTime) {
     if (!blink_.isActive()) showCaret();
     return true;
   }
@@ -111,22 +116,23 @@ void CaretMover::place(QTextCursor& cursor, int position, QTextCursor::MoveMode 
   quietly([&](QTextCursor& shown) {
     shown.setPosition(anchor);
     shown.setPosition(position, QTextCursor::KeepAnchor);
-  }, false);
+  }, Typing::None);
   cursor = edit_.textCursor();
 }
 
 // Inside an edit block the cursor does not ask the paragraph's own layout for its column, which would lay out the
 // whole paragraph; the editor's cursor is given the change directly, and shown here.
-void CaretMover::quietly(const std::function<void(QTextCursor&)>& change, bool typing) {
+void CaretMover::quietly(const std::function<void(QTextCursor&)>& change, Typing typing) {
   QTextDocument* document = edit_.document();
   QTextCursor cursor = edit_.textCursor();
-  const bool join = typing && typedAt_ == cursor.position() && !cursor.hasSelection() &&
-                    typedSteps_ == document->availableUndoSteps();
+  const bool join = typing != Typing::None && typing == typed_ && typedAt_ == cursor.position() &&
+                    !cursor.hasSelection() && typedSteps_ == document->availableUndoSteps();
   if (join) cursor.joinPreviousEditBlock();
   else cursor.beginEditBlock();
   change(cursor);
   cursor.endEditBlock();
-  if (typing) {
+  typed_ = typing;
+  if (typing != Typing::None) {
     typedAt_ = cursor.position();
     typedSteps_ = document->availableUndoSteps();
   } else {
@@ -222,7 +228,7 @@ bool CaretMover::deleteTo(bool forward, bool word) {
     shown.setPosition(anchor);
     shown.setPosition(position, QTextCursor::KeepAnchor);
     shown.removeSelectedText();
-  }, false);
+  }, Typing::None);
   return true;
 }
 
@@ -233,7 +239,7 @@ bool CaretMover::type(const QString& text) {
       cursor.setPosition(layout()->nextCursorPosition(cursor.position(), QTextLayout::SkipCharacters),
                          QTextCursor::KeepAnchor);
     cursor.insertText(text);
-  }, true);
+  }, Typing::Characters);
   return true;
 }
 
@@ -242,7 +248,7 @@ bool CaretMover::backspace() {
   const QTextCursor cursor = edit_.textCursor();
   if (cursor.atBlockStart() && !cursor.hasSelection()) return false;
   columnAt_ = -1;
-  quietly([](QTextCursor& shown) { shown.deletePreviousChar(); }, true);
+  quietly([](QTextCursor& shown) { shown.deletePreviousChar(); }, Typing::Backspaces);
   return true;
 }
 

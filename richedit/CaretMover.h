@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRectF>
 #include <QTextCursor>
@@ -40,8 +41,10 @@ class CaretMover : public QObject {
   bool deleteTo(bool forward, bool word);
   bool type(const QString& text);
   bool backspace();
+  // Characters typed one after another undo together, and so do Backspaces, as in the editor elsewhere.
+  enum class Typing { None, Characters, Backspaces };
   // Runs an edit or a move of the caret as the editor's own would end, without its asking where the caret is.
-  void quietly(const std::function<void(QTextCursor&)>& change, bool typing);
+  void quietly(const std::function<void(QTextCursor&)>& change, Typing typing);
   void showCaret();
   void place(QTextCursor& cursor, int position, QTextCursor::MoveMode mode);
 
@@ -50,9 +53,11 @@ class CaretMover : public QObject {
   double column_ = 0;
   int columnAt_ = -1;
   // Typing goes on the last typing's undo step while nothing else came between, as in the editor elsewhere.
+  Typing typed_ = Typing::None;
   int typedAt_ = -1;
   int typedSteps_ = -1;
   QObject* control_ = nullptr;
   QBasicTimer blink_;
   bool caretOn_ = true;
+  QElapsedTimer doubleClicked_;
 };

@@ -39,7 +39,7 @@ QList<Key> keys(const QString& spec) {
       {"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},         {"PageDown", Qt::Key_PageDown},
       {"PageUp", Qt::Key_PageUp}, {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
       {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},   {"Delete", Qt::Key_Delete},
-      {"Backspace", Qt::Key_Backspace}};
+      {"Backspace", Qt::Key_Backspace}, {"A", Qt::Key_A},         {"Z", Qt::Key_Z}};
   QList<Key> list;
   for (QString word : spec.split(' ', Qt::SkipEmptyParts)) {
     Key key{Qt::Key_unknown, {}, 1};
@@ -69,6 +69,8 @@ void CaretMoverTest::keysDoAsInQtEditor_data() {
   QTest::newRow("characters and words") << 1 << "Right*6 C+Right*4 Left*3 C+Left*9 C+Right" << false;
   QTest::newRow("selecting down and back") << 1 << "S+Down*90 S+Right*3 S+Up*7 S+End S+C+Left*2" << true;
   QTest::newRow("selection given way to by arrows") << 1 << "S+Right*5 Right S+Left*8 Left Down" << true;
+  QTest::newRow("typing, Backspace, undo") << 1 << "A*5 Backspace*2 A*3 C+Z Right A*2 C+Z C+Z" << true;
+  QTest::newRow("typing past a line's end") << 1 << "End A*40 Down Up*2 A" << true;
   QTest::newRow("deleting") << 1 << "Delete*3 C+Delete*2 Right*40 Delete S+Down*3 Delete Down*3 End Delete" << true;
 }
 
