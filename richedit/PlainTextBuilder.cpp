@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <malloc.h>
 
 #include "components/TBusyProgress.h"
 #include "richedit/PlainTextDecoder.h"
@@ -248,6 +249,9 @@ bool PlainTextBuilder::flush(qsizetype atLeast) {
   if (pending_.isEmpty() || pending_.size() < atLeast) return going_;
   if (pending_.size() <= 2 * kPiece) {
     cursor_.insertText(pending_);
+    // Qt grows the document's text and tables by moving them to larger room, and the allocator keeps the room
+    // left behind: handed back after each piece, the open's peak stays at what the document holds.
+    ::malloc_trim(0);
     going_ = TBusyProgress::Tick() && going_;
   } else {
     for (qsizetype at = 0; at < pending_.size();) {

@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -120,7 +122,15 @@ void RichEditStream::ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocum
   const bool oldIsOurs = old->parent() == &edit;
   document->setParent(&edit);
   OnDemandLayout::install(*document, &edit);
+  // Set in a window without the vertical scroll bar, a document taller than it is laid out for the whole width,
+  // then the bar shows and it is laid out again, narrower: for a long document twice the work of the open's last
+  // step, with the window standing still. The bar it is sure to need is shown first.
+  const Qt::ScrollBarPolicy policy = edit.verticalScrollBarPolicy();
+  const bool tall = policy == Qt::ScrollBarAsNeeded && !edit.verticalScrollBar()->isVisible() &&
+                    document->blockCount() * QFontMetricsF(document->defaultFont()).lineSpacing() > edit.viewport()->height();
+  if (tall) edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit.setDocument(document.release());
+  if (tall) edit.setVerticalScrollBarPolicy(policy);
   DocumentNotes::show(*edit.document());
   if (oldIsOurs) delete old;
 }

@@ -22,7 +22,8 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
   gaps          the longest time the program's event loop went without answering the window manager's ping
                 (bench/e2e/loopgaps.py, a ping every 15 ms), and the count of such gaps over 100 ms, in the 10 MB
                 and 100 MB texts while: the open runs (peers: from their window showing, as they open from their
-                command line); 20 Page Down from the start; Ctrl+End; 20 keys typed at the end; the save
+                command line); 20 Page Down from the start; Ctrl+End; 20 keys typed at the end; the save.
+                GAPS=1 prints each step's five longest gaps on the standard error
 
 Usage: bench/e2e/big.py <skripta> [output.md]"""
 
@@ -138,6 +139,9 @@ class Gaps:
         if not self.probe:
             return
         gaps = self.probe.stop()
+        if os.environ.get("GAPS"):  # GAPS=1: each step's longest gaps on the standard error
+            print(self.label, self.name, "longest gaps, ms:", [round(g * 1000) for g in sorted(gaps)[-5:]],
+                  file=sys.stderr)
         if kind is None and gaps:
             record(self.results, self.label + ", longest gap, ms", self.name, max(gaps) * 1000)
             record(self.results, self.label + ", gaps over 100 ms", self.name, sum(g > 0.1 for g in gaps))
