@@ -11,6 +11,7 @@
 #include <QTextDocumentFragment>
 
 #include <memory>
+#include <optional>
 
 #include "components/TBusyProgress.h"
 #include "richedit/CaretMover.h"
@@ -24,11 +25,32 @@ RichEditWidget::RichEditWidget(QWidget* parent) : QTextEdit(parent), caretMover_
   connect(this, &QTextEdit::currentCharFormatChanged, this, &RichEditWidget::leaveMark);
 }
 
-// The cursor beside a mark would type with the mark's format: a note of its own, raised, with the note's tip.
+// The cursor beside a mark would type with the mark's format: a note of its own, raised, with the note's tip;
+// beside a picture, with the picture's, which has no font: the editor's default font, not the text's.
 void RichEditWidget::leaveMark(const QTextCharFormat& format) {
   // With a selection, setting the format would format the selected text.
-  if (!DocumentNotes::carriesNote(format) || textCursor().hasSelection()) return;
-  setCurrentCharFormat(DocumentNotes::withoutNote(format));
+  if (textCursor().hasSelection()) return;
+  if (DocumentNotes::carriesNote(format)) {
+    setCurrentCharFormat(DocumentNotes::withoutNote(format));
+  } else if (format.isImageFormat()) {
+    setCurrentCharFormat(textFormatBeside(textCursor()));
+  }
+}
+
+// The format of the text nearest before the cursor in its paragraph, or else nearest after it, or else the
+// paragraph's own.
+QTextCharFormat RichEditWidget::textFormatBeside(const QTextCursor& cursor) {
+  const QTextBlock block = cursor.block();
+  std::optional<QTextCharFormat> before;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (fragment.charFormat().isImageFormat()) continue;
+    if (fragment.position() >= cursor.position()) return before.value_or(fragment.charFormat());
+    before = fragment.charFormat();
+  }
+  if (before) return *before;
+  const QTextCharFormat own = block.charFormat();
+  return own.isImageFormat() ? QTextCharFormat() : own;
 }
 
 bool RichEditWidget::viewportEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 
 class CaretMover;
 class QHelpEvent;
+class QTextCursor;
 
 // The Qt text widget under the rich-text control. Tab and Shift+Tab never type: they move the focus on, and
 // where there is no other control to take it, it stays here. Copies offer RTF beside HTML and plain text;
@@ -29,6 +30,7 @@ class RichEditWidget : public QTextEdit {
   bool insertLargeText(const QMimeData& source);
   bool showNote(const QHelpEvent& event);
   void leaveMark(const QTextCharFormat& format);
+  static QTextCharFormat textFormatBeside(const QTextCursor& cursor);
   // Characters from which a pasted plain text counts as large; also the size of the pieces it goes in by.
   static constexpr qsizetype kLargeText = 1 << 20;
   CaretMover* caretMover_;

@@ -1,4 +1,5 @@
-// Keys typed in the editor that change the paragraphs: Enter keeps the look of the paragraph it splits.
+// Keys typed in the editor: Enter keeps the look of the paragraph it splits, and text typed beside a picture
+// keeps the look of the text around it.
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +19,9 @@ const QByteArray kDocument =
     "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
     "\\pard\\qc\\sa400\\f1\\fs40 centred\\par"
     "{\\listtext 1.\\tab}\\pard\\ls1\\fi-360\\li720\\sa400\\f2\\fs40 item\\par}";
+
+const QByteArray kPng = "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c"
+                       "63f8cfc0000003010100c9fe92ef0000000049454e44ae426082";
 
 void putCaretAtEndOf(RichEditWidget& edit, int block) {
   QTextCursor cursor(edit.document()->findBlockByNumber(block));
@@ -90,6 +94,37 @@ class RichEditKeysTest : public QObject {
     edit.undo();
     QCOMPARE(document.findBlockByNumber(2).text(), QString());
     QVERIFY(document.findBlockByNumber(2).textList());
+  }
+
+  // A picture has no font of its own: text typed beside it comes in the text's font, before it or after it in
+  // its paragraph, not in the editor's.
+  void textTypedBesideAPictureTakesTheTextsFont_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("family");
+    const QByteArray picture = "{\\pict\\pngblip " + kPng + "}";
+    QTest::newRow("after a picture that ends a paragraph") << "\\f1\\fs40 text" + picture + "\\par" << 5
+                                                          << "Courier New";
+    QTest::newRow("after a picture that begins a paragraph") << picture + "\\f2\\fs40 text\\par" << 1 << "Arial";
+  }
+  void textTypedBesideAPictureTakesTheTextsFont() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, caret);
+    QFETCH(QString, family);
+    RichEditWidget edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
+                                     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Courier New;}{\\f2 Arial;}}" +
+                                         body + "}"),
+             int(esOk));
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(caret);
+    edit.setTextCursor(cursor);
+    QTest::keyClicks(&edit, "x");
+    QTextCursor typed(edit.document());
+    typed.setPosition(caret + 1);
+    QVERIFY(!typed.charFormat().isImageFormat());
+    QCOMPARE(typed.charFormat().fontFamilies().toStringList().value(0), family);
+    QCOMPARE(typed.charFormat().fontPointSize(), 20.0);
   }
 };
 
