@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -28,7 +29,12 @@ CaretMover::CaretMover(QTextEdit& edit) : QObject(&edit), edit_(edit) {
 // The text control's caret blinks by repainting where it asks the paragraph's own layout the caret to be, which
 // in a paragraph laid out in pieces costs the whole paragraph after each edit: there the caret blinks here.
 bool CaretMover::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonDblClick) doubleClicked_.start();
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    doubleClicked_.start();
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (watched == edit_.viewport() && mouse->button() == Qt::LeftButton && selectWord(mouse->position().toPoint()))
+      return true;
+  }
   // The control's other timer ends the time in which a third click selects the paragraph: it passes.
   const bool tripleClickTime =
       doubleClicked_.isValid() && doubleClicked_.elapsed() < 2 * QApplication::doubleClickInterval();
@@ -276,3 +282,31 @@ void CaretMover::ensureVisible(const QRectF& requested) {
 void CaretMover::repaint() {
   if (caretInPieces()) edit_.viewport()->update();
 }
+
+// A double click selects the word as the editor does, found in the text around it: the editor would analyse the
+// whole paragraph for it.
+bool CaretMover::selectWord(const QPoint& at) {
+  OnDemandLayout* layout = this->layout();
+  if (!layout) return false;
+  const int position = edit_.cursorForPosition(at).position();
+  const QTextDocument* document = edit_.document();
+  const QTextBlock block = document->findBlock(position);
+  if (!layout->inPieces(block)) return false;
+  const int from = std::max(block.position(), position - 512);
+  const int to = std::min(block.position() + block.length() - 1, position + 512);
+  QString around(to - from, Qt::Uninitialized);
+  for (int i = from; i < to; ++i) around[i - from] = document->characterAt(i);
+  QTextDocument window;
+  QTextCursor word(&window);
+  word.insertText(around);
+  word.setPosition(position - from);
+  word.select(QTextCursor::WordUnderCursor);
+  const int anchor = from + word.anchor(), end = from + word.position();
+  columnAt_ = -1;
+  quietly([&](QTextCursor& shown) {
+    shown.setPosition(anchor);
+    shown.setPosition(end, QTextCursor::KeepAnchor);
+  }, Typing::None);
+  return true;
+}
+

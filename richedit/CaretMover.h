@@ -14,8 +14,8 @@ class QTextEdit;
 // Moves the caret, scrolls to it and repaints it where the document holds a paragraph laid out in pieces: the
 // editor's own moves know only a paragraph's one layout, which such a paragraph does not use (laying it out whole
 // costs the whole paragraph on every key). Lines up and down, pages, line starts and ends, characters and words,
-// and deleting by them, as the editor does them elsewhere; in such a paragraph also typing and Backspace, and the
-// caret's blinking, since the editor asks that layout where the caret is after each of them.
+// and deleting by them, as the editor does them elsewhere; in such a paragraph also typing and Backspace, a double
+// click's word, and the caret's blinking, since the editor asks that layout where the caret is after each of them.
 class CaretMover : public QObject {
   Q_OBJECT
 
@@ -41,6 +41,7 @@ class CaretMover : public QObject {
   bool deleteTo(bool forward, bool word);
   bool type(const QString& text);
   bool backspace();
+  bool selectWord(const QPoint& at);
   // Characters typed one after another undo together, and so do Backspaces, as in the editor elsewhere.
   enum class Typing { None, Characters, Backspaces };
   // Runs an edit or a move of the caret as the editor's own would end, without its asking where the caret is.

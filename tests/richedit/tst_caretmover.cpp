@@ -18,6 +18,7 @@ class CaretMoverTest : public QObject {
  private slots:
   void keysDoAsInQtEditor_data();
   void keysDoAsInQtEditor();
+  void doubleClickSelectsTheWordAsInQtEditor();
 };
 
 namespace {
@@ -121,6 +122,47 @@ void CaretMoverTest::keysDoAsInQtEditor() {
   const QRectF caret = layout->caretRect(ours.textCursor().position())
                            .translated(-ours.horizontalScrollBar()->value(), -ours.verticalScrollBar()->value());
   QVERIFY(ours.viewport()->rect().contains(caret.center().toPoint()));
+}
+
+void CaretMoverTest::doubleClickSelectsTheWordAsInQtEditor() {
+  RichEditWidget ours;
+  QTextEdit qt;
+  auto document = std::make_unique<QTextDocument>();
+  QTextCursor(document.get()).insertText(text());
+  qt.setPlainText(text());
+  RichEditStream::ReplaceDocument(ours, std::move(document));
+  for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qt}) {
+    edit->resize(420, 300);
+    edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+  }
+  auto* layout = qobject_cast<OnDemandLayout*>(ours.document()->documentLayout());
+  const QTextBlock long_ = qt.document()->findBlockByNumber(1);
+  // Inside a word, on a comma, on a space, at the start of a Latin word, deep in the paragraph.
+  const int middle = long_.position() + long_.length() / 2;
+  const qsizetype offsets[] = {3, kWords.indexOf(',') + 1, kWords.indexOf(' ') + 1, kWords.indexOf("quick") + 2};
+  for (const qsizetype offset : offsets) {
+    const int position = static_cast<int>(middle - middle % kWords.size() + offset);
+    QPoint points[2];
+    int i = 0;
+    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qt}) {
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(position);
+      edit->setTextCursor(cursor);
+      edit->ensureCursorVisible();
+      edit->viewport()->repaint();
+      const QRectF caret = edit == &ours ? layout->caretRect(position).translated(
+                                               -ours.horizontalScrollBar()->value(), -ours.verticalScrollBar()->value())
+                                         : QRectF(qt.cursorRect());
+      points[i++] = (caret.center() + QPointF(2, 0)).toPoint();
+    }
+    QTest::mouseDClick(ours.viewport(), Qt::LeftButton, {}, points[0]);
+    QTest::mouseDClick(qt.viewport(), Qt::LeftButton, {}, points[1]);
+    QCOMPARE(ours.textCursor().selectedText(), qt.textCursor().selectedText());
+    QCOMPARE(ours.textCursor().anchor(), qt.textCursor().anchor());
+    QCOMPARE(ours.textCursor().position(), qt.textCursor().position());
+    QVERIFY(!ours.textCursor().selectedText().isEmpty() || offset == kWords.indexOf(' ') + 1);
+  }
 }
 
 QTEST_MAIN(CaretMoverTest)
