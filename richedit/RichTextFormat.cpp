@@ -396,6 +396,23 @@ QTextFrameFormat::BorderStyle qtBorder(rtf::BorderStyle style) {
   }
 }
 
+// Padding in twips (unit 3) shows, the cell's before the row's; an unset or zero side keeps the table's own,
+// so that text does not touch the borders of files that set nothing (or zero, as LibreOffice writes). Word
+// writes a cell's top padding as \clpadl and its left as \clpadt, and other readers take them so.
+void showPadding(QTextTableCellFormat& out, const rtf::Padding& row, const rtf::Padding& cell) {
+  constexpr int kTwips = 3;
+  enum { Left, Top, Bottom, Right };
+  auto side = [&](int rowSide, int cellSide) -> double {
+    if (cell.unit[cellSide] == kTwips && cell.value[cellSide] > 0) return RichTextFormat::twipsToPixels(cell.value[cellSide]);
+    if (row.unit[rowSide] == kTwips && row.value[rowSide] > 0) return RichTextFormat::twipsToPixels(row.value[rowSide]);
+    return 0;
+  };
+  if (const double left = side(Left, Top)) out.setLeftPadding(left);
+  if (const double top = side(Top, Left)) out.setTopPadding(top);
+  if (const double bottom = side(Bottom, Bottom)) out.setBottomPadding(bottom);
+  if (const double right = side(Right, Right)) out.setRightPadding(right);
+}
+
 }  // namespace
 
 void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& row, std::size_t index) {
@@ -422,7 +439,9 @@ void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& ro
   show(cell.bottom, row.bottom, &F::setBottomBorder, &F::setBottomBorderStyle, &F::setBottomBorderBrush);
   show(cell.right_, last ? row.right : row.vertical, &F::setRightBorder, &F::setRightBorderStyle,
        &F::setRightBorderBrush);
+  showPadding(out, row.padding, cell.padding);
 }
+
 
 void RichTextFormat::addCovered(QTextTableCellFormat& span, int rowOffset, int columnOffset,
                                 const QTextTableCellFormat& covered) {

@@ -27,7 +27,7 @@ class RichTextFormat {
   static QTextBlockFormat toQt(const rtf::ParagraphFormat& format);
   static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, int tableDepth);
 
-  // A table cell's definition in its row `row`: shown as the cell's shading and borders, kept whole.
+  // A table cell's definition in its row `row`: shown as the cell's shading, borders and padding, kept whole.
   static void setCell(QTextTableCellFormat& format, const rtf::RowFormat& row, std::size_t cell);
   // The cell's definition, with its row's gap and left edge in `row`; empty for a cell that has none.
   static std::optional<rtf::CellFormat> cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row);

@@ -161,6 +161,8 @@ class RichEditStreamTest : public QObject {
   void nestedTablesAreTablesInTheirCells_data();
   void mergedCellsShowMerged_data();
   void rowDefinedOtherwiseAtItsEndKeepsItsCells();
+  void cellPaddingShowsWhereTheFileSetsIt_data();
+  void cellPaddingShowsWhereTheFileSetsIt();
   void mergedCellsShowMerged();
   void nestedTablesAreTablesInTheirCells();
   void textWithoutFontIsWrittenInTheWindowFont_data();
@@ -743,6 +745,47 @@ void RichEditStreamTest::rowDefinedOtherwiseAtItsEndKeepsItsCells() {
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, StreamHelpers::streamOut(*edit.document())), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), StreamHelpers::streamOut(*edit.document()));
+}
+
+// Padding in twips shows on the cell (0: the table's own, as where nothing is set); the cell's comes before the
+// row's, with Word's \clpadl as the top and \clpadt as the left.
+void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt_data() {
+  QTest::addColumn<QByteArray>("words");
+  QTest::addColumn<QList<double>>("padding");  // left, top, bottom, right; 0 for the table's own
+  QTest::newRow("nothing") << QByteArray() << QList<double>{0, 0, 0, 0};
+  QTest::newRow("the row's") << QByteArray("\\trpaddl150\\trpaddfl3\\trpaddb45\\trpaddfb3")
+                             << QList<double>{10, 0, 3, 0};
+  QTest::newRow("zero, as LibreOffice writes it")
+      << QByteArray("\\trpaddl0\\trpaddt0\\trpaddb0\\trpaddr0\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3")
+      << QList<double>{0, 0, 0, 0};
+  QTest::newRow("without a unit") << QByteArray("\\trpaddl150\\trpaddr150") << QList<double>{0, 0, 0, 0};
+  QTest::newRow("the cell's, over the row's")
+      << QByteArray("\\trpaddl150\\trpaddfl3\\trpaddr150\\trpaddfr3\\clpadt300\\clpadft3\\clpadl75\\clpadfl3")
+      << QList<double>{20, 5, 0, 10};
+}
+
+void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt() {
+  QFETCH(QByteArray, words);
+  QFETCH(QList<double>, padding);
+  // The first cell's padding on each side, as shown, and the document's text written again.
+  auto shown = [](const QByteArray& rtf, QByteArray* out) {
+    QTextEdit edit;
+    QList<double> sides;
+    if (StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf) != int(esOk)) return sides;
+    for (QTextFrame* frame : edit.document()->rootFrame()->childFrames())
+      if (const auto* table = qobject_cast<QTextTable*>(frame)) {
+        const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+        for (int property : {QTextFormat::TableCellLeftPadding, QTextFormat::TableCellTopPadding,
+                             QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding})
+          sides << (cell.hasProperty(property) ? cell.doubleProperty(property) : 0.0);
+      }
+    *out = StreamHelpers::streamOut(*edit.document());
+    return sides;
+  };
+  QByteArray out, again;
+  QCOMPARE(shown("{\\rtf1\\ansi \\trowd" + words + "\\cellx2000\\pard\\intbl a\\cell\\row\\pard z\\par}", &out), padding);
+  QCOMPARE(shown(out, &again), padding);
+  QCOMPARE(again, out);
 }
 
 QTEST_MAIN(RichEditStreamTest)
