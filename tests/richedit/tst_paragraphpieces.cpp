@@ -2,6 +2,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ class ParagraphPiecesTest : public QObject {
   void breaksLinesAsQtDoes_data();
   void breaksLinesAsQtDoes();
   void farPiecesAreRefinedWhenReached();
+  void manyEditsAndJumpsKeepQtLines();
 };
 
 namespace {
@@ -198,6 +200,47 @@ void ParagraphPiecesTest::farPiecesAreRefinedWhenReached() {
   layout->caretRect(block.position() + block.length() / 2);
   compareAllLines(pair);
   QVERIFY(ParagraphPieces::of(block)->exact());
+}
+
+// Edits of every size anywhere, with jumps to far places between them (pieces laid out from a guessed start), from
+// one seed: wherever the lines are walked, they are Qt's.
+void ParagraphPiecesTest::manyEditsAndJumpsKeepQtLines() {
+  Pair pair([](QTextCursor& cursor) { cursor.insertText(kWords + '\n' + kWords.repeated(1200) + '\n' + kWords); });
+  QRandomGenerator random(17);
+  for (int round = 0; round < 30; ++round) {
+    const QTextBlock block = pair.longBlock();
+    QVERIFY(block.isValid());
+    const int start = block.position();
+    const int length = block.length() - 1;
+    const int at = start + static_cast<int>(random.bounded(length));
+    switch (random.bounded(3)) {
+      case 0: {
+        const QString added = kWords.repeated(static_cast<int>(random.bounded(1, 80))).left(static_cast<int>(random.bounded(1, 6000)));
+        pair.edit([&](QTextCursor& c) { c.setPosition(at); c.insertText(added); });
+        break;
+      }
+      case 1: {
+        // The paragraph stays long enough to be laid out in pieces.
+        const int removed = std::min({static_cast<int>(random.bounded(1, 6000)), start + length - at, length - 70000});
+        pair.edit([&](QTextCursor& c) { c.setPosition(at); c.setPosition(at + removed, QTextCursor::KeepAnchor); c.removeSelectedText(); });
+        break;
+      }
+      default: {
+        const int formatted = std::min(static_cast<int>(random.bounded(1, 3000)), start + length - at);
+        QTextCharFormat format;
+        format.setFontWeight(random.bounded(2) ? QFont::Bold : QFont::Normal);
+        format.setFontPointSize(random.bounded(8, 16));
+        pair.edit([&](QTextCursor& c) { c.setPosition(at); c.setPosition(at + formatted, QTextCursor::KeepAnchor); c.mergeCharFormat(format); });
+      }
+    }
+    const QTextBlock edited = pair.longBlock();
+    QVERIFY(edited.isValid());
+    pair.layout()->caretRect(edited.position() + static_cast<int>(random.bounded(edited.length())));
+    if (round % 6 == 5) {
+      compareAllLines(pair);
+      if (QTest::currentTestFailed()) QFAIL(qPrintable(QStringLiteral("after round %1").arg(round)));
+    }
+  }
 }
 
 QTEST_MAIN(ParagraphPiecesTest)
