@@ -5,6 +5,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 Q_DECLARE_METATYPE(std::vector<rtf::Style>)
 
@@ -255,13 +256,31 @@ int RichTextFormat::pixelsToTwips(double pixels) { return static_cast<int>(std::
 
 namespace {
 
-// Deleted text shows struck through, as word processors show a tracked deletion, and stays in the text.
+// The colour an author's insertions show in; a few that stay readable on white, taken in turn.
+QColor authorColour(int author) {
+  static constexpr QRgb kColours[] = {0x1F5FBF, 0xB0301A, 0x2E7D32, 0x7B3FAF, 0xB85C00, 0x00798A};
+  constexpr int kCount = static_cast<int>(std::size(kColours));
+  return QColor(kColours[((author % kCount) + kCount) % kCount]);
+}
+
+// Tracked changes show as word processors show them, and the text stays: deleted text struck through, inserted
+// text underlined in its author's colour. These marks are only shown: a save writes the run's own format.
 void setRevision(QTextCharFormat& out, const rtf::Revision& r) {
   out.setProperty(RichTextFormat::kRevision, QVariantList{r.inserted, r.deleted, r.author, r.date, r.deletionAuthor,
                                                           r.deletionDate, r.formatAuthor, r.formatDate});
   if (r.deleted && !out.fontStrikeOut()) {
     out.setFontStrikeOut(true);
     out.setProperty(RichTextFormat::kDeletionStrike, true);
+  }
+  if (!r.inserted) return;
+  if (out.underlineStyle() == QTextCharFormat::NoUnderline) {
+    out.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    out.setProperty(RichTextFormat::kInsertionUnderline, true);
+  }
+  if (!out.hasProperty(QTextFormat::ForegroundBrush)) {
+    const QColor colour = authorColour(r.author);
+    out.setForeground(colour);
+    out.setProperty(RichTextFormat::kInsertionColour, colour);
   }
 }
 
@@ -337,10 +356,15 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
   out.doubleStrike = format.fontStrikeOut() && doubleStrike;
   if (format.hasProperty(kRevision)) out.revision = revisionOf(format.property(kRevision));
   if (out.revision.deleted && format.boolProperty(kDeletionStrike)) out.strike = false;
+  if (out.revision.inserted && format.boolProperty(kInsertionUnderline) && out.underline == rtf::Underline::Single)
+    out.underline = rtf::Underline::None;
   const QFont::Capitalization caps = format.fontCapitalization();
   out.caps = caps == QFont::AllUppercase;
   out.smallCaps = caps == QFont::SmallCaps || (out.caps && format.boolProperty(kSmallCapsWithCaps));
   out.color = brushColor(format, QTextFormat::ForegroundBrush);
+  if (out.revision.inserted && format.hasProperty(kInsertionColour) &&
+      out.color == toRtfColor(format.colorProperty(kInsertionColour)))
+    out.color.reset();
   if (format.hasProperty(kShading)) out.shading = toRtfColor(format.colorProperty(kShading));
   const std::optional<rtf::Color> background = brushColor(format, QTextFormat::BackgroundBrush);
   if (background != out.shading) out.background = background;  // a brush of the shading's colour is the shading

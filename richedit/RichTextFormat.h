@@ -76,5 +76,7 @@ class RichTextFormat {
     kCoveredCells,  // QVariantList of QVariantLists: row offset, column offset, as kCell
     kRevision,                                         // QVariantList: a run's tracked change, rtf::Revision
     kDeletionStrike,                                   // bool: the strike-through only shows a deletion
+    kInsertionUnderline,                               // bool: the underline only shows an insertion
+    kInsertionColour,                                  // QColor: the colour only shows an insertion's author
   };
 };

@@ -11,10 +11,11 @@
 namespace {
 
 const QByteArray kDocument =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}{\\*\\revtbl {Unknown;}{Anna;}{Boris;}}\\revisions "
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red0\\green128\\blue0;}"
+    "{\\*\\revtbl {Unknown;}{Anna;}{Boris;}}\\revisions "
     "\\pard The {\\revised\\revauth1\\revdttm-1845164856 quick }fox {\\deleted\\revauthdel2\\revdttmdel1141254208 "
     "jumped}{\\revised\\revauth2\\revdttm1141254208 leaps} over the {\\deleted\\strike\\revauthdel1 struck }"
-    "{\\strike plain strike} dog.\\par}";
+    "{\\strike plain strike} dog {\\revised\\revauth2\\revdttm5\\uld\\cf1 own}.\\par}";
 
 // The format of the first character of `text` in the document.
 QTextCharFormat formatOf(const QTextDocument& document, const QString& text) {
@@ -33,11 +34,30 @@ class TrackedChangesTest : public QObject {
   void deletedTextShowsStruckThroughAndStays() {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kDocument), 0);
-    QCOMPARE(edit.toPlainText(), QString("The quick fox jumpedleaps over the struck plain strike dog."));
+    QCOMPARE(edit.toPlainText(), QString("The quick fox jumpedleaps over the struck plain strike dog own."));
     QVERIFY(formatOf(*edit.document(), "jumped").fontStrikeOut());
     QVERIFY(!formatOf(*edit.document(), "leaps").fontStrikeOut());
     QVERIFY(!formatOf(*edit.document(), "quick").fontStrikeOut());
     QVERIFY(formatOf(*edit.document(), "plain").fontStrikeOut());
+  }
+
+  // Inserted text shows underlined in its author's colour; a run's own underline and colour stay as they are.
+  void insertedTextShowsUnderlinedInItsAuthorsColour() {
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kDocument), 0);
+    const QTextDocument& document = *edit.document();
+    const QTextCharFormat anna = formatOf(document, "quick");
+    const QTextCharFormat boris = formatOf(document, "leaps");
+    QCOMPARE(anna.underlineStyle(), QTextCharFormat::SingleUnderline);
+    QCOMPARE(boris.underlineStyle(), QTextCharFormat::SingleUnderline);
+    QVERIFY(anna.hasProperty(QTextFormat::ForegroundBrush) && boris.hasProperty(QTextFormat::ForegroundBrush));
+    QVERIFY(anna.foreground().color() != boris.foreground().color());
+    QCOMPARE(formatOf(document, "own").underlineStyle(), QTextCharFormat::DotLine);
+    QCOMPARE(formatOf(document, "own").foreground().color(), QColor(0, 128, 0));
+    for (const char* plain : {"fox", "jumped", "dog"}) {
+      QCOMPARE(formatOf(document, plain).underlineStyle(), QTextCharFormat::NoUnderline);
+      QVERIFY(!formatOf(document, plain).hasProperty(QTextFormat::ForegroundBrush));
+    }
   }
 
   void marksAreWrittenBackWithTheirAuthorsAndTimes_data() {
@@ -48,6 +68,7 @@ class TrackedChangesTest : public QObject {
         << QByteArray("{\\deleted\\revauthdel2\\revdttmdel1141254208 jumped}");
     QTest::newRow("inserted by another") << QByteArray("{\\revised\\revauth2\\revdttm1141254208 leaps}");
     QTest::newRow("deleted text that was struck through") << QByteArray("{\\deleted\\revauthdel1 \\strike struck }");
+    QTest::newRow("inserted, its own underline and colour") << QByteArray("{\\revised\\revauth2\\revdttm5 \\uld\\cf1 own}.");
     QTest::newRow("the table of authors") << QByteArray("{\\*\\revtbl{Unknown;}{Anna;}{Boris;}}");
     QTest::newRow("changes are tracked") << QByteArray("\\revisions");
   }
