@@ -481,7 +481,8 @@ void OnDemandLayout::layOutPiece(const QTextBlock& block, ParagraphPieces& piece
     if (!lines.done) addLines(*layout, lines, 0, lines.end + 1);
     if (piece->start + lines.end >= end && end < length) continue;
     widest_ = widest;
-    if (lines.count > own.count) layout->lineAt(own.count).setPosition(QPointF(-kFar, 0));
+    // Far below, where no painting reaches: Qt's painting takes a layout's lines to go down in order.
+    if (lines.count > own.count) layout->lineAt(own.count).setPosition(QPointF(0, kFar));
     if (!lines.done) layout->endLayout();
     piece->layout = std::move(layout);
     piece->lines = own.count;
@@ -571,12 +572,34 @@ void OnDemandLayout::drawPieces(QPainter* painter, const PaintContext& context, 
   const QPen pen = painter->pen();
   painter->setPen(context.palette.color(QPalette::Text));
   const QRectF frame = QRectF(QPointF(0, 0), documentSize()).adjusted(frameLeft_, 0, -frameRight_, 0);
+  // The paragraph's background spans its lines, left to right, as Qt's layout fills a paragraph's rectangle.
+  const QBrush background = block.blockFormat().background();
+  double left = kFar, right = -kFar;
+  if (background != Qt::NoBrush) {
+    for (int i = 0; i < pieces.count(); ++i) {
+      const ParagraphPieces::Piece& piece = pieces.at(i);
+      for (int line = 0; piece.laidOut() && line < piece.lines; ++line) {
+        const QTextLine each = piece.layout->lineAt(line);
+        left = std::min(left, each.x());
+        right = std::max(right, each.x() + std::max(each.width(), each.naturalTextWidth()));
+      }
+    }
+    if (document()->pageSize().width() <= 0) right = documentSize().width() - frameRight_ - frameLeft_;
+  }
+  const double paragraphTop = pixels(top(block.blockNumber()));
   for (int i = 0; i < pieces.count(); ++i) {
     const ParagraphPieces::Piece& piece = pieces.at(i);
     if (!piece.laidOut()) continue;
     const QTextLayout* layout = piece.layout.get();
     const double top = layout->position().y();
     if (top + pixels(piece.height) < clip.top() || top > clip.bottom()) continue;
+    if (background != Qt::NoBrush && right > left) {
+      painter->save();
+      painter->setBrushOrigin(QPointF(frameLeft_ + left, paragraphTop));
+      const double bottom = i + 1 == pieces.count() ? top + pixels(piece.height) : top + pixels(piece.advance);
+      painter->fillRect(QRectF(frameLeft_ + left, top, right - left, bottom - top), background);
+      painter->restore();
+    }
     const int start = position + piece.start;
     const int end = position + piece.end;
     const bool last = i + 1 == pieces.count();

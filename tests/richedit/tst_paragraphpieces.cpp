@@ -2,6 +2,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <functional>
@@ -20,6 +22,8 @@ class ParagraphPiecesTest : public QObject {
   void breaksLinesAsQtDoes();
   void farPiecesAreRefinedWhenReached();
   void manyEditsAndJumpsKeepQtLines();
+  void paintsAsQtDoes_data();
+  void paintsAsQtDoes();
 };
 
 namespace {
@@ -241,6 +245,55 @@ void ParagraphPiecesTest::manyEditsAndJumpsKeepQtLines() {
       if (QTest::currentTestFailed()) QFAIL(qPrintable(QStringLiteral("after round %1").arg(round)));
     }
   }
+}
+
+void ParagraphPiecesTest::paintsAsQtDoes_data() {
+  QTest::addColumn<int>("paragraph");
+  QTest::addColumn<double>("where");  // the place painted, as a part of the paragraph's height
+  QTest::newRow("formats inside, at a third") << 1 << 0.33;
+  QTest::newRow("justified, near the end") << 2 << 0.97;
+  QTest::newRow("between short paragraphs, at the start") << 4 << 0.0;
+}
+
+// The same screenful painted by Qt's layout and by ours, with a selection across pieces, the caret, and a
+// background for the paragraph: the same pixels.
+void ParagraphPiecesTest::paintsAsQtDoes() {
+  QFETCH(int, paragraph);
+  QFETCH(double, where);
+  Pair pair(kParagraphs[paragraph].build);
+  QTextBlockFormat shaded;
+  shaded.setBackground(QColor(255, 240, 200));
+  pair.edit([&](QTextCursor& c) {
+    c.setPosition(pair.longBlock().position());
+    c.mergeBlockFormat(shaded);
+  });
+  compareAllLines(pair);
+  const QTextBlock block = pair.longBlock();
+  const QRectF rect = pair.layout()->blockBoundingRect(block);
+  const QRectF area(0, rect.top() + rect.height() * where, kWidth, 600);
+  const int start = pair.layout()->hitTest(area.topLeft() + QPointF(40, 200), Qt::FuzzyHit);
+  const auto paint = [&](QTextDocument& document) {
+    QImage image(area.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = area;
+    context.cursorPosition = start + 300;
+    QAbstractTextDocumentLayout::Selection selection;
+    selection.cursor = QTextCursor(&document);
+    selection.cursor.setPosition(start);
+    selection.cursor.setPosition(std::min(start + 5000, document.characterCount() - 1), QTextCursor::KeepAnchor);
+    selection.format.setBackground(Qt::darkBlue);
+    selection.format.setForeground(Qt::white);
+    context.selections.append(selection);
+    document.documentLayout()->draw(&painter, context);
+    return image;
+  };
+  const QImage qt = paint(pair.qt);
+  const QImage ours = paint(*pair.ours);
+  QVERIFY(qt != QImage(qt.size(), qt.format()));
+  QVERIFY2(ours == qt, "the same pixels");
 }
 
 QTEST_MAIN(ParagraphPiecesTest)
