@@ -22,7 +22,8 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
   gaps          the longest time the program's event loop went without answering the window manager's ping
                 (bench/e2e/loopgaps.py, a ping every 15 ms), and the count of such gaps over 100 ms, in the 10 MB
                 and 100 MB texts while: the open runs (peers: from their window showing, as they open from their
-                command line); 20 Page Down from the start; Ctrl+End; 20 keys typed at the end; the save.
+                command line); 20 Page Down from the start; Ctrl+End; 20 keys typed at the end; the save; and
+                the paste of 50 MB.
                 GAPS=1 prints each step's five longest gaps on the standard error
 
 Usage: bench/e2e/big.py <skripta> [output.md]"""
@@ -263,9 +264,10 @@ def our_paste(desktop, quillapp, path, results):
     with open(path, encoding="utf-8") as f:
         holder = desktop.set_clipboard(f.read())
     p.focus()
-    start, cpu = time.monotonic(), cpu_ticks(p.pid())
-    desktop.run(["xdotool", "key", "ctrl+v"])
-    took = quiet_or_limit(p.pid(), start)
+    with Gaps(desktop, p.window, results, "paste 50 MB of text", "quillapp"):
+        start, cpu = time.monotonic(), cpu_ticks(p.pid())
+        desktop.run(["xdotool", "key", "ctrl+v"])
+        took = quiet_or_limit(p.pid(), start)
     record(results, "paste 50 MB of text → idle, ms", "quillapp", took * 1000 if took is not None else None)
     record(results, "paste 50 MB of text peak RSS, MB", "quillapp", peak_mib(p.pid()))
     holder.kill()

@@ -142,7 +142,7 @@ void PlainTextTest::readsAgainAsWindows1251_data() {
   // Lines of valid UTF-8 fill more than one piece, which is in the document when the end proves otherwise.
   QTest::newRow("cyrillic, stray byte") << QByteArray("Привет, мир!\r\n") << QByteArray("\xFF tail \xCF");
   QTest::newRow("characters the document alters")
-      << QByteArray("a\0b \xEF\xBF\xBD \xE2\x80\xA9 \xEF\xB7\x90 \xEF\xB7\x91 \xE2\x80\xA8 \xF0\x9F\x98\x80 Я\r", 36)
+      << QByteArray("a\0b", 3) + QByteArray(" \xEF\xBF\xBD \xE2\x80\xA9 \xEF\xB7\x90 \xEF\xB7\x91 \xE2\x80\xA8 \xF0\x9F\x98\x80 Я\r")
       << QByteArray("\n\xC0 after a CR");
   QTest::newRow("sequence cut by the end") << QByteArray("Ёж\n") << QByteArray("\xD0");
   QTest::newRow("valid to the end") << QByteArray("Ёж\r") << QByteArray("\nend");
