@@ -274,11 +274,12 @@ def our_paste(desktop, quillapp, path, results):
     p.stop()
 
 
-def cell(values):
+def cell(values, count=False):
     known = [v for v in values if v is not None]
     if len(known) < len(values) / 2:
         return "> %g s" % LIMIT
-    return run.number(statistics.median(known))
+    median = statistics.median(known)
+    return "%g" % median if count else run.number(median)
 
 
 def table(results):
@@ -287,7 +288,8 @@ def table(results):
         rows.setdefault(measure, {})[name] = values
     lines = ["| Measure | Скрипта | FeatherPad | Mousepad | AbiWord |", "|---|---|---|---|---|"]
     for measure, by in rows.items():
-        lines.append("| %s | %s |" % (measure, " | ".join(cell(by[n]) if n in by else "—"
+        count = "gaps over" in measure
+        lines.append("| %s | %s |" % (measure, " | ".join(cell(by[n], count) if n in by else "—"
                                                         for n in ("quillapp", "featherpad", "mousepad", "abiword"))))
     return "\n".join(lines)
 
