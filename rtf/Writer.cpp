@@ -333,6 +333,7 @@ class Writer::Impl {
       row_ += "\r\n\\pard ";
       row_ += paragraph_;
       rowDepth_ = 0;
+      ++paragraphs_;  // a field open in it ends after other paragraph words
       paragraph_.clear();
       lineStart_ = 0;
       firstLineLength_ = std::string::npos;
@@ -352,6 +353,7 @@ class Writer::Impl {
     row_ += "\r\n";
     row_ += wrapped(words);
     rowDepth_ = depth;
+    ++paragraphs_;
     cellsAt(depth) = 0;
   }
 
