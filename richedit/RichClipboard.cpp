@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QUrl>
 #include <QVariant>
 #include <memory>
@@ -85,6 +86,10 @@ QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const
   SelectionMimeData::Source source;
   source.selection = selection;
   source.defaultFont = document.defaultFont();
+  const QTextBlock first = document.findBlock(from);
+  if (first.position() == from && to >= first.position() + first.length() && !first.textList() &&
+      !QTextCursor(first).currentTable())
+    source.firstBlockFormat = first.blockFormat();
   for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat format = it.fragment().charFormat();
@@ -102,7 +107,9 @@ QByteArray RichClipboard::selectionRtf(const SelectionMimeData::Source& source) 
   auto copy = std::make_unique<QTextDocument>();
   copy->setUndoRedoEnabled(false);
   copy->setDefaultFont(source.defaultFont);  // so that what the writer leaves as default is the same default
-  QTextCursor(copy.get()).insertFragment(source.selection);
+  QTextCursor cursor(copy.get());
+  cursor.insertFragment(source.selection);
+  if (source.firstBlockFormat) QTextCursor(copy->begin()).setBlockFormat(*source.firstBlockFormat);
   for (auto it = source.pictures.begin(); it != source.pictures.end(); ++it) {
     if (it.value().isValid()) copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
   }
@@ -136,7 +143,15 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
     target.addResource(QTextDocument::ImageResource, QUrl(picture.format.name()),
                        read->resource(QTextDocument::ImageResource, QUrl(picture.format.name())));
   }
+  cursor.removeSelectedText();
+  // A pasted paragraph that comes whole, with its mark, brings its format, as the later ones do in Qt's insertion;
+  // pasted at a paragraph's start, it is that paragraph's first piece.
+  const QTextBlock firstRead = read->begin();
+  const bool wholeFirst = cursor.atBlockStart() && firstRead.next().isValid() && !firstRead.textList() &&
+                          !QTextCursor(firstRead).currentTable();
+  const int start = cursor.position();
   cursor.insertFragment(QTextDocumentFragment(read.get()));
+  if (wholeFirst) QTextCursor(target.findBlock(start)).setBlockFormat(firstRead.blockFormat());
   cursor.endEditBlock();
   return true;
 }

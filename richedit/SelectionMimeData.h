@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QMimeData>
 #include <QString>
+#include <QTextBlockFormat>
 #include <QTextDocumentFragment>
 #include <QVariant>
 #include <optional>
@@ -24,6 +25,9 @@ class SelectionMimeData : public QMimeData {
     QFont defaultFont;
     QMap<QString, QVariant> pictures;  // the images of the selection's pictures, by resource name
     QList<QByteArray> documentItems;   // the document's own RTF, such as its list table
+    // The first paragraph's format, when the selection takes that paragraph from its start through its mark: Qt's
+    // fragment leaves it out (a list item's it keeps in a paragraph of its own).
+    std::optional<QTextBlockFormat> firstBlockFormat;
   };
 
   explicit SelectionMimeData(Source source);

@@ -202,6 +202,45 @@ class RichClipboardTest : public QObject {
     QCOMPARE(StreamHelpers::describe(*to.document()), copiedDocument);
   }
 
+  // A paragraph cut with its mark and pasted back where it was comes back as it was: its indents, tab stops and
+  // alignment with it, its text where it was, not at the next default tab stop.
+  void aParagraphCutAndPastedBackKeepsItsFormat_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("item numbered by hand, a tab after its number")
+        << QByteArray("{\\pard \\sa0 \\li360 \\fi-360 1.\\tx360\\tab One\\par}"
+                      "{\\pard \\sa0 \\li360 \\fi-360 2.\\tx360\\tab Two\\par}"
+                      "{\\pard \\sa0 \\li360 \\fi-360 3.\\tx360\\tab Three\\sa180\\par}"
+                      "{\\pard \\sa180 After\\par}");
+    QTest::newRow("centred and indented, the last")
+        << QByteArray("\\pard One\\par\\pard Two\\par\\pard\\qc\\li720\\ri360\\sb120 Three\\par}");
+  }
+  void aParagraphCutAndPastedBackKeepsItsFormat() {
+    QFETCH(QByteArray, body);
+    RichEditWidget edit;
+    edit.resize(600, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}" + body + "}"),
+             int(esOk));
+    const QTextDocument& document = *edit.document();
+    const QTextBlockFormat format = document.findBlockByNumber(2).blockFormat();
+    const int blocks = document.blockCount();
+    auto textX = [&] {
+      QTextCursor at = document.find("Three");
+      at.setPosition(at.selectionStart());
+      return edit.cursorRect(at).x();
+    };
+    const int x = textX();
+    select(edit, document.findBlockByNumber(2).position(), document.characterCount() - 1);
+    edit.cut();
+    QCOMPARE(document.findBlockByNumber(2).text(), QString());
+    edit.paste();
+    QCOMPARE(document.blockCount(), blocks);
+    QCOMPARE(document.findBlockByNumber(2).text().endsWith("Three"), true);
+    QCOMPARE(document.findBlockByNumber(2).blockFormat(), format);
+    QCOMPARE(textX(), x);
+  }
+
   void pastedPicturesKeepTheirOwnImages() {
     RichEditWidget from;
     QCOMPARE(StreamHelpers::streamIn(from, TStreamFormat::RichText, StreamHelpers::readFile(kData + "/libreoffice.rtf")),
