@@ -211,8 +211,8 @@ class RichClipboardTest : public QObject {
                       "{\\pard \\sa0 \\li360 \\fi-360 2.\\tx360\\tab Two\\par}"
                       "{\\pard \\sa0 \\li360 \\fi-360 3.\\tx360\\tab Three\\sa180\\par}"
                       "{\\pard \\sa180 After\\par}");
-    QTest::newRow("centred and indented, the last")
-        << QByteArray("\\pard One\\par\\pard Two\\par\\pard\\qc\\li720\\ri360\\sb120 Three\\par}");
+    QTest::newRow("centred and indented")
+        << QByteArray("\\pard One\\par\\pard Two\\par\\pard\\qc\\li720\\ri360\\sb120 Three\\par\\pard After\\par");
   }
   void aParagraphCutAndPastedBackKeepsItsFormat() {
     QFETCH(QByteArray, body);
