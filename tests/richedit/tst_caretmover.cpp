@@ -35,14 +35,14 @@ struct Key {
 };
 
 // "S+Down*30 C+Right End": Shift and Ctrl, the key's name, how many times.
-QList<Key> keys(const QString& spec) {
+QList<Key> keys(const QString& sequence) {
   static const QHash<QString, Qt::Key> names = {
       {"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},         {"PageDown", Qt::Key_PageDown},
       {"PageUp", Qt::Key_PageUp}, {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
       {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},   {"Delete", Qt::Key_Delete},
       {"Backspace", Qt::Key_Backspace}, {"A", Qt::Key_A},         {"Z", Qt::Key_Z}};
   QList<Key> list;
-  for (QString word : spec.split(' ', Qt::SkipEmptyParts)) {
+  for (QString word : sequence.split(' ', Qt::SkipEmptyParts)) {
     Key key{Qt::Key_unknown, {}, 1};
     for (; word.size() > 2 && word[1] == '+'; word = word.mid(2))
       key.modifiers |= word[0] == 'S' ? Qt::ShiftModifier : Qt::ControlModifier;
