@@ -124,13 +124,29 @@ void OnDemandLayout::relayOutAll() {
   anyLong_ = false;
   // Without a width nothing shows yet: the estimates wait for it.
   const bool estimating = document->pageSize().width() > 0;
+  // Asking a paragraph for its character format searches the document's text: a plain text of a hundred
+  // megabytes spent most of a quarter second in it. With one character format in the document there is nothing
+  // to look for.
+  onlyCharacterFormat_ = onlyCharacterFormat();
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
     block.clearLayout();
     if (block.userData()) block.setUserData(nullptr);
     anyLong_ = anyLong_ || block.length() > kLongParagraph;
     entries.push_back(estimating ? estimate(block) : BlockHeights::Entry{});
   }
+  onlyCharacterFormat_ = -1;
   heights_.assign(std::move(entries));
+}
+
+int OnDemandLayout::onlyCharacterFormat() const {
+  const QList<QTextFormat> formats = document()->allFormats();
+  int only = -1;
+  for (int i = 0; i < formats.size(); ++i) {
+    if (!formats.at(i).isCharFormat()) continue;
+    if (only >= 0) return -1;
+    only = i;
+  }
+  return only;
 }
 
 void OnDemandLayout::relayOutRange(int from, int charsRemoved, int charsAdded) {
@@ -224,7 +240,7 @@ const OnDemandLayout::Paragraph& OnDemandLayout::paragraph(const QTextBlock& blo
 }
 
 const OnDemandLayout::Character& OnDemandLayout::character(const QTextBlock& block) const {
-  const int index = block.charFormatIndex();
+  const int index = onlyCharacterFormat_ >= 0 ? onlyCharacterFormat_ : block.charFormatIndex();
   auto found = characters_.constFind(index);
   if (found != characters_.constEnd()) return *found;
   const QFontMetricsF metrics(block.charFormat().font().resolve(document()->defaultFont()));

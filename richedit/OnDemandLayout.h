@@ -130,6 +130,7 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   std::int32_t gap(const QTextBlock& block) const;
   const Paragraph& paragraph(const QTextBlock& block) const;
   const Character& character(const QTextBlock& block) const;
+  int onlyCharacterFormat() const;  // the index of the document's one character format, or -1
   double blockIndent(const QTextBlockFormat& format) const;
   double lineWidth() const;
 
@@ -187,6 +188,7 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   mutable BlockHeights heights_;
   mutable QHash<int, Paragraph> paragraphs_;  // by block format index
   mutable QHash<int, Character> characters_;  // by character format index
+  int onlyCharacterFormat_ = -1;               // while every paragraph is estimated: the one there is, if one
   mutable double widest_ = 0;                 // the widest line laid out, margins included
   bool anyLong_ = false;                      // a paragraph is or was long enough to be laid out in pieces
   mutable std::unordered_map<const QTextLayout*, Lines> partial_;  // long paragraphs laid out in part
