@@ -305,7 +305,19 @@ void DocumentSink::defaultFont(const rtf::Font& font) {
 void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
   if (place == rtf::KeptPlace::Document) documentKept_.append(bytes);
-  else pendingKept_ += bytes;
+  else if (!joinsItsPicture(bytes)) pendingKept_ += bytes;
+}
+
+bool DocumentSink::joinsItsPicture(const QByteArray& rtf) {
+  if (!rtf.startsWith("{\\nonshppict") || !pendingKept_.isEmpty() || runs_.empty()) return false;
+  Run& last = runs_.back();
+  if (last.start + last.length != paragraph_.size() || !last.format.isImageFormat()) return false;
+  QTextImageFormat picture = last.format.toImageFormat();
+  const QByteArray own = DocumentImage::keptRtf(picture);
+  if (!own.startsWith("{\\*\\shppict") || own.contains("{\\nonshppict")) return false;
+  DocumentImage::setKeptRtf(picture, own + rtf);
+  last.format = picture;
+  return true;
 }
 
 void DocumentSink::keptPicture(const KeptPicture& kept) {

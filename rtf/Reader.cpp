@@ -235,12 +235,6 @@ class Reader::Impl final : public TokenHandler {
     const ControlWord* word = ControlWord::find(name);
     if (state.destination == Destination::Normal && !kept_.recording() && stack_.size() > 1 &&
         ((star && !word) || (word && (word->action == Action::Keep || word->action == Action::Note)))) {
-      if (name == "nonshppict" && sinkCalls_ == sinkCallsAtShapePicture_ && text_.empty()) {
-        // The older readers' copy of the picture just shown: kept, it would outlive its picture when that is
-        // deleted, and a reader without \shppict would show it still. What is written back is \shppict alone.
-        state.destination = Destination::Skip;
-        return;
-      }
       flushKeptWords();
       kept_.startGroup(star, name, hasParameter, parameter);
       state.destination = Destination::Skip;
@@ -1218,7 +1212,6 @@ class Reader::Impl final : public TokenHandler {
     object_ = ObjectSize{};
     sink_.keptPicture(kept);
     ++sinkCalls_;
-    if (rtf.starts_with("{\\*\\shppict")) sinkCallsAtShapePicture_ = sinkCalls_;
   }
 
   // --- fields
@@ -1416,7 +1409,6 @@ class Reader::Impl final : public TokenHandler {
 
   bool openBeforeListText_ = false;
   std::size_t sinkCalls_ = 0;
-  std::size_t sinkCallsAtShapePicture_ = SIZE_MAX;  // sinkCalls_ just after a \shppict picture
   std::size_t sinkCallsAtListText_ = 0;
 
   int cachedFont_ = INT_MIN;

@@ -111,19 +111,17 @@ class KeptRtfTest : public QObject {
     QVERIFY(!StreamHelpers::streamOut(*edit.document()).contains("wmetafile"));
   }
 
-  // A picture written twice, as a shape's picture and an older copy for readers without shapes, is saved as the
-  // shape's picture; deleting the picture leaves neither copy.
+  // A picture written twice, as a shape's picture and an older copy for readers without shapes, is saved with
+  // both copies together, as it came; deleting the picture leaves neither copy.
   void aPictureWrittenTwiceGoesWithItsPicture() {
     const QByteArray shape = "{\\*\\shppict{\\pict\\wmetafile8\\picwgoal1440\\pichgoal720 0100090000}}";
+    const QByteArray older = "{\\nonshppict{\\pict\\wmetafile8\\picwgoal1440\\pichgoal720 0200}}";
     QTextEdit edit;
-    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
-                                     "{\\rtf1\\ansi\\pard a" + shape +
-                                         "{\\nonshppict{\\pict\\wmetafile8\\picwgoal1440\\pichgoal720 0200}} b\\par}"),
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, "{\\rtf1\\ansi\\pard a" + shape + older + " b\\par}"),
              0);
     QCOMPARE(edit.toPlainText(), "a" + QString(QChar::ObjectReplacementCharacter) + " b");
     const QByteArray saved = StreamHelpers::streamOut(*edit.document());
-    QVERIFY2(saved.contains("a\r\n" + shape + " b"), saved.constData());
-    QVERIFY2(!saved.contains("nonshppict"), saved.constData());
+    QVERIFY2(saved.contains("a\r\n" + shape + older) && saved.contains(" b\\par"), saved.constData());
     QTextCursor cursor(edit.document());
     cursor.setPosition(2);
     cursor.deletePreviousChar();

@@ -84,12 +84,7 @@ class KeptGroupsTest : public QObject {
         << std::string("\\pard\\cols3 a\\par") << std::string("t:a\nP\n");
     QTest::newRow("a group left open at the end is closed")
         << std::string("\\pard a{\\*\\open{\\b x") << std::string("t:a\nI:{\\*\\open{\\b x}}\nP\n");
-    // Word and LibreOffice write each picture twice, the second copy for readers that do not take \\shppict;
-    // kept, that copy would outlive its picture when the picture is deleted.
-    QTest::newRow("a picture's older copy right after it is dropped")
-        << std::string("\\pard a{\\*\\shppict{\\pict\\wmetafile8 00}}{\\nonshppict{\\pict\\wmetafile8 01}}b\\par")
-        << std::string("t:ab\nP\n");
-    QTest::newRow("an older copy elsewhere is kept")
+    QTest::newRow("a picture's older copy is kept")
         << std::string("\\pard a{\\*\\shppict{\\pict\\wmetafile8 00}}b{\\nonshppict{\\pict\\wmetafile8 01}}\\par"
                        "\\pard{\\nonshppict{\\pict\\wmetafile8 02}}\\par")
         << std::string("t:ab\nI:{\\nonshppict{\\pict\\wmetafile8 01}}\nP\nI:{\\nonshppict{\\pict\\wmetafile8 02}}\nP\n");
