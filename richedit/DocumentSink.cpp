@@ -302,6 +302,8 @@ void DocumentSink::defaultFont(const rtf::Font& font) {
   RichTextFormat::setDefaultFont(document_, font);
 }
 
+void DocumentSink::fontTable(const std::map<int, rtf::Font>& fonts) { RichTextFormat::setFontTable(document_, fonts); }
+
 void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
   if (place == rtf::KeptPlace::Document) documentKept_.append(bytes);

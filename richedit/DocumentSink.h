@@ -43,6 +43,8 @@ class DocumentSink final : public rtf::Sink {
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Text without a family of its own shows in this font; the document keeps it for writing.
   void defaultFont(const rtf::Font& font) override;
+  // Kept on the document, for the font words of kept RTF.
+  void fontTable(const std::map<int, rtf::Font>& fonts) override;
   void kept(rtf::KeptPlace place, std::string_view rtf) override;
   // A field's result takes the field on its runs; a field without a result is kept in its place.
   void fieldStart(std::string_view rtf, std::string_view instruction) override;

@@ -40,6 +40,8 @@ void DocumentWalker::walk() {
   writer_.defaultFont(read ? *read : windowFont_);
   if (const std::vector<rtf::Style> styles = RichTextFormat::styleSheet(document_); !styles.empty())
     writer_.styleSheet(styles);
+  if (const std::optional<std::map<int, rtf::Font>> fonts = RichTextFormat::fontTable(document_))
+    writer_.fontTable(*fonts);
   for (const QByteArray& item : KeptRtf::documentItems(document_))
     writer_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
   if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), 0);

@@ -15,6 +15,7 @@
 #include "richedit/DocumentSink.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichEditStream.h"
+#include "richedit/RichTextFormat.h"
 #include "rtf/Reader.h"
 
 namespace {
@@ -100,6 +101,7 @@ QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const
   }
   // The list table and the rest of the document's own RTF, so that a reading of the copy numbers its lists.
   source.documentItems = KeptRtf::documentItems(document);
+  source.fonts = RichTextFormat::fontTable(document);
   return new SelectionMimeData(std::move(source));
 }
 
@@ -114,6 +116,7 @@ QByteArray RichClipboard::selectionRtf(const SelectionMimeData::Source& source) 
     if (it.value().isValid()) copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
   }
   KeptRtf::setDocumentItems(*copy, source.documentItems, {});
+  if (source.fonts) RichTextFormat::setFontTable(*copy, *source.fonts);
   return writeRtf(*copy);
 }
 

@@ -8,6 +8,8 @@
 #include <iterator>
 
 Q_DECLARE_METATYPE(std::vector<rtf::Style>)
+using FontsByNumber = std::map<int, rtf::Font>;
+Q_DECLARE_METATYPE(FontsByNumber)
 
 namespace {
 
@@ -54,6 +56,7 @@ int halfPointsOf(const QTextCharFormat& format, const QFont& documentFont) {
 
 constexpr char kDefaultFontProperty[] = "quillDefaultFont";
 constexpr char kStyleSheetProperty[] = "quillStyleSheet";
+constexpr char kFontTableProperty[] = "quillFontTable";
 
 QVariantList traitsToVariant(const rtf::FontTraits& t) {
   return {static_cast<int>(t.family), t.charset, t.pitch, QString::fromStdString(t.alternative),
@@ -539,6 +542,17 @@ void RichTextFormat::setDefaultFont(QTextDocument& document, const rtf::Font& fo
 void RichTextFormat::clearDefaultFont(QTextDocument& document) {
   document.setProperty(kDefaultFontProperty, {});
   document.setProperty(kStyleSheetProperty, {});
+  document.setProperty(kFontTableProperty, {});
+}
+
+void RichTextFormat::setFontTable(QTextDocument& document, const std::map<int, rtf::Font>& fonts) {
+  document.setProperty(kFontTableProperty, QVariant::fromValue(fonts));
+}
+
+std::optional<std::map<int, rtf::Font>> RichTextFormat::fontTable(const QTextDocument& document) {
+  const QVariant kept = document.property(kFontTableProperty);
+  if (!kept.canConvert<FontsByNumber>()) return std::nullopt;
+  return kept.value<FontsByNumber>();
 }
 
 void RichTextFormat::setStyleSheet(QTextDocument& document, const std::vector<rtf::Style>& styles) {

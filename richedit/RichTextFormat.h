@@ -2,6 +2,7 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,10 @@ class RichTextFormat {
   // The style sheet a document was read with, kept for writing it back; empty for one without.
   static void setStyleSheet(QTextDocument& document, const std::vector<rtf::Style>& styles);
   static std::vector<rtf::Style> styleSheet(const QTextDocument& document);
+  // The font table a document was read with, by the file's numbers: what the font words of its kept RTF name.
+  // None for a document not read from RTF.
+  static void setFontTable(QTextDocument& document, const std::map<int, rtf::Font>& fonts);
+  static std::optional<std::map<int, rtf::Font>> fontTable(const QTextDocument& document);
   // The RTF font of a Qt font: its family, the style hint's font family, the Cyrillic charset.
   static rtf::Font rtfFont(const QFont& font);
   // The size of a Qt font in half-points; a size in pixels counts at 96 dots per inch, whole points as Windows

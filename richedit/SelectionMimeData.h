@@ -9,7 +9,10 @@
 #include <QTextBlockFormat>
 #include <QTextDocumentFragment>
 #include <QVariant>
+#include <map>
 #include <optional>
+
+#include "rtf/Format.h"
 
 // A copied selection that makes each of its forms (plain text, HTML, RTF) only when a program asks for it. Qt
 // copies every selection made with the mouse or the keys for the X11 primary selection as well as for Copy; made
@@ -28,6 +31,7 @@ class SelectionMimeData : public QMimeData {
     // The first paragraph's format, when the selection takes that paragraph from its start through its mark: Qt's
     // fragment leaves it out (a list item's it keeps in a paragraph of its own).
     std::optional<QTextBlockFormat> firstBlockFormat;
+    std::optional<std::map<int, rtf::Font>> fonts;  // the font table the kept RTF names (RichTextFormat)
   };
 
   explicit SelectionMimeData(Source source);

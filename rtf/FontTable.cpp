@@ -115,4 +115,11 @@ const FontTraits* FontTable::traits(int number) const {
   return it == fonts_.end() ? nullptr : &it->second.traits;
 }
 
+std::map<int, Font> FontTable::named() const {
+  std::map<int, rtf::Font> out;
+  for (const auto& [number, font] : fonts_)
+    if (!font.name.empty()) out.emplace(number, rtf::Font{font.name, font.traits});
+  return out;
+}
+
 }  // namespace rtf

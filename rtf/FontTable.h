@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,8 @@ class FontTable {
   const std::string* name(int number) const;
   // What the table says of font `number`; nullptr for a font the table does not hold.
   const FontTraits* traits(int number) const;
+  // The entries that have a name, by number.
+  std::map<int, rtf::Font> named() const;
   // Changes whenever the table does, so that what was resolved against it can be kept until then.
   long long version() const { return version_; }
 

@@ -171,7 +171,10 @@ class Reader::Impl final : public TokenHandler {
     if (left == Destination::Picture && now != Destination::Picture) emitPicture();
     if (kept_.recorder().done() && keptPicture_) emitKeptPicture(kept_.recorder().take());
     if (kept_.recorder().done() && notes_.open()) emitNote(kept_.recorder().take());
-    if (left == Destination::FontTable && now != Destination::FontTable) defaultFontPending_ = !contentSeen_;
+    if (left == Destination::FontTable && now != Destination::FontTable) {
+      defaultFontPending_ = !contentSeen_;
+      sink_.fontTable(fonts_.named());
+    }
     if (left == Destination::StyleSheet && now != Destination::StyleSheet) styleSheetPending_ = !contentSeen_;
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
     if (kept_.recorder().done() && numberingGroup_) endNumberingGroup(kept_.recorder().take());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ class Sink {
   // The font of text whose format names no family (\deff), once the font table has been read and before the
   // content that follows it. Without this call the default font is the sink's own.
   virtual void defaultFont(const Font& font) { (void)font; }
+  // The font table by the numbers the input gives its fonts (entries without a name left out), each time one
+  // has been read: the fonts that the \fN words of kept RTF name.
+  virtual void fontTable(const std::map<int, Font>& fonts) { (void)fonts; }
   // RTF that the document model does not carry (a group, or control words between groups), to be written back
   // where it was: before the document's first paragraph (Document) or at this place in the text (Inline). List
   // tables belong to the document wherever they come.

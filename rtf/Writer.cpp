@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "rtf/Escape.h"
+#include "rtf/FontWords.h"
 #include "rtf/ListTable.h"
 #include "rtf/TokenRecorder.h"
 #include "rtf/Utf8.h"
@@ -376,13 +378,32 @@ class Writer::Impl {
     keptPicture(group.take());
   }
 
+  void fontTable(const std::map<int, Font>& fonts) {
+    if (!done_) keptFonts_ = std::make_shared<const std::map<int, Font>>(fonts);
+  }
+
+  // Kept RTF names the fonts of the file it came from by that file's numbers; this file has its own.
+  std::string_view withOwnFonts(std::string_view rtf) {
+    if (!keptFonts_ || !FontWords::mayHold(rtf)) return rtf;
+    renumbered_ = FontWords::renumbered(rtf, [this](int number) {
+      const auto it = keptFonts_->find(number);
+      if (it == keptFonts_->end()) return 0;  // a font the table lacks reads as the default one
+      CharFormat font;
+      font.fontFamily = it->second.name;
+      font.fontTraits = it->second.traits;
+      return findOrAddFont(font);
+    });
+    return renumbered_;
+  }
+
   void kept(KeptPlace place, std::string_view rtf) {
     if (done_ || rtf.empty()) return;
+    // The document's items are renumbered at the end: the default font, which is font 0, may come after them.
     if (place == KeptPlace::Document) {
-      documentKept_ += "\r\n";
-      documentKept_ += rtf;
+      documentKept_.push_back({std::string(rtf), keptFonts_});
       return;
     }
+    rtf = withOwnFonts(rtf);
     // A numbering group is a property of its paragraph: after the \pard that would take it back.
     if (paragraph_.empty() && !isNumberingGroup(rtf)) {
       beforeParagraph_ += rtf;
@@ -415,12 +436,12 @@ class Writer::Impl {
     mark.revision = own;
     if (note.mark.empty()) {
       putToken("\\chftn");
-      putGroup(note.rtf);
+      putGroup(withOwnFonts(note.rtf));
       paragraph_ += '}';
     } else {
       text(note.mark, mark);
       paragraph_ += '}';
-      putGroup(note.rtf);
+      putGroup(withOwnFonts(note.rtf));
     }
     current_ = outside;
     currentNumber_ = -1;
@@ -437,6 +458,7 @@ class Writer::Impl {
 
   void fieldStart(std::string_view rtf) {
     if (done_) return;
+    rtf = withOwnFonts(rtf);
     closeRevision();
     breakIfLong(false);
     paragraph_ += "{\\field";
@@ -449,6 +471,7 @@ class Writer::Impl {
 
   void keptPicture(std::string_view rtf) {
     if (done_ || rtf.empty()) return;
+    rtf = withOwnFonts(rtf);
     if (paragraph_.size() > lineStart_) newLine();
     paragraph_ += rtf;
     if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
@@ -963,6 +986,12 @@ class Writer::Impl {
 
   std::string header() {
     const std::string styles = styleSheetText();
+    std::string documentKept;
+    for (KeptItem& item : documentKept_) {
+      keptFonts_ = item.fonts;
+      documentKept += "\r\n";
+      documentKept += withOwnFonts(item.rtf);
+    }
     std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) appendFontEntry(out, static_cast<int>(i), fonts_[i]);
     out += "}\r\n{\\colortbl;";
@@ -975,7 +1004,7 @@ class Writer::Impl {
     }
     out += '}';
     out += styles;
-    out += documentKept_;
+    out += documentKept;
     return out;
   }
 
@@ -1029,7 +1058,13 @@ class Writer::Impl {
   int bodyDepth_ = 0, rowDepth_ = 0;  // the table depth of the last paragraph words in body_ and in row_
   std::vector<int> cells_ = std::vector<int>(1, 0);  // per depth, from the outermost table
   std::string body_;
-  std::string documentKept_;
+  struct KeptItem {
+    std::string rtf;
+    std::shared_ptr<const std::map<int, Font>> fonts;  // the table its font words name
+  };
+  std::vector<KeptItem> documentKept_;
+  std::shared_ptr<const std::map<int, Font>> keptFonts_;
+  std::string renumbered_;
   std::string beforeParagraph_;
   struct OpenField {
     CharFormat format;  // the format outside the field's groups
@@ -1065,6 +1100,7 @@ void Writer::paragraphEnd(const ParagraphFormat& paragraph, FormatNumber mark) {
 }
 void Writer::lineBreak(const CharFormat& format) { impl_->lineBreak(format); }
 void Writer::defaultFont(const Font& font) { impl_->defaultFont(font); }
+void Writer::fontTable(const std::map<int, Font>& fonts) { impl_->fontTable(fonts); }
 void Writer::styleSheet(const std::vector<Style>& styles) { impl_->styleSheet(styles); }
 void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
   impl_->paragraphEnd(paragraph, mark);

@@ -46,6 +46,9 @@ class Writer final : public Sink {
   void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Becomes font 0, \deff0; before it, Times New Roman is.
   void defaultFont(const Font& font) override;
+  // What the font words of the kept RTF that follows name: written under the numbers this file gives those
+  // fonts. Without it they are written as they came.
+  void fontTable(const std::map<int, Font>& fonts) override;
   // Document items follow the colour table; inline ones go where they come, or in front of the next
   // paragraph when they come between paragraphs.
   void kept(KeptPlace place, std::string_view rtf) override;

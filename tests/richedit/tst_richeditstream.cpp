@@ -2,14 +2,35 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtTest>
 
 #include "DocumentBuilders.h"
 #include "StreamHelpers.h"
 #include "richedit/RichEditStream.h"
+#include "rtf/Reader.h"
 
 namespace {
+
+// The saved file's font table and its header's first font word.
+struct HeaderFont final : rtf::Sink {
+  void text(std::string_view, const rtf::CharFormat&) override {}
+  void lineBreak(const rtf::CharFormat&) override {}
+  void paragraphEnd(const rtf::ParagraphFormat&, const rtf::CharFormat&) override {}
+  void cellEnd(const rtf::ParagraphFormat&) override {}
+  void rowEnd(int) override {}
+  void picture(rtf::PictureFormat, std::string_view, int, int) override {}
+  void fontTable(const std::map<int, rtf::Font>& table) override { fonts = table; }
+  void kept(rtf::KeptPlace, std::string_view rtf) override {
+    if (!rtf.starts_with("{\\header")) return;
+    const QRegularExpressionMatch word =
+        QRegularExpression(R"(\\f(\d+))").match(QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())));
+    if (word.hasMatch()) font = word.captured(1).toInt();
+  }
+  std::map<int, rtf::Font> fonts;
+  int font = -1;
+};
 
 const QString kData = QStringLiteral(QUILL_TEST_DATA);
 
@@ -167,6 +188,7 @@ class RichEditStreamTest : public QObject {
   void nestedTablesAreTablesInTheirCells();
   void textWithoutFontIsWrittenInTheWindowFont_data();
   void textWithoutFontIsWrittenInTheWindowFont();
+  void headerNamesItsFontAfterASave();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -786,6 +808,25 @@ void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt() {
   QCOMPARE(shown("{\\rtf1\\ansi \\trowd" + words + "\\cellx2000\\pard\\intbl a\\cell\\row\\pard z\\par}", &out), padding);
   QCOMPARE(shown(out, &again), padding);
   QCOMPARE(again, out);
+}
+
+// The body uses fonts 0 and 1 only, the saved table numbers them so: the header's font gets a number of its own.
+void RichEditStreamTest::headerNamesItsFontAfterASave() {
+  const QByteArray input =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}{\\f1\\fswiss\\fcharset204 Arial;}"
+      "{\\f2\\fmodern\\fcharset204\\fprq1 Courier New;}}{\\header \\pard\\plain \\f2 Header\\par}"
+      "\\pard\\plain \\f0 Body {\\f1 text}\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, input), int(esOk));
+  const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+  HeaderFont back;
+  const std::string_view bytes(saved.constData(), static_cast<std::size_t>(saved.size()));
+  QCOMPARE(rtf::read(bytes, back), rtf::Status::Ok);
+  QVERIFY2(back.fonts.count(back.font), saved.constData());
+  QCOMPARE(back.fonts[back.font], (rtf::Font{"Courier New", {rtf::FontFamily::Modern, 204, 1, {}, {}}}));
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, saved), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), saved);
 }
 
 QTEST_MAIN(RichEditStreamTest)

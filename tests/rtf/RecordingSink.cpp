@@ -141,6 +141,13 @@ void RecordingSink::note(const Note& note, const rtf::CharFormat& markFormat) {
   events.push_back(std::move(e));
 }
 
+void RecordingSink::fontTable(const std::map<int, rtf::Font>& fonts) {
+  if (!fontTables) return;
+  Event e{Kind::FontTable, {}, {}, {}};
+  e.fonts = fonts;
+  events.push_back(std::move(e));
+}
+
 void RecordingSink::replay(rtf::Sink& sink) const {
   for (const Event& e : events) {
     switch (e.kind) {
@@ -157,6 +164,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::StyleSheet: sink.styleSheet(e.styles); break;
       case Kind::RowDefinition: sink.rowDefinition(e.row); break;
       case Kind::Note: sink.note({e.rtf, e.data, e.mark, e.endnote, e.numbering}, e.chars); break;
+      case Kind::FontTable: sink.fontTable(e.fonts); break;
     }
   }
 }
@@ -179,7 +187,8 @@ std::string RecordingSink::plainText() const {
       case Kind::RowDefinition:
       case Kind::Kept:
       case Kind::FieldStart:
-      case Kind::FieldEnd: break;  // no text of the document
+      case Kind::FieldEnd:
+      case Kind::FontTable: break;  // no text of the document
     }
   }
   return out;
@@ -242,6 +251,10 @@ std::string RecordingSink::describe() const {
         out += std::string(e.endnote ? "endnote" : "footnote") + " mark \"" + e.mark + "\" [" + ::describe(e.chars) +
                "] numbering " + std::to_string(e.numbering.start) + "/" +
                std::to_string(static_cast<int>(e.numbering.style)) + " \"" + e.data + "\" " + e.rtf + "\n";
+        break;
+      case Kind::FontTable:
+        for (const auto& [number, font] : e.fonts)
+          out += "font table " + std::to_string(number) + " " + font.name + " (" + ::describe(font.traits) + ")\n";
         break;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@
 class RecordingSink final : public rtf::Sink {
  public:
   enum class Kind {
-    Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet, RowDefinition, Note
+    Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet, RowDefinition, Note,
+    FontTable
   };
   struct Event {
     Kind kind;
@@ -29,6 +31,7 @@ class RecordingSink final : public rtf::Sink {
     std::string mark = {};  // a note's own mark; its text is in data, its group in rtf, its mark's format in chars
     bool endnote = false;
     rtf::NoteNumbering numbering = {};
+    std::map<int, rtf::Font> fonts = {};  // a font table's
     bool operator==(const Event&) const = default;
   };
 
@@ -45,6 +48,9 @@ class RecordingSink final : public rtf::Sink {
   void styleSheet(const std::vector<rtf::Style>& styles) override;
   void rowDefinition(const rtf::RowFormat& row) override;
   void note(const Note& note, const rtf::CharFormat& markFormat) override;
+  // Recorded only when fontTables is set: what the font words of the kept RTF after it name.
+  void fontTable(const std::map<int, rtf::Font>& fonts) override;
+  bool fontTables = false;
 
   // Feeds the recording to another sink, as the reader fed it here.
   void replay(rtf::Sink& sink) const;

@@ -2,11 +2,14 @@
 #include <QFile>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "RecordingSink.h"
+#include "rtf/FontWords.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 
@@ -36,16 +39,48 @@ const rtf::Font kTimes{"Times New Roman", {rtf::FontFamily::Roman, 204, -1, {}, 
 void dropWritersDefaultFont(RecordingSink& sink) {
   // It comes before the first content: after the document's kept RTF, which stands before any content too.
   auto first = sink.events.begin();
-  while (first != sink.events.end() && first->kind == RecordingSink::Kind::Kept) ++first;
+  while (first != sink.events.end() &&
+         (first->kind == RecordingSink::Kind::Kept || first->kind == RecordingSink::Kind::FontTable))
+    ++first;
   if (first != sink.events.end() && first->kind == RecordingSink::Kind::DefaultFont && first->font == kTimes)
     sink.events.erase(first);
 }
 
-RecordingSink read(const std::string& input) {
+RecordingSink read(const std::string& input, bool fontTables = false) {
   RecordingSink sink;
+  sink.fontTables = fontTables;
   if (rtf::read(input, sink) != rtf::Status::Ok) qFatal("the writer's output is not RTF");
   dropWritersDefaultFont(sink);
   return sink;
+}
+
+// Kept RTF with the font each of its font words names in place of its number, which differs from file to file:
+// the font's index in `fonts`, which two recordings share. A number that the table lacks, like one of the
+// default font, names the default font (-1). The tables themselves go.
+void nameKeptFonts(RecordingSink& sink, std::vector<rtf::Font>& fonts) {
+  using Kind = RecordingSink::Kind;
+  rtf::Font defaultFont = kTimes;
+  for (const RecordingSink::Event& e : sink.events) {
+    if (e.kind == Kind::DefaultFont) {
+      defaultFont = e.font;
+      break;
+    }
+  }
+  std::map<int, rtf::Font> table;
+  const auto index = [&](int number) {
+    const auto it = table.find(number);
+    if (it == table.end() || it->second == defaultFont) return -1;
+    const auto known = std::find(fonts.begin(), fonts.end(), it->second);
+    if (known != fonts.end()) return static_cast<int>(known - fonts.begin());
+    fonts.push_back(it->second);
+    return static_cast<int>(fonts.size()) - 1;
+  };
+  for (RecordingSink::Event& e : sink.events) {
+    if (e.kind == Kind::FontTable) table = e.fonts;
+    if (e.kind == Kind::Kept) e.data = rtf::FontWords::renumbered(e.data, index);
+    if (e.kind == Kind::Note || e.kind == Kind::FieldStart) e.rtf = rtf::FontWords::renumbered(e.rtf, index);
+  }
+  std::erase_if(sink.events, [](const RecordingSink::Event& e) { return e.kind == Kind::FontTable; });
 }
 
 CharFormat bold() {
@@ -816,6 +851,49 @@ class WriterTest : public QObject {
     checkRoundTrip(doc);
   }
 
+  // A header, a note and a list table in fonts the body does not use, numbered anew in the saved file: each
+  // names the font it named, which the saved table holds, and the note's text reads in that font's code page.
+  void keptGroupsNameTheirFontsAfterASave() {
+    const std::string input =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+        "{\\f1\\fswiss\\fcharset0\\fprq2 Arial;}{\\f2\\fmodern\\fcharset204\\fprq1 Courier New{\\*\\falt Courier};}"
+        "{\\f3\\ftech\\fcharset2 Symbol;}{\\f4\\froman\\fcharset161 Greek;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}"
+        "\\f3\\fi-360\\li720}\\listid1}}"
+        "{\\header \\pard\\plain \\f2 Header\\par}\n"
+        "\\pard\\plain \\f0 Body {\\f1 text}{\\super\\chftn}"
+        "{\\footnote \\pard\\plain {\\super\\chftn} \\f4 \\'e1\\'e2\\par}\\par}";
+    RecordingSink document;
+    document.fontTables = true;
+    QCOMPARE(rtf::read(input, document), rtf::Status::Ok);
+    const std::string saved = write(document);
+    const RecordingSink back = read(saved, true);
+
+    std::map<int, rtf::Font> table;
+    std::string header, listTable, noteText;
+    for (const RecordingSink::Event& e : back.events) {
+      if (e.kind == RecordingSink::Kind::FontTable) table = e.fonts;
+      if (e.kind == RecordingSink::Kind::Kept && e.data.starts_with("{\\header")) header = e.data;
+      if (e.kind == RecordingSink::Kind::Kept && e.data.starts_with("{\\*\\listtable")) listTable = e.data;
+      if (e.kind == RecordingSink::Kind::Note) noteText = e.data;
+    }
+    const auto fontOf = [&](const std::string& group) {
+      std::smatch number;
+      if (!std::regex_search(group, number, std::regex(R"(\\f(\d+))"))) return std::string("no font word");
+      const auto it = table.find(std::stoi(number[1]));
+      return it == table.end() ? std::string("no font ") + number[1].str() : it->second.name;
+    };
+    QCOMPARE(fontOf(header), std::string("Courier New"));
+    QCOMPARE(fontOf(listTable), std::string("Symbol"));
+    for (const auto& [number, font] : table) {
+      if (font.name == "Courier New")
+        QCOMPARE(font.traits, (rtf::FontTraits{rtf::FontFamily::Modern, 204, 1, "Courier", {}}));
+      if (font.name == "Symbol") QCOMPARE(font.traits, (rtf::FontTraits{rtf::FontFamily::Tech, 2, -1, {}, {}}));
+    }
+    QCOMPARE(QString::fromStdString(noteText), QString::fromUtf8("\u03b1\u03b2"));
+    QCOMPARE(write(back), saved);
+  }
+
   // Whatever a file held, the writer's text of it reads and writes back to the same bytes.
   void rewritingIsStable_data() {
     QTest::addColumn<QString>("path");
@@ -828,10 +906,16 @@ class WriterTest : public QObject {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     RecordingSink document;
+    document.fontTables = true;
     QCOMPARE(rtf::read(file.readAll().toStdString(), document), rtf::Status::Ok);
     dropWritersDefaultFont(document);
     const std::string first = write(document);
-    RecordingSink back = read(first);
+    RecordingSink back = read(first, true);
+    const std::string second = write(back);
+    // Kept RTF names the same fonts, by the numbers of each file.
+    std::vector<rtf::Font> fonts;
+    nameKeptFonts(document, fonts);
+    nameKeptFonts(back, fonts);
     // Rows that came without a definition read back with the writer's, of cells of equal width.
     auto isDefinition = [](const RecordingSink::Event& e) { return e.kind == RecordingSink::Kind::RowDefinition; };
     if (std::none_of(document.events.begin(), document.events.end(), isDefinition))
@@ -853,7 +937,7 @@ class WriterTest : public QObject {
       const QStringList want = QString::fromStdString(document.describe()).split('\n');
       for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i) QCOMPARE(got[i], want[i]);
     }
-    QCOMPARE(write(back), first);
+    QCOMPARE(second, first);
   }
 
   // Text given as UTF-16, and formats given by number, are written exactly as UTF-8 text with its formats.
