@@ -199,6 +199,16 @@ class Facts:
         text = body.find(q("office:text")) if body is not None else None
         if text is not None:
             self.walk(text, 0)
+        # The headers and footers of the page styles the text uses: their paragraphs and runs the same way.
+        used = {"Standard"} | {s.get(q("style:master-page-name")) for s in root.iter(q("style:style"))}
+        for master in root.iter(q("style:master-page")):
+            if master.get(q("style:name")) not in used:
+                continue
+            for part in master:
+                local = part.tag.split("}")[-1]
+                if local.startswith("header") or local.startswith("footer"):
+                    self.lines.append(local + ":")
+                    self.walk(part, 0)
 
     def walk(self, element, depth):
         for child in element:

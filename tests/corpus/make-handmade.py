@@ -312,11 +312,11 @@ FILES["textedit-formats.rtf"] = (
 
 # Word's structure: page and section properties, headers and footers, lists of a list table with their
 # \listtext labels, a link, a page field, bookmarks, a comment, a metafile, a PNG with its picture properties, an
-# embedded object with its result, and a second section in landscape.
+# embedded object with its result, and a second section in landscape. The header is in a font the body does not use.
 WMF = "0100090000035a00000000001000000000000400000003010800050000000b0200000000050000000c02e803e803"
 FILES["word-structure.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
-    "{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+    "{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fswiss\\fcharset0 Arial;}}\n"
     "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
     "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}"
     "{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid11}{\\list\\listtemplateid2{\\listlevel\\levelnfc23"
@@ -326,7 +326,7 @@ FILES["word-structure.rtf"] = (
     "{\\info{\\title Structure}{\\author Tester}}\\paperw11906\\paperh16838\\margl1134\\margr1701\\margt1417"
     "\\margb1134\\gutter0\n\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1701\\margtsxn1417"
     "\\margbsxn1134\\headery709\\footery709\n"
-    "{\\header\\pard\\plain\\qc Running head of the report\\par}\n"
+    "{\\header\\pard\\plain\\qc\\f2 Running head of the report\\par}\n"
     "{\\footer\\pard\\plain\\qr Page {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}}\\par}\n"
     "\\pard\\plain Introduction with {\\*\\bkmkstart intro}a bookmark{\\*\\bkmkend intro} and a "
     "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/report\"}{\\fldrslt {\\ul\\cf0 link}}}.\\par\n"
