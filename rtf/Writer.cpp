@@ -896,7 +896,8 @@ class Writer::Impl {
 
   static void appendPadding(std::string& out, const Padding& padding, const std::string_view (&words)[8]) {
     for (int side = 0; side < 4; ++side) {
-      if (padding.value[side]) appendNumber(out, words[side], padding.value[side]);
+      // A unit goes with its value, zero too: without it LibreOffice pads by a default of its own.
+      if (padding.value[side] || padding.unit[side]) appendNumber(out, words[side], padding.value[side]);
       if (padding.unit[side]) appendNumber(out, words[4 + side], padding.unit[side]);
     }
   }

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -806,6 +807,14 @@ void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt() {
   };
   QByteArray out, again;
   QCOMPARE(shown("{\\rtf1\\ansi \\trowd" + words + "\\cellx2000\\pard\\intbl a\\cell\\row\\pard z\\par}", &out), padding);
+  // Every word is saved as it came, a zero with its unit too: LibreOffice takes a unit without its value for its
+  // own default padding and moves the table left by it.
+  for (const QByteArray& word : words.split('\\')) {
+    if (word.isEmpty()) continue;
+    const qsizetype at = out.indexOf("\\" + word);
+    QVERIFY2(at >= 0 && !std::isdigit(static_cast<unsigned char>(out.at(at + 1 + word.size()))),
+             (word + " in " + out).constData());
+  }
   QCOMPARE(shown(out, &again), padding);
   QCOMPARE(again, out);
 }
