@@ -192,6 +192,11 @@ void DocumentSink::rowEnd(int depth) {
   if (open.cellUsed) ++open.column;  // a cell whose \cell never came
   if (open.column > 0 && !row.cells.empty() && !open.grid.defineRow(*open.table, open.row, row, open.column))
     defineRow(open, row);
+  if (open.row == 0 && row.align != 0) {  // a table stands between the margins where its first row stands
+    QTextTableFormat format = open.table->format();
+    format.setAlignment(row.align == 1 ? Qt::AlignHCenter : Qt::AlignRight);
+    open.table->setFormat(format);
+  }
   open.grid.endRow();
   if (open.column == 0) return;
   ++open.row;

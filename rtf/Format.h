@@ -198,6 +198,13 @@ struct CellFormat {
 // A table row's definition, from \trowd to its \row: each row has its own cells and widths.
 struct RowFormat {
   int gap = 0, left = 0;  // \trgaphN, \trleftN
+  int align = 0;          // \trql 0, \trqc 1, \trqr 2: where the row stands between the margins
+  int height = 0;         // \trrhN: at least N twips, exactly -N when negative, 0 as its text needs
+  bool header = false;    // \trhdr: repeated at the top of each page
+  bool keep = false;      // \trkeep: not split across pages
+  int autofit = 0;        // \trautofitN
+  // \trwWidthN and its unit \trftsWidthN: 0 none, 1 automatic, 2 fiftieths of a percent, 3 twips.
+  int preferredWidth = 0, preferredWidthUnit = 0;
   std::vector<CellFormat> cells;
   Border top, left_, bottom, right, horizontal, vertical;  // \trbrdrt, l, b, r, h, v
   Padding padding;

@@ -33,6 +33,13 @@ bool TableRow::word(Action action, int value) {
       return true;
     case Action::RowGap: row_.gap = std::clamp(value, -kMaxLength, kMaxLength); return true;
     case Action::RowLeft: row_.left = std::clamp(value, -kMaxLength, kMaxLength); return true;
+    case Action::RowAlign: row_.align = value; return true;
+    case Action::RowHeight: row_.height = std::clamp(value, -kMaxLength, kMaxLength); return true;
+    case Action::RowHeader: row_.header = value != 0; return true;
+    case Action::RowKeep: row_.keep = value != 0; return true;
+    case Action::RowAutofit: row_.autofit = std::clamp(value, 0, 1); return true;
+    case Action::RowWidth: row_.preferredWidth = std::clamp(value, -kMaxLength, kMaxLength); return true;
+    case Action::RowWidthUnit: row_.preferredWidthUnit = std::clamp(value, 0, 3); return true;
     case Action::RowBorder: side_ = 4 + value; return true;
     case Action::CellMergeFirst: next_.format.mergeFirst = true; return true;
     case Action::CellMerged: next_.format.merged = true; return true;

@@ -910,6 +910,14 @@ class Writer::Impl {
     std::string out = "\\trowd";
     appendNumber(out, "\\trgaph", row.gap);
     if (row.left) appendNumber(out, "\\trleft", row.left);
+    if (row.align == 1) out += "\\trqc";
+    if (row.align == 2) out += "\\trqr";
+    if (row.height) appendNumber(out, "\\trrh", row.height);
+    if (row.header) out += "\\trhdr";
+    if (row.keep) out += "\\trkeep";
+    if (row.autofit) appendNumber(out, "\\trautofit", row.autofit);
+    if (row.preferredWidthUnit) appendNumber(out, "\\trftsWidth", row.preferredWidthUnit);
+    if (row.preferredWidth) appendNumber(out, "\\trwWidth", row.preferredWidth);
     appendBorder(out, "\\trbrdrt", row.top);
     appendBorder(out, "\\trbrdrl", row.left_);
     appendBorder(out, "\\trbrdrb", row.bottom);

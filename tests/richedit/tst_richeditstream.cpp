@@ -185,6 +185,8 @@ class RichEditStreamTest : public QObject {
   void rowDefinedOtherwiseAtItsEndKeepsItsCells();
   void cellPaddingShowsWhereTheFileSetsIt_data();
   void cellPaddingShowsWhereTheFileSetsIt();
+  void rowWordsAreKept_data();
+  void rowWordsAreKept();
   void mergedCellsShowMerged();
   void nestedTablesAreTablesInTheirCells();
   void textWithoutFontIsWrittenInTheWindowFont_data();
@@ -817,6 +819,42 @@ void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt() {
   }
   QCOMPARE(shown(out, &again), padding);
   QCOMPARE(again, out);
+}
+
+// What a row says of itself as a whole is saved as it came; where it stands shows.
+void RichEditStreamTest::rowWordsAreKept_data() {
+  QTest::addColumn<QByteArray>("words");
+  QTest::addColumn<int>("alignment");  // of the table, as shown; 0 for the left
+  QTest::newRow("centred, exact height, header, kept together")
+      << QByteArray("\\trqc\\trrh-400\\trhdr\\trkeep") << int(Qt::AlignHCenter);
+  QTest::newRow("at the right, at least a height, fitting, preferred width")
+      << QByteArray("\\trqr\\trrh300\\trautofit1\\trftsWidth3\\trwWidth5000") << int(Qt::AlignRight);
+  QTest::newRow("at the left") << QByteArray("\\trftsWidth1") << 0;
+}
+
+void RichEditStreamTest::rowWordsAreKept() {
+  QFETCH(QByteArray, words);
+  QFETCH(int, alignment);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
+                                   "{\\rtf1\\ansi \\trowd\\trgaph108" + words +
+                                       "\\cellx2000\\pard\\intbl a\\cell\\row\\pard z\\par}"),
+           int(esOk));
+  const QTextTable* table = nullptr;
+  for (QTextFrame* frame : edit.document()->rootFrame()->childFrames())
+    if (!table) table = qobject_cast<QTextTable*>(frame);
+  QVERIFY(table);
+  QCOMPARE(int(table->format().alignment() & Qt::AlignHorizontal_Mask), alignment);
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  for (const QByteArray& word : words.split('\\')) {
+    if (word.isEmpty()) continue;
+    const qsizetype at = out.indexOf("\\" + word);
+    QVERIFY2(at >= 0 && !std::isdigit(static_cast<unsigned char>(out.at(at + 1 + word.size()))),
+             (word + " in " + out).constData());
+  }
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 
 // The body uses fonts 0 and 1 only, the saved table numbers them so: the header's font gets a number of its own.
