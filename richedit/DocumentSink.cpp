@@ -11,6 +11,7 @@
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
 #include "richedit/TextObjects.h"
+#include "rtf/Utf8.h"
 
 
 DocumentSink::~DocumentSink() { cursor_.endEditBlock(); }
@@ -42,31 +43,6 @@ QString fromUtf8(std::string_view utf8) {
   return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-// The length of the valid UTF-8 sequence that `lead` begins in [p, end), or 0 (overlong forms, surrogates and
-// values above U+10FFFF included).
-std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
-  const unsigned lead = *p;
-  std::size_t length = 0;
-  unsigned low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-  return length;
-}
-
 // Appends UTF-8 text to `out` as UTF-16 in one pass, the structural characters made text as neutralizeMarkers
 // makes them; false, with `out` as it was, at the first byte that is no valid UTF-8.
 bool appendValidUtf8(QString& out, std::string_view utf8) {
@@ -80,8 +56,8 @@ bool appendValidUtf8(QString& out, std::string_view utf8) {
       *to++ = *p++;
       continue;
     }
-    const std::size_t length = sequenceLength(p, end);
-    if (length == 0) {
+    std::size_t length = 0;
+    if (rtf::Utf8::sequence(p, end, length) != rtf::Utf8::Sequence::Whole) {
       out.truncate(start);
       return false;
     }

@@ -8,38 +8,14 @@
 #include "components/TBusyProgress.h"
 #include "richedit/PlainTextDecoder.h"
 #include "rtf/CodePage.h"
+#include "rtf/Utf8.h"
 
 namespace {
 
 constexpr int kCyrillicCodePage = 1251;
 constexpr qsizetype kHead = 4;  // enough bytes to tell every byte-order mark
 
-enum class Sequence { Whole, Cut, Invalid };
-
-// What starts at `p`: a whole valid UTF-8 sequence of `length` bytes, the valid start of one that the end of the
-// bytes cuts off, or no valid sequence (overlong forms, surrogates and values above U+10FFFF included).
-Sequence utf8Sequence(const unsigned char* p, const unsigned char* end, std::size_t& length) {
-  const unsigned lead = *p;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return Sequence::Invalid;
-  }
-  const std::size_t available = std::min<std::size_t>(length, static_cast<std::size_t>(end - p));
-  if (available > 1 && (p[1] < low || p[1] > high)) return Sequence::Invalid;
-  for (std::size_t i = 2; i < available; ++i)
-    if (p[i] < 0x80 || p[i] > 0xBF) return Sequence::Invalid;
-  return available == length ? Sequence::Whole : Sequence::Cut;
-}
+using Sequence = rtf::Utf8::Sequence;
 
 void appendUtf8(char32_t c, std::string& to) {
   if (c < 0x80) {
@@ -136,7 +112,7 @@ void PlainTextBuilder::decodeUtf8(std::string_view bytes, bool last) {
       continue;
     }
     std::size_t length = 0;
-    const Sequence sequence = utf8Sequence(p, end, length);
+    const Sequence sequence = rtf::Utf8::sequence(p, end, length);
     if (sequence == Sequence::Cut && !last) {
       held_.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
       break;

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "rtf/CodePage.h"
+#include "rtf/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,28 +18,11 @@ constexpr int kCyrillicCodePage = 1251;
 // The length of the UTF-8 sequence that starts at `pos`, or 0 when none does (overlong forms, surrogates
 // and values above U+10FFFF included).
 std::size_t sequenceLength(std::string_view s, std::size_t pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) return 1;
+  const auto* begin = reinterpret_cast<const unsigned char*>(s.data());
+  if (begin[pos] < 0x80) return 1;
   std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (pos + length > s.size()) return 0;
-  if (byte(pos + 1) < low || byte(pos + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(pos + i) < 0x80 || byte(pos + i) > 0xBF) return 0;
-  return length;
+  const rtf::Utf8::Sequence sequence = rtf::Utf8::sequence(begin + pos, begin + s.size(), length);
+  return sequence == rtf::Utf8::Sequence::Whole ? length : 0;
 }
 
 }  // namespace
