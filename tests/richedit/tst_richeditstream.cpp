@@ -14,6 +14,17 @@
 
 namespace {
 
+// The first of the control words `words` (each with its number) that `rtf` does not hold as it is, or nothing.
+QByteArray firstWordNotIn(const QByteArray& words, const QByteArray& rtf) {
+  for (const QByteArray& word : words.split('\\')) {
+    if (word.isEmpty()) continue;
+    const qsizetype at = rtf.indexOf("\\" + word);
+    const qsizetype after = at + 1 + word.size();
+    if (at < 0 || (after < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf.at(after))))) return word;
+  }
+  return {};
+}
+
 // The saved file's font table and its header's first font word.
 struct HeaderFont final : rtf::Sink {
   void text(std::string_view, const rtf::CharFormat&) override {}
@@ -811,12 +822,8 @@ void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt() {
   QCOMPARE(shown("{\\rtf1\\ansi \\trowd" + words + "\\cellx2000\\pard\\intbl a\\cell\\row\\pard z\\par}", &out), padding);
   // Every word is saved as it came, a zero with its unit too: LibreOffice takes a unit without its value for its
   // own default padding and moves the table left by it.
-  for (const QByteArray& word : words.split('\\')) {
-    if (word.isEmpty()) continue;
-    const qsizetype at = out.indexOf("\\" + word);
-    QVERIFY2(at >= 0 && !std::isdigit(static_cast<unsigned char>(out.at(at + 1 + word.size()))),
-             (word + " in " + out).constData());
-  }
+  const QByteArray lost = firstWordNotIn(words, out);
+  QVERIFY2(lost.isEmpty(), (lost + " in " + out).constData());
   QCOMPARE(shown(out, &again), padding);
   QCOMPARE(again, out);
 }
@@ -846,12 +853,8 @@ void RichEditStreamTest::rowWordsAreKept() {
   QVERIFY(table);
   QCOMPARE(int(table->format().alignment() & Qt::AlignHorizontal_Mask), alignment);
   const QByteArray out = StreamHelpers::streamOut(*edit.document());
-  for (const QByteArray& word : words.split('\\')) {
-    if (word.isEmpty()) continue;
-    const qsizetype at = out.indexOf("\\" + word);
-    QVERIFY2(at >= 0 && !std::isdigit(static_cast<unsigned char>(out.at(at + 1 + word.size()))),
-             (word + " in " + out).constData());
-  }
+  const QByteArray lost = firstWordNotIn(words, out);
+  QVERIFY2(lost.isEmpty(), (lost + " in " + out).constData());
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
