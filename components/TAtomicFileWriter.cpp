@@ -1,5 +1,6 @@
 #include "components/TAtomicFileWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -105,6 +106,19 @@ std::string TemporaryName(const std::string& name) {
   for (const unsigned char r : random) suffix += letters[r % (sizeof letters - 1)];
   return "." + name.substr(0, 200) + "~" + suffix;
 }
+
+// Whether `entry` has the shape TemporaryName gives the temporaries of `name`.
+bool IsTemporaryName(const std::string& entry, const std::string& name) {
+  const std::string stem = "." + name.substr(0, 200) + "~";
+  if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0) return false;
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+// A temporary is locked from before it has a name until its save ends, so a lock we can take means that no
+// running save holds it.
+bool LockTemporary(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 // Copies every extended attribute of the old file (access lists among them) to the new one; false when one of
 // them cannot be read or set. A file system without attributes has none to lose.
@@ -254,7 +268,7 @@ bool TAtomicFileWriter::Write(const char* data, std::size_t size) {
     triedUnnamed_ = true;
     if (!Fails(TFileWriteStep::UnnamedTemporary)) {
       unnamed_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-      inUnnamed_ = unnamed_ >= 0;
+      inUnnamed_ = unnamed_ >= 0 && LockTemporary(unnamed_);
     }
   }
   if (inUnnamed_) {
@@ -283,6 +297,7 @@ bool TAtomicFileWriter::Commit() {
   if (failed_ || committed_) return !failed_ && committed_;
   Outcome outcome = way_ == Way::Replace ? ReplaceWhole() : WriteInPlace();
   if (outcome == Outcome::NotHere) outcome = existed_ && readable_ ? WriteInPlace() : Outcome::CannotMake;
+  if (outcome == Outcome::Done) RemoveStaleTemporaries();
   return Finish(outcome);
 }
 
@@ -325,18 +340,22 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::ReplaceThroughUnnamed(int folder) 
       if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Outcome::NoUnnamed;
       return RefusedHere(errno) ? Outcome::NotHere : Outcome::CannotMake;
     }
+    if (!LockTemporary(unnamed_)) return Outcome::NoUnnamed;
     if (!WriteContent(unnamed_, std::nullopt)) return Outcome::Failed;
   }
   const int fd = unnamed_;
   const Outcome filled = MakeLikeTheOld(fd);
   if (filled != Outcome::Done) return filled;
   if (Fails(TFileWriteStep::Flush) || !Sync(fd)) return Outcome::Failed;
-  if (Fails(TFileWriteStep::Replace)) return Outcome::Failed;
   // An unprivileged process names an unnamed file through its entry under /proc.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const std::string name = NameOf(target_);
-  if (!existed_ && ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-    return Outcome::Done;
+  if (!existed_) {
+    if (Fails(TFileWriteStep::Replace)) return Outcome::Failed;
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      ::flock(fd, LOCK_UN);  // now it is the file, which a reader may open
+      return Outcome::Done;
+    }
   }
   std::string hidden;
   int error = EEXIST;
@@ -347,11 +366,13 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::ReplaceThroughUnnamed(int folder) 
   // Without /proc the file cannot be named: its bytes go to a named temporary instead.
   if (error == ENOENT) return Outcome::NoUnnamed;
   if (error != 0) return RefusedHere(error) ? Outcome::NotHere : Outcome::Failed;
-  if (::renameat(folder, hidden.c_str(), folder, name.c_str()) != 0) {
+  // A save that ends here leaves the hidden name; a later save of the file removes it.
+  if (Fails(TFileWriteStep::Replace) || ::renameat(folder, hidden.c_str(), folder, name.c_str()) != 0) {
     error = errno;
     ::unlinkat(folder, hidden.c_str(), 0);
     return RefusedHere(error) ? Outcome::NotHere : Outcome::Failed;
   }
+  ::flock(fd, LOCK_UN);
   return Outcome::Done;
 }
 
@@ -364,15 +385,53 @@ TAtomicFileWriter::Outcome TAtomicFileWriter::ReplaceThroughNamed(int folder) {
     hidden = TemporaryName(name);
     fd = ::openat(folder, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return RefusedHere(errno) ? Outcome::NotHere : Outcome::CannotMake;
+    // Until it is locked, another save may take it for a stale one and remove it: then another name is tried.
+    if (fd >= 0 && !(LockTemporary(fd) && StillNamed(folder, hidden, fd))) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) return Outcome::CannotMake;
   const Descriptor temporary(fd);
   Outcome outcome = FillTemporary(fd);
   if (outcome == Outcome::Done && Fails(TFileWriteStep::Replace)) outcome = Outcome::Failed;
-  if (outcome == Outcome::Done && ::renameat(folder, hidden.c_str(), folder, name.c_str()) == 0) return outcome;
+  if (outcome == Outcome::Done && ::renameat(folder, hidden.c_str(), folder, name.c_str()) == 0) {
+    ::flock(fd, LOCK_UN);
+    return outcome;
+  }
   if (outcome == Outcome::Done) outcome = RefusedHere(errno) ? Outcome::NotHere : Outcome::Failed;
   ::unlinkat(folder, hidden.c_str(), 0);
   return outcome;
+}
+
+// A save killed between naming its finished temporary and putting it in place leaves the temporary under its
+// hidden name: the system puts no unnamed file over an existing name in one step. A later save of the file
+// removes such leftovers, and nothing else: regular files of this file's temporary names, with one name, owned
+// by us (or, for root, by the file's owner, as its temporaries are), that no running save holds locked.
+void TAtomicFileWriter::RemoveStaleTemporaries() const {
+  DIR* listing = ::opendir(FolderOf(target_).c_str());
+  if (!listing) return;
+  const std::string name = NameOf(target_);
+  std::vector<std::string> found;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (IsTemporaryName(entry->d_name, name)) found.emplace_back(entry->d_name);
+  }
+  const int folder = ::dirfd(listing);
+  for (const std::string& entry : found) {
+    const Descriptor fd(::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) continue;
+    const bool ours = status.st_uid == ::geteuid() || (::geteuid() == 0 && existed_ && status.st_uid == old_.st_uid);
+    if (ours && LockTemporary(fd.get()) && StillNamed(folder, entry, fd.get())) ::unlinkat(folder, entry.c_str(), 0);
+  }
+  ::closedir(listing);
+}
+
+bool TAtomicFileWriter::StillNamed(int folder, const std::string& entry, int fd) {
+  struct stat named {};
+  struct stat held {};
+  return ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 TAtomicFileWriter::Outcome TAtomicFileWriter::FillTemporary(int fd) {

@@ -24,6 +24,8 @@ enum class TFileWriteStep { Open, Write, CreateTemporary, UnnamedTemporary, Flus
 // attributes; meanwhile a copy of the old bytes waits in the user's cache folder (see CopyFolder), mode 0600,
 // and puts them back if the write fails. The copy is removed when the write is done; after a crash mid-write it
 // is the one place the old text is left.
+// A save that is killed just before its new file takes the old one's name leaves the new file under a hidden name
+// beside it; the next save of the file removes it.
 // A symbolic link is written through to its target. While writing, the file is held under an exclusive
 // advisory lock, so a copy of the program that reads it meanwhile fails instead of reading a half-written file.
 class TAtomicFileWriter {
@@ -66,6 +68,9 @@ class TAtomicFileWriter {
   Outcome ReplaceThroughUnnamed(int folder);
   Outcome ReplaceThroughNamed(int folder);
   Outcome FillTemporary(int fd);
+  void RemoveStaleTemporaries() const;
+  // Whether `entry` of `folder` still names the file open as `fd`.
+  static bool StillNamed(int folder, const std::string& entry, int fd);
   // Gives the new file the old one's owner, group, bits and attributes (a new file's bits from the umask).
   Outcome MakeLikeTheOld(int fd);
   bool CopyUnnamed(int fd, std::optional<TFileWriteStep> eachBlock);

@@ -2,6 +2,7 @@
 // saves where the folder takes no new file, and leaves nothing behind however the save ends.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -221,10 +222,72 @@ class AtomicFileWriterTest : public QObject {
     QCOMPARE(Entries(dir_.path()), QStringList{"doc.rtf"});
   }
 
+  // A save killed just before its new file takes the old one's name leaves the new file under a hidden name; the
+  // next save removes such a leftover, and nothing that is not one: another file's, a name of another shape, one
+  // a running save holds, one that is not a plain file of ours with one name.
+  void aLaterSaveRemovesOnlyStaleTemporaries_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a stale temporary") << ".doc.rtf~Ab12Cd" << "file" << true;
+    QTest::newRow("held by a running save") << ".doc.rtf~Ab12Cd" << "locked" << false;
+    QTest::newRow("another file's") << ".other.rtf~Ab12Cd" << "file" << false;
+    QTest::newRow("five characters") << ".doc.rtf~Ab12C" << "file" << false;
+    QTest::newRow("seven characters") << ".doc.rtf~Ab12Cde" << "file" << false;
+    QTest::newRow("not a letter or digit") << ".doc.rtf~Ab12C-" << "file" << false;
+    QTest::newRow("not hidden") << "doc.rtf~Ab12Cd" << "file" << false;
+    QTest::newRow("a second name of another file") << ".doc.rtf~Ab12Cd" << "linked" << false;
+    QTest::newRow("a symbolic link") << ".doc.rtf~Ab12Cd" << "symlink" << false;
+    QTest::newRow("a folder") << ".doc.rtf~Ab12Cd" << "folder" << false;
+    QTest::newRow("someone else's") << ".doc.rtf~Ab12Cd" << "nobody's" << false;
+  }
+  void aLaterSaveRemovesOnlyStaleTemporaries() {
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const std::string path = Path("doc.rtf");
+    const std::string other = Path(qPrintable(entry));
+    WriteAll(path, kOld);
+    WriteAll(Path("kept.rtf"), "kept");
+    int held = -1;
+    if (kind == "folder") {
+      QVERIFY(QDir(dir_.path()).mkdir(entry));
+    } else if (kind == "symlink") {
+      QCOMPARE(::symlink("kept.rtf", other.c_str()), 0);
+    } else if (kind == "linked") {
+      QCOMPARE(::link(Path("kept.rtf").c_str(), other.c_str()), 0);
+    } else {
+      WriteAll(other, "{\rtf1 new}");
+      if (kind == "nobody's") {
+        if (::geteuid() != 0) QSKIP("only root can give a file to someone else");
+        QCOMPARE(::chown(other.c_str(), kNobody, kNogroup), 0);
+      }
+      if (kind == "locked") {
+        held = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+      }
+    }
+    const QStringList before = Entries(dir_.path());
+
+    QCOMPARE(Save(path, "after"), std::string());
+    QCOMPARE(ReadAll(path), std::string("after"));
+    QStringList expected = before;
+    if (removed) expected.removeOne(entry);
+    QCOMPARE(Entries(dir_.path()), expected);
+    if (held >= 0) {
+      // Once the save that held it has ended, the next save removes it.
+      ::close(held);
+      QCOMPARE(Save(path, "later"), std::string());
+      expected.removeOne(entry);
+      QCOMPARE(Entries(dir_.path()), expected);
+    }
+  }
+
   // Kills at random moments of saving a large document: the file is always whole, the old version or the new
-  // one, and nothing else is ever left beside it. Written in place (a second hard link), a kill may tear the
-  // file, and then the copy in the cache folder holds the old version whole. The seed is printed, so a failing
-  // run can be repeated.
+  // one. A kill just before the new file takes the old one's name may leave it under its hidden name, which the
+  // next save that ends removes: once a save has ended, nothing else is left beside the file. Written in place (a
+  // second hard link), a kill may tear the file, and then the copy in the cache folder holds the old version
+  // whole. The seed is printed, so a failing run can be repeated.
   void randomKillsLeaveAWholeVersionAndNothingElse_data() {
     QTest::addColumn<bool>("hardLinked");
     QTest::newRow("replaced whole") << false;
@@ -283,7 +346,17 @@ class AtomicFileWriterTest : public QObject {
         bound = std::max(1000L, delay * 9 / 10);
       }
       const QString where = QString("run %1, killed after %2 us").arg(run).arg(delay);
-      QVERIFY2(Entries(dir_.path()) == names, qPrintable(where + ": " + Entries(dir_.path()).join(", ")));
+      for (const QString& entry : Entries(dir_.path())) {
+        if (names.contains(entry)) continue;
+        // Only a finished new file under its hidden name may be left, and only where the file is replaced whole.
+        const std::string left = dir_.filePath(entry).toStdString();
+        QVERIFY2(!hardLinked && entry.startsWith(".large.rtf~") && entry.size() == 17 &&
+                     (ReadAll(left) == versions[0] || ReadAll(left) == versions[1]),
+                 qPrintable(where + ": " + Entries(dir_.path()).join(", ")));
+      }
+      if (!WIFSIGNALED(status)) {
+        QVERIFY2(Entries(dir_.path()) == names, qPrintable(where + ", ended: " + Entries(dir_.path()).join(", ")));
+      }
       std::string now = ReadAll(path);
       const QStringList copies = Copies();
       if (now != versions[current] && now != versions[next]) {
@@ -304,6 +377,12 @@ class AtomicFileWriterTest : public QObject {
       if (now == versions[next]) current = next;
     }
     QVERIFY2(killedMidway >= 10, qPrintable(QString("only %1 of 20 kills fell inside a save").arg(killedMidway)));
+    const pid_t last = ::fork();
+    if (last == 0) SaveInBlocksAndExit(path, versions[1 - current]);
+    QCOMPARE(::waitpid(last, &status, 0), last);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(ReadAll(path) == versions[1 - current]);
+    QCOMPARE(Entries(dir_.path()), names);
   }
 
   void aFailedWriteInPlacePutsTheOldBytesBack() {

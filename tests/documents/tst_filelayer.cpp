@@ -233,8 +233,11 @@ class FileLayerTest : public QObject {
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     QCOMPARE(ReadAll(path), kOld);
+    // Killed just before the new file took the file's name, it is left under a hidden name, till the next save.
+    if (step == TFileWriteStep::Replace) QCOMPARE(Entries(dir_.path()).size(), qsizetype(2));
     QCOMPARE(Save(path, "after"), std::string());
     QCOMPARE(ReadAll(path), std::string("after"));
+    QCOMPARE(Entries(dir_.path()), QStringList{"doc.rtf"});
   }
 
   void cannotCreate_data() {
