@@ -9,6 +9,7 @@
 #include "richedit/DocumentImage.h"
 #include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
+#include "richedit/TableNeighbours.h"
 #include "richedit/RichTextFormat.h"
 #include "richedit/TextObjects.h"
 #include "rtf/Utf8.h"
@@ -287,8 +288,15 @@ void DocumentSink::fontTable(const std::map<int, rtf::Font>& fonts) { RichTextFo
 
 void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
-  if (place == rtf::KeptPlace::Document) documentKept_.append(bytes);
+  // Before any content the RTF is written before the first paragraph, where a reading takes it for the
+  // document's: so it is already, or a second save would write it elsewhere (in front of a first table's row).
+  if (place == rtf::KeptPlace::Document || atDocumentStart()) documentKept_.append(bytes);
   else if (!joinsItsPicture(bytes)) pendingKept_ += bytes;
+}
+
+bool DocumentSink::atDocumentStart() const {
+  return runs_.empty() && !batchOpen_ && tables_.empty() && fields_.isEmpty() && pendingKept_.isEmpty() &&
+         blockFree_ && cursor_.position() == 0;
 }
 
 bool DocumentSink::joinsItsPicture(const QByteArray& rtf) {
@@ -512,11 +520,13 @@ void DocumentSink::openTable() {
   format.setBorderCollapse(true);
   OpenTable open;
   if (tables_.empty()) {
+    if (!blockFree_) TableNeighbours::markBeforeTable(cursor_.block());
     open.table = cursor_.insertTable(1, 1, format);
   } else {
     // Qt puts the table after the cell's last block and a new block after the table, which is the cell's
     // last block then: the cell's next paragraph goes there.
     QTextCursor cell = currentCell(tables_.back()).lastCursorPosition();
+    if (tables_.back().cellUsed) TableNeighbours::markBeforeTable(cell.block());
     open.table = cell.insertTable(1, 1, format);
   }
   tables_.push_back(open);

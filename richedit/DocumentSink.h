@@ -69,6 +69,8 @@ class DocumentSink final : public rtf::Sink {
   // Word and LibreOffice write each picture twice, the second copy for readers that do not take the first: kept
   // with the picture just read, it is saved with it and goes when the picture is deleted. False if it is no such copy.
   bool joinsItsPicture(const QByteArray& rtf);
+  // Nothing of the text has come yet.
+  bool atDocumentStart() const;
   void append(const QString& text, const rtf::CharFormat& format);
   void appendRun(const QString& text, const QTextCharFormat& format);
   // The text from `start` to the paragraph's end is a run in `format`.

@@ -12,16 +12,17 @@
 #include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
+#include "richedit/TableNeighbours.h"
 #include "richedit/TextObjects.h"
 
 namespace {
 
 bool isTable(const QTextFrame* frame) { return qobject_cast<const QTextTable*>(frame) != nullptr; }
 
-// Qt always keeps a block in front of a table at the start of a frame; it holds no paragraph of the text.
+// Qt always keeps a block in front of a table at the start of a frame; unless marked, it holds no paragraph.
 bool isPlaceholderBeforeTable(QTextFrame::iterator it) {
   const QTextBlock block = it.currentBlock();
-  if (!block.isValid() || block.length() != 1) return false;
+  if (!block.isValid() || TableNeighbours::holdsParagraph(block)) return false;
   ++it;
   return !it.atEnd() && isTable(it.currentFrame());
 }

@@ -1,5 +1,6 @@
 #include "richedit/TableGrid.h"
 
+#include <QTextCursor>
 #include <QTextTable>
 #include <algorithm>
 #include <optional>
@@ -71,7 +72,7 @@ void TableGrid::insertEdge(QTextTable& table, int row, int edge) {
       }
       continue;
     }
-    if (left.row() == r) table.mergeCells(r, left.column(), left.rowSpan(), left.columnSpan() + 1);
+    if (left.row() == r) mergeCells(table, r, left.column(), left.rowSpan(), left.columnSpan() + 1);
   }
 }
 
@@ -142,6 +143,33 @@ void TableGrid::merge(QTextTable& table, int row, int column, int rows, int colu
       RichTextFormat::addCovered(format, r - row, c - column, covered.format().toTableCellFormat());
     }
   span.setFormat(format);
+  mergeCells(table, row, column, rows, columns);
+}
+
+// Qt merges empty cells into a cell by keeping the block of a covered one for its last: the cell's last paragraph,
+// when empty, would lose its format (its alignment, the RTF kept with it). The covered ones take it first.
+void TableGrid::mergeCells(QTextTable& table, int row, int column, int rows, int columns) {
+  const QTextTableCell first = table.cellAt(row, column);
+  const QTextCursor last = first.lastCursorPosition();
+  std::vector<QTextTableCell> covered;
+  for (int r = row; r < row + rows && last.block().length() == 1; ++r)
+    for (int c = column; c < column + columns; ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      if (cell.row() != r || cell.column() != c || cell == first) continue;
+      if (cell.firstPosition() != cell.lastPosition()) {
+        covered.clear();
+        r = row + rows;
+        break;
+      }
+      covered.push_back(cell);
+    }
+  const QTextBlockFormat block = last.blockFormat();
+  const QTextCharFormat mark = last.blockCharFormat();
+  for (const QTextTableCell& cell : covered) {
+    QTextCursor to = cell.firstCursorPosition();
+    to.setBlockFormat(block);
+    to.setBlockCharFormat(mark);
+  }
   table.mergeCells(row, column, rows, columns);
 }
 

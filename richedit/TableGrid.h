@@ -40,6 +40,7 @@ class TableGrid {
 
  private:
   void insertEdge(QTextTable& table, int row, int edge);
+  static void mergeCells(QTextTable& table, int row, int column, int rows, int columns);
 
   std::vector<int> edges_;  // in twips, from the left; one more than the table has columns
   std::vector<int> starts_, ends_;  // of the planned row's cells

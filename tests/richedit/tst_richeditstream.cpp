@@ -203,6 +203,8 @@ class RichEditStreamTest : public QObject {
   void textWithoutFontIsWrittenInTheWindowFont_data();
   void textWithoutFontIsWrittenInTheWindowFont();
   void headerNamesItsFontAfterASave();
+  void whatStandsBesideATableIsSavedWhereItCame_data();
+  void whatStandsBesideATableIsSavedWhereItCame();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -877,6 +879,45 @@ void RichEditStreamTest::headerNamesItsFontAfterASave() {
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, saved), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), saved);
+}
+
+// Empty paragraphs before a table or in a cell that spans columns, and a section break around a row, are saved
+// where they came, and a second save gives the same file.
+void RichEditStreamTest::whatStandsBesideATableIsSavedWhereItCame_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<QByteArray>("saved");  // a piece of the saved file, its line ends left out
+  QTest::newRow("an empty paragraph before a table that begins the text")
+      << QByteArray("\\pard\\par\\trowd\\cellx2000\\pard\\intbl a\\cell\\row")
+      << QByteArray("{\\colortbl;}\\pard \\par\\trowd");
+  QTest::newRow("an empty paragraph before a table in a cell")
+      << QByteArray("\\trowd\\cellx4000\\pard\\intbl \\par\\pard\\intbl\\itap2 n\\nestcell"
+                    "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl \\cell\\row")
+      << QByteArray("\\cellx4000\\pard\\intbl \\par\\pard\\intbl\\itap2 n\\nestcell");
+  // The row under a shorter one spans two of the table's columns.
+  QTest::newRow("an empty cell that spans columns")
+      << QByteArray("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx4000\\pard\\intbl\\qc\\cell\\row")
+      << QByteArray("\\cellx4000\\pard\\intbl\\qc \\cell\\row");
+  QTest::newRow("the empty last paragraph of a cell that spans columns")
+      << QByteArray("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx4000\\pard\\intbl p\\par\\qc\\cell\\row")
+      << QByteArray("\\pard\\intbl p\\par\\pard\\intbl\\qc \\cell\\row");
+  QTest::newRow("a section break before a row's content, in a cell that spans columns")
+      << QByteArray("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx4000\\sect\\pard\\intbl \\cell\\row")
+      << QByteArray("\\cellx4000\\sect \\pard\\intbl \\cell\\row");
+  QTest::newRow("a section break before a table that begins the text, after a row end of nothing")
+      << QByteArray("\\row\\sect\\trowd\\cellx2000\\pard\\intbl a\\cell\\row")
+      << QByteArray("{\\colortbl;}\\sect \\trowd");
+}
+
+void RichEditStreamTest::whatStandsBesideATableIsSavedWhereItCame() {
+  QFETCH(QByteArray, body);
+  QFETCH(QByteArray, saved);
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, "{\\rtf1\\ansi " + body + "\\pard z\\par}"), int(esOk));
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  QVERIFY2(QByteArray(out).replace("\r\n", "").contains(saved), out.constData());
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 
 QTEST_MAIN(RichEditStreamTest)

@@ -1,0 +1,18 @@
+#include "richedit/TableNeighbours.h"
+
+#include <QBrush>
+#include <QTextBlock>
+#include <QTextCursor>
+
+// Qt's layout shows an empty block before a table when its format has a background of its own; a clear one
+// paints nothing, and paragraphs have no background in RTF that a save would write.
+void TableNeighbours::markBeforeTable(const QTextBlock& block) {
+  if (block.length() != 1 || block.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) return;
+  QTextBlockFormat format;
+  format.setBackground(QBrush(Qt::NoBrush));
+  QTextCursor(block).mergeBlockFormat(format);
+}
+
+bool TableNeighbours::holdsParagraph(const QTextBlock& block) {
+  return block.length() > 1 || block.blockFormat().hasProperty(QTextFormat::BackgroundBrush);
+}
