@@ -3,10 +3,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
+#include <algorithm>
 
-#include "rtf/ListTable.h"
+#include "rtf/ListLevels.h"
 
 Q_DECLARE_METATYPE(rtf::NumberingGroup)
+Q_DECLARE_METATYPE(std::shared_ptr<const rtf::ListLevels>)
 
 namespace {
 
@@ -26,6 +28,53 @@ QTextListFormat::Style qtStyle(int numbering, int level) {
   }
 }
 
+// The bullet Qt draws for a label of one character, if it draws one like it.
+QTextListFormat::Style bulletStyle(char32_t c) {
+  switch (c) {
+    case U'\u2022':
+    case U'\u00B7':
+    case U'\u25CF': return QTextListFormat::ListDisc;
+    case U'o':
+    case U'\u25E6':
+    case U'\u25CB': return QTextListFormat::ListCircle;
+    case U'\u25AA':
+    case U'\u25A0': return QTextListFormat::ListSquare;
+    default: return QTextListFormat::ListStyleUndefined;
+  }
+}
+
+// How Qt shows the labels of a list: in a style of its own between two texts, or not at all, leaving them to
+// ListLabels (ownLabels).
+struct QtLabels {
+  QTextListFormat::Style style = QTextListFormat::ListStyleUndefined;
+  QString before, after;
+  bool ownLabels = false;
+};
+
+QtLabels qtLabels(const rtf::ListItem& item) {
+  const bool numbered = item.numbering >= 0 && item.numbering <= 4;
+  const rtf::ListLevels* levels = item.levels.get();
+  if (!levels) {
+    // The older numbering, or a list whose table is unknown.
+    QtLabels labels{qtStyle(item.numbering, item.level), numbered ? "." : "", "", numbered && item.start != 1};
+    if (labels.ownLabels) labels.style = QTextListFormat::ListStyleUndefined;
+    if (const rtf::NumberingGroup* group = item.group.get()) {
+      labels.before = QString::fromStdString(group->before);
+      labels.after = QString::fromStdString(group->after);
+    }
+    return labels;
+  }
+  std::string before, after;
+  if (numbered && item.start == 1 && levels->isNumberBetween(item.level, before, after))
+    return {qtStyle(item.numbering, item.level), QString::fromStdString(before), QString::fromStdString(after)};
+  if (!numbered && levels->character(item.level)) {
+    const QTextListFormat::Style bullet = bulletStyle(levels->character(item.level));
+    if (bullet != QTextListFormat::ListStyleUndefined) return {bullet, {}, {}};
+  }
+  const int numbers[rtf::ListLevels::kMaxLevels] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  return {QTextListFormat::ListStyleUndefined, {}, {}, !levels->label(item.level, numbers).empty()};
+}
+
 }  // namespace
 
 void DocumentLists::add(const QTextBlock& block, const rtf::ListItem& item) {
@@ -36,22 +85,20 @@ void DocumentLists::add(const QTextBlock& block, const rtf::ListItem& item) {
     list->add(block);
     return;
   }
+  const QtLabels labels = qtLabels(item);
   QTextListFormat format;
-  const bool numbered = item.numbering >= 0 && item.numbering <= 4;
-  const bool ownLabels = numbered && item.start != 1;
-  format.setStyle(ownLabels ? QTextListFormat::ListStyleUndefined : qtStyle(item.numbering, item.level));
-  if (ownLabels) document_.setProperty(kOwnLabels, true);
+  format.setStyle(labels.style);
+  if (labels.ownLabels) document_.setProperty(kOwnLabels, true);
   format.setIndent(item.level + 1);
-  format.setNumberSuffix(numbered ? "." : "");
+  format.setNumberPrefix(labels.before);
+  format.setNumberSuffix(labels.after);
   format.setProperty(kNumberProperty, item.number);
   format.setProperty(kLevelProperty, item.level);
   format.setProperty(kNumberingProperty, item.numbering);
   format.setProperty(kStartProperty, item.start);
-  if (const rtf::NumberingGroup* group = item.group.get()) {
-    format.setNumberPrefix(QString::fromStdString(group->before));
-    format.setNumberSuffix(QString::fromStdString(group->after));
+  if (const rtf::NumberingGroup* group = item.group.get())
     format.setProperty(kNumberingGroupProperty, QVariant::fromValue(*group));
-  }
+  if (item.levels) format.setProperty(kLevelsProperty, QVariant::fromValue(item.levels));
   QTextCursor cursor(block);
   list = cursor.createList(format);
 }
@@ -70,7 +117,31 @@ rtf::ListItem DocumentLists::item(const QTextBlock& block) {
     item.group = std::make_shared<const rtf::NumberingGroup>(
         format.property(kNumberingGroupProperty).value<rtf::NumberingGroup>());
   }
+  if (format.hasProperty(kLevelsProperty))
+    item.levels = format.property(kLevelsProperty).value<std::shared_ptr<const rtf::ListLevels>>();
   return item;
+}
+
+// The number of `block`, an item of `list`, as its list counts.
+int DocumentLists::numberOf(const QTextList& list, const QTextBlock& block) {
+  return list.format().intProperty(kStartProperty) + list.itemNumber(block);
+}
+
+void DocumentLists::levelNumbers(const QTextList& list, int level, const rtf::ListLevels& levels,
+                                 int (&numbers)[rtf::ListLevels::kMaxLevels]) {
+  for (int i = 0; i < rtf::ListLevels::kMaxLevels; ++i) numbers[i] = levels.start(i);
+  const int number = list.format().intProperty(kNumberProperty);
+  // The levels above `level` not known yet: the nearest item before at each is its number, unless an item at a
+  // level higher still came between, which started it again.
+  int unknown = level;
+  for (QTextBlock before = list.item(0).previous(); unknown > 0 && before.isValid(); before = before.previous()) {
+    const QTextList* other = before.textList();
+    if (!other || other->format().intProperty(kNumberProperty) != number) continue;
+    const int at = other->format().intProperty(kLevelProperty);
+    if (at < 0 || at >= unknown) continue;
+    numbers[at] = numberOf(*other, before);
+    unknown = at;
+  }
 }
 
 QString DocumentLists::ownLabel(const QTextBlock& block) {
@@ -79,9 +150,17 @@ QString DocumentLists::ownLabel(const QTextBlock& block) {
   const QTextListFormat format = list->format();
   if (format.style() != QTextListFormat::ListStyleUndefined || !format.hasProperty(kStartProperty)) return {};
   const int numbering = format.intProperty(kNumberingProperty);
+  if (format.hasProperty(kLevelsProperty)) {
+    const auto levels = format.property(kLevelsProperty).value<std::shared_ptr<const rtf::ListLevels>>();
+    const int level = std::clamp(format.intProperty(kLevelProperty), 0, rtf::ListLevels::kMaxLevels - 1);
+    int numbers[rtf::ListLevels::kMaxLevels];
+    levelNumbers(*list, level, *levels, numbers);
+    numbers[level] = numberOf(*list, block);
+    return QString::fromStdString(levels->label(level, numbers));
+  }
   if (numbering < 0 || numbering > 4) return {};
   std::string number;
-  rtf::ListTable::appendNumber(number, format.intProperty(kStartProperty) + list->itemNumber(block), numbering);
+  rtf::ListLevels::appendNumber(number, numberOf(*list, block), numbering);
   return format.numberPrefix() + QString::fromStdString(number) + format.numberSuffix();
 }
 

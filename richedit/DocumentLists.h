@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rtf/Format.h"
+#include "rtf/ListLevels.h"
 
 class QTextBlock;
 class QTextDocument;
@@ -19,9 +20,10 @@ class DocumentLists {
   void add(const QTextBlock& block, const rtf::ListItem& item);
   // The list item a block is, number 0 when none.
   static rtf::ListItem item(const QTextBlock& block);
-  // Qt's lists number from 1 only. A list whose numbers start elsewhere shows no label of its own; this is the
-  // label of its item `block`, from the list's start and the item's place in it (empty for other blocks), which
-  // ListLabels draws.
+  // Qt's lists number from 1 only, with one number and a bullet of three shapes. A list whose labels Qt cannot
+  // draw (numbers from elsewhere than 1, the numbers of the levels above, other characters) shows none; this is
+  // the label of its item `block`, as the file makes it, from the list's start and the item's place in it (empty
+  // for other blocks), which ListLabels draws.
   static QString ownLabel(const QTextBlock& block);
   // Whether the document has had such a list.
   static bool hasOwnLabels(const QTextDocument& document);
@@ -33,7 +35,15 @@ class DocumentLists {
   static constexpr int kStartProperty = QTextFormat::UserProperty + 0x5324;
   // The older paragraph numbering's group of the list's items (rtf::NumberingGroup).
   static constexpr int kNumberingGroupProperty = QTextFormat::UserProperty + 0x5325;
+  // The levels of a list table's list (rtf::ListLevels), from which its labels are made.
+  static constexpr int kLevelsProperty = QTextFormat::UserProperty + 0x5326;
   static constexpr char kOwnLabels[] = "skriptaListsWithOwnLabels";
+
+  static int numberOf(const QTextList& list, const QTextBlock& block);
+  // The numbers each level of `list`'s list stands at before its first item, for the levels above `level`,
+  // as the items before it tell; the others at their starts.
+  static void levelNumbers(const QTextList& list, int level, const rtf::ListLevels& levels,
+                           int (&numbers)[rtf::ListLevels::kMaxLevels]);
 
   QTextDocument& document_;
   std::map<std::pair<int, int>, QTextList*> open_;

@@ -120,6 +120,8 @@ struct NumberingGroup {
   bool operator==(const NumberingGroup&) const = default;
 };
 
+class ListLevels;
+
 struct ListItem {
   int number = 0;
   int level = 0;
@@ -127,6 +129,9 @@ struct ListItem {
   int start = 1;
   // The older numbering's group; none for the lists of a list table. Shared: paragraph formats are copied often.
   std::shared_ptr<const NumberingGroup> group;
+  // The levels of a list table's list, which give its labels; none for the older numbering. Not compared: the
+  // list's number stands for them.
+  std::shared_ptr<const ListLevels> levels;
   bool operator==(const ListItem& o) const {
     return number == o.number && level == o.level && numbering == o.numbering && start == o.start &&
            (group == o.group || (group && o.group && *group == *o.group));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "rtf/Format.h"
+#include "rtf/ListLevels.h"
 
 namespace rtf {
 
@@ -12,7 +14,7 @@ namespace rtf {
 // visible number or bullet the document leaves out.
 class ListTable {
  public:
-  static constexpr int kMaxLevels = 9;
+  static constexpr int kMaxLevels = ListLevels::kMaxLevels;
 
   // \listtable, in the order the words come
   void beginList();
@@ -34,18 +36,13 @@ class ListTable {
   // The item of list \lsN at `level`; number 0 when the list is unknown.
   ListItem item(int listNumber, int level);
   bool empty() const { return lists_.empty(); }
-  // `value` as the numbering \levelnfcN writes it.
-  static void appendNumber(std::string& out, int value, int format);
 
  private:
-  struct Level {
-    int format = 0;
-    int start = 1;
-    std::u32string text;
-  };
+  using Level = ListLevels::Level;
   struct List {
     int id = 0;
-    std::vector<Level> levels;
+    // Shared with the list's items, which make their labels from them.
+    std::shared_ptr<ListLevels> levels = std::make_shared<ListLevels>();
     int counters[kMaxLevels] = {};
     bool counted[kMaxLevels] = {};
   };

@@ -11,6 +11,7 @@
 
 #include "rtf/Escape.h"
 #include "rtf/FontWords.h"
+#include "rtf/ListLevels.h"
 #include "rtf/ListTable.h"
 #include "rtf/TokenRecorder.h"
 #include "rtf/Utf8.h"
@@ -800,11 +801,18 @@ class Writer::Impl {
     for (std::size_t deeper = static_cast<std::size_t>(level) + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;
     const bool numbering = item.group != nullptr;
     std::string label;
-    if (item.numbering == 23) {
+    if (item.levels) {
+      int numbers[ListLevels::kMaxLevels];
+      for (int i = 0; i < ListLevels::kMaxLevels; ++i) {
+        const int next = counters[static_cast<std::size_t>(i)];
+        numbers[i] = next > 0 ? next - 1 : item.levels->start(i);
+      }
+      appendLabelText(label, item.levels->label(level, numbers));
+    } else if (item.numbering == 23) {
       label = "\\u8226?";
     } else if (item.numbering != 255) {
       if (numbering) appendLabelText(label, item.group->before);
-      ListTable::appendNumber(label, counters[static_cast<std::size_t>(level)] - 1, item.numbering);
+      ListLevels::appendNumber(label, counters[static_cast<std::size_t>(level)] - 1, item.numbering);
       if (!numbering) label += '.';
       if (numbering) appendLabelText(label, item.group->after);
     }

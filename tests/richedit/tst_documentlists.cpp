@@ -53,6 +53,20 @@ QByteArray listFrom(int start, const QStringList& items, bool inTable) {
   return out + "\\pard after\\par}";
 }
 
+// A document of one list whose levels' texts are `levels` (each a \\leveltext's content, numbering `format`) and
+// whose items are `items`, each "level:text".
+QByteArray listOfLevels(const QList<QByteArray>& levels, int format, const QStringList& items) {
+  QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list";
+  for (const QByteArray& level : levels)
+    out += "{\\listlevel\\levelnfc" + QByteArray::number(format) + "{\\leveltext" + level + ";}}";
+  out += "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}";
+  for (const QString& item : items) {
+    const QStringList parts = item.split(':');
+    out += "\\pard\\ls1\\ilvl" + parts[0].toLatin1() + " " + parts[1].toLatin1() + "\\par";
+  }
+  return out + "\\pard after\\par}";
+}
+
 // The label area (left of the text) of the item `text` as the editor paints it.
 QImage labelOf(const QByteArray& document, const QString& text) {
   RichEditWidget edit;
@@ -77,7 +91,7 @@ class DocumentListsTest : public QObject {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kDocument), 0);
     QCOMPARE(edit.toPlainText(), QString("one\nsub\ntwo\ndot\nafter"));
-    QCOMPARE(labels(*edit.document()), QString("1.|one\na.|sub\n2.|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("1.|one\na)|sub\n2.|two\n|dot\n|after"));
     QCOMPARE(edit.document()->findBlockByNumber(3).textList()->format().style(), QTextListFormat::ListDisc);
   }
 
@@ -88,14 +102,14 @@ class DocumentListsTest : public QObject {
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertBlock();
     cursor.insertText("new");
-    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na.|sub\n3.|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na)|sub\n3.|two\n|dot\n|after"));
     const QByteArray saved = StreamHelpers::streamOut(*edit.document());
     QVERIFY2(saved.contains("\\listtable"), saved.constData());
     QVERIFY2(saved.contains("{\\listtext\\pard\\plain 2.\\tab}\\pard\\ls1\\ilvl0 new\\par"), saved.constData());
     QVERIFY2(saved.contains("\\pard\\ls1\\ilvl1 sub\\par"), saved.constData());
-    QVERIFY2(saved.contains("{\\listtext\\pard\\plain \\u8226?\\tab}\\pard\\ls2\\ilvl0 dot\\par"), saved.constData());
+    QVERIFY2(saved.contains("{\\listtext\\pard\\plain \\'95\\tab}\\pard\\ls2\\ilvl0 dot\\par"), saved.constData());
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
-    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na.|sub\n3.|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na)|sub\n3.|two\n|dot\n|after"));
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
 
@@ -177,6 +191,55 @@ class DocumentListsTest : public QObject {
     QCOMPARE(::labels(*edit.document()), edited);
     const QByteArray saved = StreamHelpers::streamOut(*edit.document());
     QVERIFY2(saved.contains(start) && saved.contains(label), saved.constData());
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(::labels(*edit.document()), edited);
+    QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
+  }
+
+  // Each label shows as the file makes it: its own texts around the number, the numbers of the levels above,
+  // any character for a bullet; Qt draws those it can, the rest are the editor's own. They follow edits and are
+  // written back for readers that do not know lists.
+  void labelsShowAsTheFileMakesThem_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("labels");
+    QTest::addColumn<bool>("ownLabels");  // some drawn by the editor, not by Qt
+    QTest::addColumn<QString>("edited");  // after a new item after the first
+    QTest::addColumn<QByteArray>("label");
+    QTest::newRow("texts around the number")
+        << listOfLevels({"\\'03(\\'00)"}, 0, {"0:x", "0:y"}) << "(1)|x\n(2)|y\n|after" << false
+        << "(1)|x\n(2)|new\n(3)|y\n|after" << QByteArray("{\\listtext\\pard\\plain (3)\\tab}");
+    QTest::newRow("the numbers of the levels above")
+        << listOfLevels({"\\'02\\'00.", "\\'04\\'00.\\'01."}, 0, {"0:x", "1:x1", "1:x2", "0:y", "1:y1"})
+        << "1.|x\n1.1.|x1\n1.2.|x2\n2.|y\n2.1.|y1\n|after" << true
+        << "1.|x\n2.|new\n2.1.|x1\n2.2.|x2\n3.|y\n3.1.|y1\n|after"
+        << QByteArray("{\\listtext\\pard\\plain 3.1.\\tab}");
+    QTest::newRow("a bullet of no shape of Qt's")
+        << listOfLevels({"\\'01\\u8211 ?"}, 23, {"0:x", "0:y"}) << "\u2013|x\n\u2013|y\n|after" << true
+        << "\u2013|x\n\u2013|new\n\u2013|y\n|after" << QByteArray("{\\listtext\\pard\\plain \\'96\\tab}");
+    QTest::newRow("a Symbol-font bullet") << listOfLevels({"\\'01\\u-3913 ?"}, 23, {"0:x", "0:y"})
+                                          << "|x\n|y\n|after" << false << "|x\n|new\n|y\n|after"
+                                          << QByteArray("{\\listtext\\pard\\plain \\'95\\tab}");
+    QTest::newRow("numbers with a leading zero")
+        << listOfLevels({"\\'02\\'00."}, 22, {"0:x", "0:y"}) << "01.|x\n02.|y\n|after" << true
+        << "01.|x\n02.|new\n03.|y\n|after" << QByteArray("{\\listtext\\pard\\plain 03.\\tab}");
+  }
+  void labelsShowAsTheFileMakesThem() {
+    QFETCH(QByteArray, document);
+    QFETCH(QString, labels);
+    QFETCH(bool, ownLabels);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, label);
+    QTextEdit edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, document), 0);
+    QCOMPARE(::labels(*edit.document()), labels);
+    QCOMPARE(DocumentLists::hasOwnLabels(*edit.document()), ownLabels);
+    QTextCursor cursor(edit.document()->begin());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    cursor.insertText("new");
+    QCOMPARE(::labels(*edit.document()), edited);
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QVERIFY2(saved.contains(label), saved.constData());
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
     QCOMPARE(::labels(*edit.document()), edited);
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
