@@ -4,8 +4,11 @@
 #include <QTextCursor>
 #include <QTextList>
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "rtf/ListLevels.h"
+#include "rtf/ParagraphNumbering.h"
 
 Q_DECLARE_METATYPE(rtf::NumberingGroup)
 Q_DECLARE_METATYPE(std::shared_ptr<const rtf::ListLevels>)
@@ -165,3 +168,58 @@ QString DocumentLists::ownLabel(const QTextBlock& block) {
 }
 
 bool DocumentLists::hasOwnLabels(const QTextDocument& document) { return document.property(kOwnLabels).toBool(); }
+
+namespace {
+
+// The blocks of the document's lists that carry a list item, in the document's order.
+std::vector<QTextBlock> itemBlocks(QTextDocument& document) {
+  std::set<int> seen;
+  std::vector<QTextBlock> blocks;
+  for (const QTextFormat& format : document.allFormats()) {
+    const int index = format.isBlockFormat() ? format.objectIndex() : -1;
+    if (index < 0 || !seen.insert(index).second) continue;
+    const auto* list = qobject_cast<const QTextList*>(document.object(index));
+    if (!list) continue;
+    for (int i = 0; i < list->count(); ++i) blocks.push_back(list->item(i));
+  }
+  std::sort(blocks.begin(), blocks.end(), [](const QTextBlock& a, const QTextBlock& b) { return a.position() < b.position(); });
+  return blocks;
+}
+
+}  // namespace
+
+// As the reading makes the lists (add()): the items of one list and level make one Qt list until an item of a
+// higher level of that list comes. The older numbering's items make one list while they follow each other and
+// look alike; their list numbers come from the reading and are not kept on a save.
+void DocumentLists::joinAsRead(QTextDocument& document) {
+  std::map<std::pair<int, int>, QTextList*> open;
+  std::set<const QTextList*> taken;
+  QTextBlock previous;
+  rtf::ListItem previousItem;
+  int olderLists = 0, number = 0;
+  for (const QTextBlock& block : itemBlocks(document)) {
+    const rtf::ListItem item = DocumentLists::item(block);
+    if (item.number == 0) continue;
+    if (!item.group) {
+      number = item.number;
+    } else if (!(previous.isValid() && previous.next() == block && previousItem.group &&
+                 rtf::ParagraphNumbering::sameList(previousItem, item))) {
+      number = -++olderLists;
+    }
+    previous = block;
+    previousItem = item;
+    for (auto it = open.lower_bound({number, item.level + 1}); it != open.end() && it->first.first == number;)
+      it = open.erase(it);
+    QTextList*& list = open[{number, item.level}];
+    QTextList* own = block.textList();
+    if (list) {
+      if (own != list) list->add(block);
+    } else if (taken.insert(own).second) {
+      list = own;
+    } else {
+      QTextCursor cursor(block);
+      list = cursor.createList(own->format());
+      taken.insert(list);
+    }
+  }
+}

@@ -27,6 +27,9 @@ class DocumentLists {
   static QString ownLabel(const QTextBlock& block);
   // Whether the document has had such a list.
   static bool hasOwnLabels(const QTextDocument& document);
+  // Puts each item into the Qt list that a reading of the document's RTF would put it in, where editing left it
+  // in another: a pasted item in a list of its own, beside the items of its list.
+  static void joinAsRead(QTextDocument& document);
 
  private:
   static constexpr int kNumberProperty = QTextFormat::UserProperty + 0x5321;

@@ -6,12 +6,15 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "richedit/DocumentLists.h"
 #include "richedit/DocumentSink.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichEditStream.h"
@@ -88,9 +91,10 @@ QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const
   source.selection = selection;
   source.defaultFont = document.defaultFont();
   const QTextBlock first = document.findBlock(from);
-  if (first.position() == from && to >= first.position() + first.length() && !first.textList() &&
-      !QTextCursor(first).currentTable())
-    source.firstBlockFormat = first.blockFormat();
+  const bool wholeFirst = first.position() == from && to >= first.position() + first.length();
+  if (wholeFirst && !first.textList() && !QTextCursor(first).currentTable()) source.firstBlockFormat = first.blockFormat();
+  if (first.position() == from && first.textList() && to > from) source.wholeFirstItem = wholeFirst;
+  source.endsAtParagraphStart = to > from && to < document.characterCount() && document.findBlock(to).position() == to;
   for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat format = it.fragment().charFormat();
@@ -105,6 +109,20 @@ QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const
   return new SelectionMimeData(std::move(source));
 }
 
+// Qt's fragment of a selection from a list item's start has an empty paragraph before the item. The item, taken
+// through its mark, stays an item; some of its text only is text to go into the paragraph it is pasted in.
+void RichClipboard::dropEmptyFirstParagraph(QTextDocument& copy, bool keepItem) {
+  const QTextBlock first = copy.begin();
+  const QTextBlock item = first.next();
+  if (first.length() != 1 || !item.isValid()) return;
+  const QTextBlockFormat format = keepItem ? item.blockFormat() : QTextBlockFormat();
+  const QTextCharFormat mark = item.charFormat();
+  QTextCursor cursor(first);
+  cursor.deleteChar();  // the empty paragraph's mark: the item's text is the first paragraph
+  cursor.setBlockFormat(format);
+  cursor.setBlockCharFormat(mark);
+}
+
 QByteArray RichClipboard::selectionRtf(const SelectionMimeData::Source& source) {
   auto copy = std::make_unique<QTextDocument>();
   copy->setUndoRedoEnabled(false);
@@ -112,12 +130,22 @@ QByteArray RichClipboard::selectionRtf(const SelectionMimeData::Source& source) 
   QTextCursor cursor(copy.get());
   cursor.insertFragment(source.selection);
   if (source.firstBlockFormat) QTextCursor(copy->begin()).setBlockFormat(*source.firstBlockFormat);
+  if (source.wholeFirstItem) dropEmptyFirstParagraph(*copy, *source.wholeFirstItem);
+  // That paragraph's mark is not copied: nor is its format, which another program would paste as an empty item.
+  if (source.endsAtParagraphStart && copy->blockCount() > 1) QTextCursor(copy->lastBlock()).setBlockFormat({});
   for (auto it = source.pictures.begin(); it != source.pictures.end(); ++it) {
     if (it.value().isValid()) copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
   }
   KeptRtf::setDocumentItems(*copy, source.documentItems, {});
   if (source.fonts) RichTextFormat::setFontTable(*copy, *source.fonts);
   return writeRtf(*copy);
+}
+
+// A list that emptied goes away; a paragraph of it then starts a list of the same format, which joins the others
+// of its list (DocumentLists::joinAsRead).
+void RichClipboard::putInList(QTextCursor& cursor, QTextList* list, const std::optional<QTextListFormat>& format) {
+  if (list) list->add(cursor.block());
+  else if (format) cursor.createList(*format);
 }
 
 QByteArray RichClipboard::rtf(const QMimeData& source) {
@@ -148,13 +176,35 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
   }
   cursor.removeSelectedText();
   // A pasted paragraph that comes whole, with its mark, brings its format, as the later ones do in Qt's insertion;
-  // pasted at a paragraph's start, it is that paragraph's first piece.
+  // pasted at a paragraph's start, it is that paragraph's first piece. A paste that ends with a paragraph's mark
+  // (an empty paragraph last) leaves the paragraph pasted into its own format for the text after the paste, where
+  // Qt would give it the format of that empty paragraph.
   const QTextBlock firstRead = read->begin();
-  const bool wholeFirst = cursor.atBlockStart() && firstRead.next().isValid() && !firstRead.textList() &&
-                          !QTextCursor(firstRead).currentTable();
+  const bool severalParagraphs = firstRead.next().isValid();
+  const bool endsWithMark = severalParagraphs && read->lastBlock().length() == 1;
+  const bool wholeFirst = cursor.atBlockStart() && severalParagraphs && !QTextCursor(firstRead).currentTable();
+  QTextBlockFormat firstFormat = firstRead.blockFormat();
+  firstFormat.setObjectIndex(-1);
+  const std::optional<QTextListFormat> firstList =
+      firstRead.textList() ? std::optional(firstRead.textList()->format()) : std::nullopt;
+  // Qt's copy of a document that starts with a list item begins with an empty paragraph of its own.
+  if (firstList) QTextCursor(firstRead).setBlockFormat(firstFormat);
+  QTextBlockFormat pastedInto = cursor.blockFormat();
+  pastedInto.setObjectIndex(-1);
+  const QPointer<QTextList> intoList = cursor.currentList();
+  const std::optional<QTextListFormat> intoListFormat = intoList ? std::optional(intoList->format()) : std::nullopt;
   const int start = cursor.position();
   cursor.insertFragment(QTextDocumentFragment(read.get()));
-  if (wholeFirst) QTextCursor(target.findBlock(start)).setBlockFormat(firstRead.blockFormat());
+  if (endsWithMark) {
+    cursor.setBlockFormat(pastedInto);
+    putInList(cursor, intoList, intoListFormat);
+  }
+  if (wholeFirst) {
+    QTextCursor first(target.findBlock(start));
+    first.setBlockFormat(firstFormat);
+    putInList(first, nullptr, firstList);
+  }
+  DocumentLists::joinAsRead(target);
   cursor.endEditBlock();
   return true;
 }

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QTextListFormat>
 #include <climits>
+#include <optional>
 
 #include "richedit/SelectionMimeData.h"
 
@@ -10,6 +12,7 @@ class QMimeData;
 class QTextCursor;
 class QTextDocumentFragment;
 class QTextDocument;
+class QTextList;
 
 // What the rich-text control puts on the clipboard and takes from it. A copy offers the selection as RTF from
 // our own writer (under both of its usual names), as HTML and as plain text, each made when a program asks for
@@ -34,4 +37,6 @@ class RichClipboard {
  private:
   static QByteArray writeRtf(const QTextDocument& document);
   static void copyPictures(QTextDocument& to, const QTextDocument& from, bool renamed);
+  static void dropEmptyFirstParagraph(QTextDocument& copy, bool keepItem);
+  static void putInList(QTextCursor& cursor, QTextList* list, const std::optional<QTextListFormat>& format);
 };

@@ -38,6 +38,8 @@ class ParagraphNumbering {
   int font() const { return paragraph_.font; }
   // A paragraph ends as `item` (number 0 when it is none): the list it belongs to.
   int paragraphEnd(const ListItem& item);
+  // Whether `b`, right after `a`, is an item of the same list.
+  static bool sameList(const ListItem& a, const ListItem& b);
 
  private:
   struct Level {
@@ -50,7 +52,6 @@ class ParagraphNumbering {
     bool hasFormat = false, hasStart = false, hasBefore = false, hasAfter = false;
   };
   static bool outline(const ListItem& item);
-  static bool sameList(const ListItem& a, const ListItem& b);
 
   Level paragraph_;
   Level sectionLevels_[9];

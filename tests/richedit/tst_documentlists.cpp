@@ -1,4 +1,5 @@
 // Lists in the text document: numbered by Qt as they are edited, written back with their list table.
+#include <QClipboard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -32,13 +33,15 @@ const QByteArray kNumbering =
     "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 dot\\par"
     "\\pard after\\par}";
 
+// Each paragraph as its label (a bullet as "*") and its text.
 QString labels(const QTextDocument& document) {
   QStringList out;
-  for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-    out << (!DocumentLists::ownLabel(b).isEmpty() ? DocumentLists::ownLabel(b)
-            : b.textList()                         ? b.textList()->itemText(b)
-                                                   : QString()) +
-               "|" + b.text();
+  for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+    QString label = DocumentLists::ownLabel(b);
+    if (label.isEmpty() && b.textList()) label = b.textList()->itemText(b);
+    if (label.isEmpty() && b.textList()) label = "*";
+    out << label + "|" + b.text();
+  }
   return out.join('\n');
 }
 
@@ -81,7 +84,64 @@ QImage labelOf(const QByteArray& document, const QString& text) {
   return shown.copy(QRect(0, caret.top(), caret.left(), caret.height()));
 }
 
+// An edit next to a list, made as the user makes it.
+enum class ListEdit {
+  CutAndPasteBack,     // the paragraph `block` through its mark, cut, pasted where it was
+  CopyToParagraph,     // the paragraph `block` through its mark, copied, pasted at the start of paragraph `to`
+  CopyIntoText,        // the same, pasted after the second character of paragraph `to`
+  CopyStartIntoText,   // the first two characters of paragraph `block`, pasted so
+  DeleteIntoNext,      // from the second character of paragraph `block` to the second of the one after, deleted
+  BackspaceAtStart,    // Backspace at the start of paragraph `block`
+  EnterTwiceAtEnd,     // Enter twice at the end of paragraph `block`, then "x"
+};
+
+void selectIn(QTextEdit& edit, int from, int to) {
+  QTextCursor cursor(edit.document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  edit.setTextCursor(cursor);
+}
+
+void placeCaret(QTextEdit& edit, int at) { selectIn(edit, at, at); }
+
+void make(RichEditWidget& edit, ListEdit kind, int number, int to) {
+  const QTextDocument& document = *edit.document();
+  const QTextBlock block = document.findBlockByNumber(number);
+  const int end = block.next().isValid() ? block.next().position() : block.position() + block.length() - 1;
+  switch (kind) {
+    case ListEdit::CutAndPasteBack:
+      selectIn(edit, block.position(), end);
+      edit.cut();
+      edit.paste();
+      break;
+    case ListEdit::CopyToParagraph:
+    case ListEdit::CopyIntoText:
+    case ListEdit::CopyStartIntoText:
+      selectIn(edit, block.position(), kind == ListEdit::CopyStartIntoText ? block.position() + 2 : end);
+      edit.copy();
+      placeCaret(edit, document.findBlockByNumber(to).position() + (kind == ListEdit::CopyToParagraph ? 0 : 2));
+      edit.paste();
+      break;
+    case ListEdit::DeleteIntoNext:
+      selectIn(edit, block.position() + 2, block.next().position() + 2);
+      QTest::keyClick(&edit, Qt::Key_Delete);
+      break;
+    case ListEdit::BackspaceAtStart:
+      placeCaret(edit, block.position());
+      QTest::keyClick(&edit, Qt::Key_Backspace);
+      break;
+    case ListEdit::EnterTwiceAtEnd:
+      placeCaret(edit, block.position() + block.length() - 1);
+      QTest::keyClick(&edit, Qt::Key_Return);
+      QTest::keyClick(&edit, Qt::Key_Return);
+      QTest::keyClicks(&edit, "x");
+      break;
+  }
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(ListEdit)
 
 class DocumentListsTest : public QObject {
   Q_OBJECT
@@ -91,7 +151,7 @@ class DocumentListsTest : public QObject {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kDocument), 0);
     QCOMPARE(edit.toPlainText(), QString("one\nsub\ntwo\ndot\nafter"));
-    QCOMPARE(labels(*edit.document()), QString("1.|one\na)|sub\n2.|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("1.|one\na)|sub\n2.|two\n*|dot\n|after"));
     QCOMPARE(edit.document()->findBlockByNumber(3).textList()->format().style(), QTextListFormat::ListDisc);
   }
 
@@ -102,27 +162,27 @@ class DocumentListsTest : public QObject {
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertBlock();
     cursor.insertText("new");
-    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na)|sub\n3.|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na)|sub\n3.|two\n*|dot\n|after"));
     const QByteArray saved = StreamHelpers::streamOut(*edit.document());
     QVERIFY2(saved.contains("\\listtable"), saved.constData());
     QVERIFY2(saved.contains("{\\listtext\\pard\\plain 2.\\tab}\\pard\\ls1\\ilvl0 new\\par"), saved.constData());
     QVERIFY2(saved.contains("\\pard\\ls1\\ilvl1 sub\\par"), saved.constData());
     QVERIFY2(saved.contains("{\\listtext\\pard\\plain \\'95\\tab}\\pard\\ls2\\ilvl0 dot\\par"), saved.constData());
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
-    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na)|sub\n3.|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("1.|one\n2.|new\na)|sub\n3.|two\n*|dot\n|after"));
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
 
   void paragraphNumberingIsAListWrittenBackInItsOwnForm() {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kNumbering), 0);
-    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|two\n*|dot\n|after"));
     QCOMPARE(edit.document()->findBlockByNumber(2).textList()->format().style(), QTextListFormat::ListDisc);
     QTextCursor cursor(edit.document()->findBlockByNumber(0));
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertBlock();
     cursor.insertText("new");
-    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|new\n(c)|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|new\n(c)|two\n*|dot\n|after"));
     const QByteArray saved = StreamHelpers::streamOut(*edit.document());
     QVERIFY2(!saved.contains("\\listtable") && !saved.contains("\\ls"), saved.constData());
     // Each item carries the group, its font numbered as this file numbers fonts, and a label of its own number.
@@ -134,7 +194,7 @@ class DocumentListsTest : public QObject {
     QVERIFY2(saved.contains("{\\f1\\fnil\\fcharset2 Symbol;}"), saved.constData());
     QVERIFY2(saved.contains("{\\pntext\\pard\\plain \\u8226?\\tab}\\pard{\\*\\pn\\pnf1\\pnlvlblt"), saved.constData());
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
-    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|new\n(c)|two\n|dot\n|after"));
+    QCOMPARE(labels(*edit.document()), QString("(a)|one\n(b)|new\n(c)|two\n*|dot\n|after"));
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
 
@@ -217,7 +277,7 @@ class DocumentListsTest : public QObject {
         << listOfLevels({"\\'01\\u8211 ?"}, 23, {"0:x", "0:y"}) << "\u2013|x\n\u2013|y\n|after" << true
         << "\u2013|x\n\u2013|new\n\u2013|y\n|after" << QByteArray("{\\listtext\\pard\\plain \\'96\\tab}");
     QTest::newRow("a Symbol-font bullet") << listOfLevels({"\\'01\\u-3913 ?"}, 23, {"0:x", "0:y"})
-                                          << "|x\n|y\n|after" << false << "|x\n|new\n|y\n|after"
+                                          << "*|x\n*|y\n|after" << false << "*|x\n*|new\n*|y\n|after"
                                           << QByteArray("{\\listtext\\pard\\plain \\'95\\tab}");
     QTest::newRow("numbers with a leading zero")
         << listOfLevels({"\\'02\\'00."}, 22, {"0:x", "0:y"}) << "01.|x\n02.|y\n|after" << true
@@ -260,6 +320,63 @@ class DocumentListsTest : public QObject {
     QVERIFY(!fromFour.isNull() && !fourth.isNull() && !first.isNull());
     QCOMPARE(fromFour, fourth);
     QVERIFY(fromFour != first);  // the area shows the number
+  }
+
+  // Edits next to lists as in a word processor: what shows afterwards is what a save writes, so that reading the
+  // saved file shows the same items, numbers and lists; an item cut and pasted back leaves the file as it was.
+  void editingNextToAListShowsWhatASaveKeeps_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<ListEdit>("edit");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("labels");  // empty: as before the edit, and the same file
+    const QByteArray office = StreamHelpers::readFile(QUILL_SOURCE_DIR "/tests/corpus/data/libreoffice/lists.rtf");
+    QTest::newRow("LibreOffice: a second-level item cut and pasted back") << office << ListEdit::CutAndPasteBack << 2 << 0 << "";
+    QTest::newRow("LibreOffice: the first item") << office << ListEdit::CutAndPasteBack << 1 << 0 << "";
+    QTest::newRow("LibreOffice: an item after a sublist") << office << ListEdit::CutAndPasteBack << 4 << 0 << "";
+    QTest::newRow("LibreOffice: a nested bullet") << office << ListEdit::CutAndPasteBack << 6 << 0 << "";
+    QTest::newRow("LibreOffice: the last bullet") << office << ListEdit::CutAndPasteBack << 7 << 0 << "";
+    QTest::newRow("Word: an item cut and pasted back") << kDocument << ListEdit::CutAndPasteBack << 2 << 0 << "";
+    QTest::newRow("WordPad: an item cut and pasted back") << kNumbering << ListEdit::CutAndPasteBack << 1 << 0 << "";
+    QTest::newRow("an item copied into its list") << kDocument << ListEdit::CopyToParagraph << 0 << 2
+                                                  << "1.|one\na)|sub\n2.|one\n3.|two\n*|dot\n|after";
+    QTest::newRow("an item copied after the lists") << kDocument << ListEdit::CopyToParagraph << 2 << 4
+                                                    << "1.|one\na)|sub\n2.|two\n*|dot\n3.|two\n|after";
+    QTest::newRow("WordPad: an item copied after its list")
+        << kNumbering << ListEdit::CopyToParagraph << 0 << 2 << "(a)|one\n(b)|two\n(c)|one\n*|dot\n|after";
+    QTest::newRow("an item copied into a paragraph's text") << kDocument << ListEdit::CopyIntoText << 2 << 4
+                                                            << "1.|one\na)|sub\n2.|two\n*|dot\n|aftwo\n|ter";
+    QTest::newRow("an item's first letters copied into a paragraph's text")
+        << kDocument << ListEdit::CopyStartIntoText << 2 << 4 << "1.|one\na)|sub\n2.|two\n*|dot\n|aftwter";
+    QTest::newRow("from the last item into the text after the list, deleted")
+        << kDocument << ListEdit::DeleteIntoNext << 3 << 0 << "1.|one\na)|sub\n2.|two\n*|doter";
+    QTest::newRow("Backspace at the start of the first item") << kDocument << ListEdit::BackspaceAtStart << 0 << 0
+                                                               << "|one\na)|sub\n1.|two\n*|dot\n|after";
+    QTest::newRow("Enter on an empty last item ends the list") << kDocument << ListEdit::EnterTwiceAtEnd << 2 << 0
+                                                                << "1.|one\na)|sub\n2.|two\n|x\n*|dot\n|after";
+  }
+  void editingNextToAListShowsWhatASaveKeeps() {
+    QFETCH(QByteArray, document);
+    QFETCH(ListEdit, edit);
+    QFETCH(int, block);
+    QFETCH(int, to);
+    QFETCH(QString, labels);
+    RichEditWidget editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCOMPARE(StreamHelpers::streamIn(editor, TStreamFormat::RichText, document), 0);
+    const QString before = ::labels(*editor.document());
+    const QByteArray unedited = StreamHelpers::streamOut(*editor.document());
+    make(editor, edit, block, to);
+    const QString shown = ::labels(*editor.document());
+    QCOMPARE(shown, labels.isEmpty() ? before : labels);
+    const QByteArray saved = StreamHelpers::streamOut(*editor.document());
+    if (labels.isEmpty()) QCOMPARE(saved, unedited);
+    QTextEdit reading;
+    QCOMPARE(StreamHelpers::streamIn(reading, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(::labels(*reading.document()), shown);
+    QCOMPARE(StreamHelpers::streamOut(*reading.document()), saved);
   }
 
   void deletingAWholeListLeavesNoItem() {
