@@ -9,13 +9,35 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <optional>
 
 #include "richedit/DocumentLists.h"
 #include "richedit/OnDemandLayout.h"
 
 namespace {
 
-// As the layouts draw a numbered label: before the first line by a space's width, in the paragraph's font.
+// The format of the selection that covers the label of `block`, as the layouts choose it (the last that takes the
+// paragraph's first character); none when no selection does.
+std::optional<QTextCharFormat> labelSelection(const QTextEdit& edit, const QTextBlock& block) {
+  std::optional<QTextCharFormat> chosen;
+  auto consider = [&](const QTextCursor& cursor, const QTextCharFormat& format) {
+    if (cursor.selectionStart() <= block.position() && cursor.selectionEnd() > block.position()) chosen = format;
+  };
+  for (const QTextEdit::ExtraSelection& extra : edit.extraSelections()) consider(extra.cursor, extra.format);
+  const QTextCursor cursor = edit.textCursor();
+  if (cursor.hasSelection()) {
+    // The colours the text widget gives its own selection.
+    const QPalette::ColorGroup group = edit.hasFocus() ? QPalette::Active : QPalette::Inactive;
+    QTextCharFormat format;
+    format.setBackground(edit.palette().brush(group, QPalette::Highlight));
+    format.setForeground(edit.palette().brush(group, QPalette::HighlightedText));
+    consider(cursor, format);
+  }
+  return chosen;
+}
+
+// As the layouts draw a numbered label: before the first line by a space's width, in the paragraph's font, on
+// the selection's background where a selection covers it.
 void drawLabel(QPainter& painter, const QTextEdit& edit, const QTextBlock& block, QPointF origin,
                const QString& label) {
   const QTextLayout* layout = block.layout();
@@ -32,18 +54,14 @@ void drawLabel(QPainter& painter, const QTextEdit& edit, const QTextBlock& block
   const double space = metrics.horizontalAdvance(QLatin1Char(' '));
   const double left = direction == Qt::LeftToRight ? at.x() - space - width : at.x() + space;
 
-  QTextLayout line(label, font);
-  line.setCacheEnabled(true);
-  QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-  option.setTextDirection(direction);
-  line.setTextOption(option);
-  line.beginLayout();
-  QTextLine first = line.createLine();
-  if (first.isValid()) first.setLeadingIncluded(true);
-  line.endLayout();
-  const QBrush foreground = charFormat.foreground();
-  painter.setPen(QPen(foreground == Qt::NoBrush ? edit.palette().text() : foreground, 0));
-  line.draw(&painter, QPointF(left, at.y()));
+  if (const std::optional<QTextCharFormat> selection = labelSelection(edit, block)) {
+    painter.setPen(QPen(selection->foreground(), 0));
+    painter.fillRect(QRectF(left, at.y(), width, metrics.height()), selection->background());
+  } else {
+    const QBrush foreground = charFormat.foreground();
+    painter.setPen(QPen(foreground == Qt::NoBrush ? edit.palette().text() : foreground, 0));
+  }
+  ListLabels::drawText(painter, label, font, direction, QPointF(left, at.y()));
 }
 
 // Whether all that follows `block` lies below it: in the text outside tables, or at the start of a row of a
@@ -58,6 +76,20 @@ bool nothingAfterIsHigher(const QTextDocument& document, const QTextBlock& block
 }
 
 }  // namespace
+
+void ListLabels::drawText(QPainter& painter, const QString& label, const QFont& font, Qt::LayoutDirection direction,
+                          QPointF at) {
+  QTextLayout text(label, font);
+  text.setCacheEnabled(true);
+  QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setTextDirection(direction);
+  text.setTextOption(option);
+  text.beginLayout();
+  QTextLine line = text.createLine();
+  if (line.isValid()) line.setLeadingIncluded(true);
+  text.endLayout();
+  text.draw(&painter, at);
+}
 
 void ListLabels::paint(QTextEdit& edit, const QRect& area) {
   QTextDocument& document = *edit.document();

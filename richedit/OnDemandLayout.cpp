@@ -16,6 +16,7 @@
 
 #include "richedit/DocumentNotes.h"
 #include "richedit/ImageObjectHandler.h"
+#include "richedit/ListLabels.h"
 
 namespace {
 
@@ -871,7 +872,7 @@ void OnDemandLayout::drawBlock(QPainter* painter, const PaintContext& context, c
       if (whole.start + whole.length == length - 1) ++whole.length;  // the paragraph's end too
       selections.append(whole);
     }
-    if (start < 0 && end >= 1) labelSelection = &range.format;
+    if (start <= 0 && end >= 1) labelSelection = &range.format;  // as Qt's layout: from the paragraph's start
   }
 
   const QTextObject* object = document()->objectForFormat(format);
@@ -959,18 +960,7 @@ void OnDemandLayout::drawListLabel(QPainter* painter, const PaintContext& contex
       painter->setPen(Qt::NoPen);
       painter->drawEllipse(box);
       break;
-    default: {
-      QTextLayout text(label, font);
-      text.setCacheEnabled(true);
-      QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-      option.setTextDirection(direction);
-      text.setTextOption(option);
-      text.beginLayout();
-      QTextLine line = text.createLine();
-      if (line.isValid()) line.setLeadingIncluded(true);
-      text.endLayout();
-      text.draw(painter, QPointF(box.left(), at.y()));
-    }
+    default: ListLabels::drawText(*painter, label, font, direction, QPointF(box.left(), at.y()));
   }
   painter->restore();
 }

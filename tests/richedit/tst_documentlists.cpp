@@ -71,14 +71,19 @@ QByteArray listOfLevels(const QList<QByteArray>& levels, int format, const QStri
 }
 
 // The label area (left of the text) of the item `text` as the editor paints it.
-QImage labelOf(const QByteArray& document, const QString& text) {
+enum class Selected { Nothing, Everything, FromTheItem };
+
+QImage labelOf(const QByteArray& document, const QString& text, Selected selected = Selected::Nothing) {
   RichEditWidget edit;
   edit.resize(500, 300);
   edit.show();
   if (!QTest::qWaitForWindowExposed(&edit) || StreamHelpers::streamIn(edit, TStreamFormat::RichText, document) != 0)
     return {};
-  edit.moveCursor(QTextCursor::End);  // the caret away from the items
   const QTextBlock block = edit.document()->find(text).block();
+  QTextCursor cursor(edit.document());
+  if (selected == Selected::FromTheItem) cursor.setPosition(block.position());
+  cursor.movePosition(QTextCursor::End, selected == Selected::Nothing ? QTextCursor::MoveAnchor : QTextCursor::KeepAnchor);
+  edit.setTextCursor(cursor);  // the caret away from the items
   const QRect caret = edit.cursorRect(QTextCursor(block));
   const QImage shown = edit.viewport()->grab().toImage();
   return shown.copy(QRect(0, caret.top(), caret.left(), caret.height()));
@@ -142,6 +147,7 @@ void make(RichEditWidget& edit, ListEdit kind, int number, int to) {
 }  // namespace
 
 Q_DECLARE_METATYPE(ListEdit)
+Q_DECLARE_METATYPE(Selected)
 
 class DocumentListsTest : public QObject {
   Q_OBJECT
@@ -305,21 +311,29 @@ class DocumentListsTest : public QObject {
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
 
-  // The editor paints "4." before the first item of a list from 4 as it paints the fourth item of a list from 1,
-  // both in the layout of documents without tables and in Qt's own, of documents with them.
+  // The editor paints "5." before the second item of a list from 4 as it paints the fifth item of a list from 1,
+  // both in the layout of documents without tables and in Qt's own, of documents with them, and in the
+  // selection's colours where a selection takes in the item as where it takes in the other.
   void theEditorPaintsTheNumbersOfAListsOwnStart_data() {
     QTest::addColumn<bool>("inTable");
-    QTest::newRow("document without tables") << false;
-    QTest::newRow("list in a table's cell") << true;
+    QTest::addColumn<Selected>("selected");
+    QTest::newRow("document without tables") << false << Selected::Nothing;
+    QTest::newRow("list in a table's cell") << true << Selected::Nothing;
+    QTest::newRow("selected, without tables") << false << Selected::Everything;
+    QTest::newRow("selected, in a table's cell") << true << Selected::Everything;
+    QTest::newRow("selected from the item, without tables") << false << Selected::FromTheItem;
+    QTest::newRow("selected from the item, in a table's cell") << true << Selected::FromTheItem;
   }
   void theEditorPaintsTheNumbersOfAListsOwnStart() {
     QFETCH(bool, inTable);
-    const QImage fromFour = labelOf(listFrom(4, {"x", "y"}, inTable), "x");
-    const QImage fourth = labelOf(listFrom(1, {"a", "b", "c", "x", "y"}, inTable), "x");
-    const QImage first = labelOf(listFrom(1, {"x", "y"}, inTable), "x");
-    QVERIFY(!fromFour.isNull() && !fourth.isNull() && !first.isNull());
-    QCOMPARE(fromFour, fourth);
-    QVERIFY(fromFour != first);  // the area shows the number
+    QFETCH(Selected, selected);
+    const QImage fromFour = labelOf(listFrom(4, {"x", "y"}, inTable), "y", selected);
+    const QImage fifth = labelOf(listFrom(1, {"a", "b", "c", "x", "y"}, inTable), "y", selected);
+    const QImage second = labelOf(listFrom(1, {"x", "y"}, inTable), "y", selected);
+    QVERIFY(!fromFour.isNull() && !fifth.isNull() && !second.isNull());
+    QCOMPARE(fromFour, fifth);
+    QVERIFY(fromFour != second);  // the area shows the number
+    if (selected != Selected::Nothing) QVERIFY(fromFour != labelOf(listFrom(4, {"x", "y"}, inTable), "y"));
   }
 
   // Edits next to lists as in a word processor: what shows afterwards is what a save writes, so that reading the
