@@ -423,21 +423,34 @@ QTextFrameFormat::BorderStyle qtBorder(rtf::BorderStyle style) {
   }
 }
 
-// Padding in twips (unit 3) shows, the cell's before the row's; an unset or zero side keeps the table's own,
-// so that text does not touch the borders of files that set nothing (or zero, as LibreOffice writes). Word
-// writes a cell's top padding as \clpadl and its left as \clpadt, and other readers take them so.
-void showPadding(QTextTableCellFormat& out, const rtf::Padding& row, const rtf::Padding& cell) {
+// Each side shows what the file sets in twips (unit 3), zero too, the cell's before the row's; a cell's left
+// and right sides without either show the row's \trgaph (half the room between cells), the top and bottom
+// none, as word processors read them. Word writes a cell's top padding as \clpadl and its left as \clpadt,
+// and other readers take them so.
+void showPadding(QTextTableCellFormat& out, const rtf::RowFormat& row, const rtf::Padding& cell) {
   constexpr int kTwips = 3;
   enum { Left, Top, Bottom, Right };
-  auto side = [&](int rowSide, int cellSide) -> double {
-    if (cell.unit[cellSide] == kTwips && cell.value[cellSide] > 0) return RichTextFormat::twipsToPixels(cell.value[cellSide]);
-    if (row.unit[rowSide] == kTwips && row.value[rowSide] > 0) return RichTextFormat::twipsToPixels(row.value[rowSide]);
-    return 0;
+  auto side = [&](int rowSide, int cellSide, int otherwise) -> double {
+    if (cell.unit[cellSide] == kTwips) return RichTextFormat::twipsToPixels(cell.value[cellSide]);
+    if (row.padding.unit[rowSide] == kTwips) return RichTextFormat::twipsToPixels(row.padding.value[rowSide]);
+    return RichTextFormat::twipsToPixels(std::max(otherwise, 0));
   };
-  if (const double left = side(Left, Top)) out.setLeftPadding(left);
-  if (const double top = side(Top, Left)) out.setTopPadding(top);
-  if (const double bottom = side(Bottom, Bottom)) out.setBottomPadding(bottom);
-  if (const double right = side(Right, Right)) out.setRightPadding(right);
+  out.setLeftPadding(side(Left, Top, row.gap));
+  out.setTopPadding(side(Top, Left, 0));
+  out.setBottomPadding(side(Bottom, Bottom, 0));
+  out.setRightPadding(side(Right, Right, row.gap));
+}
+
+// The colour a cell shows: \clshdng's share of the pattern colour over the background (black over white where
+// they are automatic). A pattern (\clbg..) shows as its background, as other word processors show it.
+std::optional<QColor> cellBackground(const rtf::CellFormat& cell) {
+  const std::optional<rtf::Color> back = cell.shading ? cell.shading : cell.rawShading;
+  const int percent = cell.shadingPercent >= 0 ? cell.shadingPercent : cell.rawShadingPercent;
+  if (percent <= 0) return back ? std::optional<QColor>(toQColor(*back)) : std::nullopt;
+  const rtf::Color front = cell.patternColor ? *cell.patternColor : cell.rawPatternColor.value_or(rtf::Color{0, 0, 0});
+  const rtf::Color under = back.value_or(rtf::Color{255, 255, 255});
+  auto mix = [percent](int f, int b) { return b + ((f - b) * percent + (f >= b ? 5000 : -5000)) / 10000; };
+  return QColor(mix(front.r, under.r), mix(front.g, under.g), mix(front.b, under.b));
 }
 
 }  // namespace
@@ -447,7 +460,7 @@ void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& ro
   KeptCell kept{row, cell};
   kept.row.cells.clear();
   out.setProperty(kCell, QVariant::fromValue(kept));
-  if (cell.shading) out.setBackground(toQColor(*cell.shading));
+  if (const std::optional<QColor> background = cellBackground(cell)) out.setBackground(*background);
   if (cell.verticalAlign != rtf::CellAlign::Top)
     out.setVerticalAlignment(cell.verticalAlign == rtf::CellAlign::Center ? QTextCharFormat::AlignMiddle
                                                                           : QTextCharFormat::AlignBottom);
@@ -466,7 +479,7 @@ void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& ro
   show(cell.bottom, row.bottom, &F::setBottomBorder, &F::setBottomBorderStyle, &F::setBottomBorderBrush);
   show(cell.right_, last ? row.right : row.vertical, &F::setRightBorder, &F::setRightBorderStyle,
        &F::setRightBorderBrush);
-  showPadding(out, row.padding, cell.padding);
+  showPadding(out, row, cell.padding);
 }
 
 

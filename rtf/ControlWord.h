@@ -102,6 +102,14 @@ enum class Action {
   CellVerticalAlign,
   CellWidth,
   CellWidthUnit,
+  CellPatternColor,
+  CellShadingPercent,
+  CellRawShading,
+  CellRawPatternColor,
+  CellRawShadingPercent,
+  // words of a row's or a cell's definition kept as they came (TableRow::keepWord)
+  RowKeptWord,
+  CellKeptWord,
   // in the order of the sides: left, top, bottom, right
   RowPaddingLeft,
   RowPaddingTop,

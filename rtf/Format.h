@@ -193,10 +193,17 @@ struct CellFormat {
   bool mergeDownFirst = false, mergedDown = false;    // \clvmgf, \clvmrg: merged with the cells above
   Border top, left, bottom, right_;                    // \clbrdrt, \clbrdrl, \clbrdrb, \clbrdrr
   std::optional<Color> shading;                       // \clcbpatN
+  // \clshdngN, hundredths of a percent of \clcfpatN over \clcbpatN; -1 when not given
+  std::optional<Color> patternColor;
+  int shadingPercent = -1;
+  // \clcbpatrawN, \clcfpatrawN, \clshdngrawN: the same as the file's own colours beside theme colours
+  std::optional<Color> rawShading, rawPatternColor;
+  int rawShadingPercent = -1;
   CellAlign verticalAlign = CellAlign::Top;
   Padding padding;
   // \clwWidthN and its unit \clftsWidthN: 0 none, 1 automatic, 2 fiftieths of a percent, 3 twips.
   int preferredWidth = 0, preferredWidthUnit = 0;
+  std::string words;  // the cell's words kept as they came (text direction, fitting, patterns...), each with its "\\"
   bool operator==(const CellFormat&) const = default;
 };
 
@@ -213,6 +220,7 @@ struct RowFormat {
   std::vector<CellFormat> cells;
   Border top, left_, bottom, right, horizontal, vertical;  // \trbrdrt, l, b, r, h, v
   Padding padding;
+  std::string words;  // the row's words kept as they came (spacing, indent, look, position...), each with its "\\"
   bool operator==(const RowFormat&) const = default;
 };
 

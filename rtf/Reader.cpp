@@ -288,6 +288,11 @@ class Reader::Impl final : public TokenHandler {
       if (kept_.collectingWords()) kept_.word(name, hasParameter, parameter);
       return;
     }
+    if (TableRow::isKeptWord(word->action)) {
+      if (state.destination == Destination::Normal)
+        rowAt(rowDepth(state)).keepWord(word->action, name, hasParameter, parameter);
+      return;
+    }
     const int value = hasParameter && word->kind != Kind::Toggle && word->kind != Kind::Flag ? parameter : word->defaultParameter;
     const bool on = word->kind != Kind::Toggle || !hasParameter || parameter != 0;
     switch (state.destination) {

@@ -1,6 +1,7 @@
 #include "rtf/TableRow.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace rtf {
@@ -8,6 +9,7 @@ namespace {
 
 constexpr std::size_t kMaxCells = 63;  // Word's limit; a hostile row cannot grow without end
 constexpr int kMaxLength = 31680 * 4;
+constexpr std::size_t kMaxKeptWords = 2048;
 
 }  // namespace
 
@@ -49,6 +51,11 @@ bool TableRow::word(Action action, int value) {
     case Action::CellWidth: next_.format.preferredWidth = std::clamp(value, -kMaxLength, kMaxLength); return true;
     case Action::CellWidthUnit: next_.format.preferredWidthUnit = std::clamp(value, 0, 3); return true;
     case Action::CellShading: next_.shading = value; return true;
+    case Action::CellPatternColor: next_.patternColor = value; return true;
+    case Action::CellShadingPercent: next_.format.shadingPercent = std::clamp(value, 0, 10000); return true;
+    case Action::CellRawShading: next_.rawShading = value; return true;
+    case Action::CellRawPatternColor: next_.rawPatternColor = value; return true;
+    case Action::CellRawShadingPercent: next_.format.rawShadingPercent = std::clamp(value, 0, 10000); return true;
     case Action::CellBorder: side_ = value; return true;
     case Action::BorderKind:
       if (Border* b = border(side_)) b->style = static_cast<BorderStyle>(value);
@@ -70,6 +77,19 @@ bool TableRow::word(Action action, int value) {
   }
 }
 
+void TableRow::keepWord(Action action, std::string_view name, bool hasParameter, int parameter) {
+  std::string& words = action == Action::CellKeptWord ? next_.format.words : row_.words;
+  if (words.size() + name.size() > kMaxKeptWords) return;  // a hostile row repeating its words
+  words += '\\';
+  words += name;
+  if (hasParameter) {
+    char digits[16];
+    words.append(digits, std::to_chars(digits, digits + sizeof digits, parameter).ptr);
+  }
+  // Border words after a word of a cell's own (a diagonal's, say) are not the border words of the side before.
+  if (action == Action::CellKeptWord) side_ = -1;
+}
+
 RowFormat TableRow::format(const ColorTable& colors) const {
   RowFormat row = row_;
   Border* rowBorders[6] = {&row.top, &row.left_, &row.bottom, &row.right, &row.horizontal, &row.vertical};
@@ -77,6 +97,9 @@ RowFormat TableRow::format(const ColorTable& colors) const {
   for (const Cell& cell : cells_) {
     CellFormat f = cell.format;
     f.shading = colors.color(cell.shading);
+    f.patternColor = colors.color(cell.patternColor);
+    f.rawShading = colors.color(cell.rawShading);
+    f.rawPatternColor = colors.color(cell.rawPatternColor);
     Border* borders[4] = {&f.top, &f.left, &f.bottom, &f.right_};
     for (int side = 0; side < 4; ++side) borders[side]->color = colors.color(cell.borderColors[side]);
     row.cells.push_back(f);

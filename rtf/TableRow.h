@@ -4,6 +4,8 @@
 #include "rtf/ControlWord.h"
 #include "rtf/Format.h"
 
+#include <string_view>
+
 namespace rtf {
 
 // A table row's definition as its words come: \trowd starts one, the \tr.. words describe the row, the \cl..
@@ -16,13 +18,16 @@ class TableRow {
   static bool isRowWord(Action action) {
     return action >= Action::RowDefaults && action <= Action::CellPaddingUnitRight;
   }
+  static bool isKeptWord(Action action) { return action == Action::RowKeptWord || action == Action::CellKeptWord; }
+  // A word of the row's (RowKeptWord) or the next cell's definition, kept as it came to be written back.
+  void keepWord(Action action, std::string_view name, bool hasParameter, int parameter);
   bool empty() const { return cells_.empty(); }
   RowFormat format(const ColorTable& colors) const;
 
  private:
   struct Cell {
     CellFormat format;
-    int shading = -1;
+    int shading = -1, patternColor = -1, rawShading = -1, rawPatternColor = -1;
     int borderColors[4] = {-1, -1, -1, -1};
   };
 

@@ -926,6 +926,7 @@ class Writer::Impl {
     if (row.autofit) appendNumber(out, "\\trautofit", row.autofit);
     if (row.preferredWidthUnit) appendNumber(out, "\\trftsWidth", row.preferredWidthUnit);
     if (row.preferredWidth) appendNumber(out, "\\trwWidth", row.preferredWidth);
+    out += row.words;
     appendBorder(out, "\\trbrdrt", row.top);
     appendBorder(out, "\\trbrdrl", row.left_);
     appendBorder(out, "\\trbrdrb", row.bottom);
@@ -945,9 +946,15 @@ class Writer::Impl {
       appendBorder(out, "\\clbrdrb", cell.bottom);
       appendBorder(out, "\\clbrdrr", cell.right_);
       if (cell.shading) appendNumber(out, "\\clcbpat", colorNumber(cell.shading));
+      if (cell.patternColor) appendNumber(out, "\\clcfpat", colorNumber(cell.patternColor));
+      if (cell.shadingPercent >= 0) appendNumber(out, "\\clshdng", cell.shadingPercent);
+      if (cell.rawShading) appendNumber(out, "\\clcbpatraw", colorNumber(cell.rawShading));
+      if (cell.rawPatternColor) appendNumber(out, "\\clcfpatraw", colorNumber(cell.rawPatternColor));
+      if (cell.rawShadingPercent >= 0) appendNumber(out, "\\clshdngraw", cell.rawShadingPercent);
       appendPadding(out, cell.padding, kCellPadding);
       if (cell.preferredWidthUnit) appendNumber(out, "\\clftsWidth", cell.preferredWidthUnit);
       if (cell.preferredWidth) appendNumber(out, "\\clwWidth", cell.preferredWidth);
+      out += cell.words;
       appendNumber(out, "\\cellx", cell.right);
     }
     return out;

@@ -198,6 +198,8 @@ class RichEditStreamTest : public QObject {
   void cellPaddingShowsWhereTheFileSetsIt();
   void rowWordsAreKept_data();
   void rowWordsAreKept();
+  void cellShadingShowsItsResultingColour_data();
+  void cellShadingShowsItsResultingColour();
   void mergedCellsShowMerged();
   void nestedTablesAreTablesInTheirCells();
   void textWithoutFontIsWrittenInTheWindowFont_data();
@@ -789,17 +791,20 @@ void RichEditStreamTest::rowDefinedOtherwiseAtItsEndKeepsItsCells() {
 // row's, with Word's \clpadl as the top and \clpadt as the left.
 void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt_data() {
   QTest::addColumn<QByteArray>("words");
-  QTest::addColumn<QList<double>>("padding");  // left, top, bottom, right; 0 for the table's own
+  QTest::addColumn<QList<double>>("padding");  // left, top, bottom, right, in pixels; -1 for the table's own
   QTest::newRow("nothing") << QByteArray() << QList<double>{0, 0, 0, 0};
-  QTest::newRow("the row's") << QByteArray("\\trpaddl150\\trpaddfl3\\trpaddb45\\trpaddfb3")
-                             << QList<double>{10, 0, 3, 0};
+  QTest::newRow("half the room between cells") << QByteArray("\\trgaph108") << QList<double>{7.2, 0, 0, 7.2};
+  QTest::newRow("the row's, over the room between cells")
+      << QByteArray("\\trgaph108\\trpaddl150\\trpaddfl3\\trpaddb45\\trpaddfb3") << QList<double>{10, 0, 3, 7.2};
   QTest::newRow("zero, as LibreOffice writes it")
-      << QByteArray("\\trpaddl0\\trpaddt0\\trpaddb0\\trpaddr0\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3")
+      << QByteArray("\\trgaph108\\trpaddl0\\trpaddt0\\trpaddb0\\trpaddr0\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3")
       << QList<double>{0, 0, 0, 0};
-  QTest::newRow("without a unit") << QByteArray("\\trpaddl150\\trpaddr150") << QList<double>{0, 0, 0, 0};
+  QTest::newRow("without a unit") << QByteArray("\\trgaph60\\trpaddl150\\trpaddr150") << QList<double>{4, 0, 0, 4};
   QTest::newRow("the cell's, over the row's")
       << QByteArray("\\trpaddl150\\trpaddfl3\\trpaddr150\\trpaddfr3\\clpadt300\\clpadft3\\clpadl75\\clpadfl3")
       << QList<double>{20, 5, 0, 10};
+  QTest::newRow("the cell's zero, over the row's")
+      << QByteArray("\\trgaph108\\trpaddr150\\trpaddfr3\\clpadr0\\clpadfr3") << QList<double>{7.2, 0, 0, 0};
 }
 
 void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt() {
@@ -815,7 +820,7 @@ void RichEditStreamTest::cellPaddingShowsWhereTheFileSetsIt() {
         const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
         for (int property : {QTextFormat::TableCellLeftPadding, QTextFormat::TableCellTopPadding,
                              QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding})
-          sides << (cell.hasProperty(property) ? cell.doubleProperty(property) : 0.0);
+          sides << (cell.hasProperty(property) ? cell.doubleProperty(property) : -1.0);
       }
     *out = StreamHelpers::streamOut(*edit.document());
     return sides;
@@ -839,6 +844,17 @@ void RichEditStreamTest::rowWordsAreKept_data() {
   QTest::newRow("at the right, at least a height, fitting, preferred width")
       << QByteArray("\\trqr\\trrh300\\trautofit1\\trftsWidth3\\trwWidth5000") << int(Qt::AlignRight);
   QTest::newRow("at the left") << QByteArray("\\trftsWidth1") << 0;
+  QTest::newRow("spacing, indent, look and widths beside the row, as Word writes them")
+      << QByteArray("\\ltrrow\\trspdl108\\trspdfl3\\trspdt0\\trspdft3\\trspdb-20\\trspdr20\\tblind113\\tblindtype3"
+                    "\\tbllkhdrrows\\tbllklastrow\\tbllkhdrcols\\tbllklastcol\\tbllknorowband\\tbllknocolband"
+                    "\\trftsWidthB3\\trwWidthB500\\trftsWidthA3\\trwWidthA400\\tblrsid5136371")
+      << 0;
+  QTest::newRow("a floating table")
+      << QByteArray("\\tabsnoovrlp1\\tphmrg\\tpvpara\\tposx1440\\tposnegy-200\\tdfrmtxtLeft180\\tdfrmtxtBottom90") << 0;
+  QTest::newRow("the cell's text direction, fitting, pattern and spacing")
+      << QByteArray("\\trqc\\cltxtbrl\\clNoWrap\\clhidemark\\clFitText\\clbgdkcross\\clshdng2500\\clshdngraw2500"
+                    "\\clshdrawnil\\clspl40\\clspfl3\\clftsWidth3\\clwWidth2000")
+      << int(Qt::AlignHCenter);
 }
 
 void RichEditStreamTest::rowWordsAreKept() {
@@ -860,6 +876,50 @@ void RichEditStreamTest::rowWordsAreKept() {
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
+}
+
+// A cell shows its shading's share of the pattern colour over its background; the next cell shows none, and a
+// save keeps what the first said.
+void RichEditStreamTest::cellShadingShowsItsResultingColour_data() {
+  QTest::addColumn<QByteArray>("words");
+  QTest::addColumn<QString>("colour");  // shown by the first cell; empty for none
+  QTest::newRow("background alone") << QByteArray("\\clcbpat2") << "#ffff00";
+  QTest::newRow("a quarter of blue over yellow") << QByteArray("\\clcbpat2\\clcfpat1\\clshdng2500") << "#bfbf40";
+  QTest::newRow("automatic colours, black over white") << QByteArray("\\clshdng2500") << "#bfbfbf";
+  QTest::newRow("a pattern shows as its background") << QByteArray("\\clcbpat2\\clcfpat1\\clbghoriz") << "#ffff00";
+  QTest::newRow("the file's own colours beside theme colours")
+      << QByteArray("\\clcbpatraw2\\clcfpatraw1\\clshdngraw5000") << "#7f7f80";
+  QTest::newRow("none") << QByteArray("\\clshdng0") << QString();
+}
+
+void RichEditStreamTest::cellShadingShowsItsResultingColour() {
+  QFETCH(QByteArray, words);
+  QFETCH(QString, colour);
+  auto backgrounds = [](const QByteArray& rtf, QByteArray* out) {
+    QTextEdit edit;
+    QStringList shown;
+    if (StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf) != int(esOk)) return shown;
+    for (QTextFrame* frame : edit.document()->rootFrame()->childFrames())
+      if (const auto* table = qobject_cast<QTextTable*>(frame))
+        for (int column = 0; column < table->columns(); ++column) {
+          const QTextTableCellFormat cell = table->cellAt(0, column).format().toTableCellFormat();
+          shown << (cell.hasProperty(QTextFormat::BackgroundBrush) ? cell.background().color().name() : QString());
+        }
+    *out = StreamHelpers::streamOut(*edit.document());
+    return shown;
+  };
+  QByteArray out, again;
+  const QStringList expected{colour, QString()};
+  QCOMPARE(backgrounds("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}\\trowd\\trgaph108" +
+                           words + "\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\\pard z\\par}",
+                       &out),
+           expected);
+  QCOMPARE(backgrounds(out, &again), expected);
+  QCOMPARE(again, out);
+  // The words stand on the first cell's definition, before its edge.
+  const QByteArray first = out.mid(out.indexOf("\\trowd"), out.indexOf("\\cellx2000") - out.indexOf("\\trowd"));
+  for (const char* word : {"\\clshdng", "\\clbghoriz", "\\clshdngraw"})
+    QCOMPARE(first.contains(word), words.contains(word));
 }
 
 // The body uses fonts 0 and 1 only, the saved table numbers them so: the header's font gets a number of its own.
