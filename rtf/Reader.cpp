@@ -288,7 +288,9 @@ class Reader::Impl final : public TokenHandler {
       if (kept_.collectingWords()) kept_.word(name, hasParameter, parameter);
       return;
     }
-    if (TableRow::isKeptWord(word->action)) {
+    // \tsN in the body is its row's table style (in the style sheet it numbers one), kept with the row too.
+    if (TableRow::isKeptWord(word->action) ||
+        (word->action == Action::TableStyle && state.destination == Destination::Normal)) {
       if (state.destination == Destination::Normal)
         rowAt(rowDepth(state)).keepWord(word->action, name, hasParameter, parameter);
       return;

@@ -19,7 +19,7 @@ class TableRow {
     return action >= Action::RowDefaults && action <= Action::CellPaddingUnitRight;
   }
   static bool isKeptWord(Action action) { return action == Action::RowKeptWord || action == Action::CellKeptWord; }
-  // A word of the row's (RowKeptWord) or the next cell's definition, kept as it came to be written back.
+  // A word of the next cell's definition (CellKeptWord) or else of the row's, kept as it came to be written back.
   void keepWord(Action action, std::string_view name, bool hasParameter, int parameter);
   bool empty() const { return cells_.empty(); }
   RowFormat format(const ColorTable& colors) const;

@@ -847,7 +847,7 @@ void RichEditStreamTest::rowWordsAreKept_data() {
   QTest::newRow("spacing, indent, look and widths beside the row, as Word writes them")
       << QByteArray("\\ltrrow\\trspdl108\\trspdfl3\\trspdt0\\trspdft3\\trspdb-20\\trspdr20\\tblind113\\tblindtype3"
                     "\\tbllkhdrrows\\tbllklastrow\\tbllkhdrcols\\tbllklastcol\\tbllknorowband\\tbllknocolband"
-                    "\\trftsWidthB3\\trwWidthB500\\trftsWidthA3\\trwWidthA400\\tblrsid5136371")
+                    "\\trftsWidthB3\\trwWidthB500\\trftsWidthA3\\trwWidthA400\\tblrsid5136371\\ts11")
       << 0;
   QTest::newRow("a floating table")
       << QByteArray("\\tabsnoovrlp1\\tphmrg\\tpvpara\\tposx1440\\tposnegy-200\\tdfrmtxtLeft180\\tdfrmtxtBottom90") << 0;
