@@ -326,7 +326,9 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   if (f.background) out.setBackground(toQColor(*f.background));
   else if (f.shading) out.setBackground(toQColor(*f.shading));
   if (f.shading) out.setProperty(kShading, toQColor(*f.shading));
+  if (f.shading && f.shadingWords != 0) out.setProperty(kShadingWords, f.shadingWords);
   out.setVerticalAlignment(::toQt(f.verticalAlign));
+  if (f.offsetHalfPoints != 0) out.setProperty(kOffset, f.offsetHalfPoints);
   if (f.expandQuarterPoints) {
     out.setFontLetterSpacingType(QFont::AbsoluteSpacing);
     out.setFontLetterSpacing(f.expandQuarterPoints * kPixelsPerQuarterPoint);
@@ -368,10 +370,18 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
   if (out.revision.inserted && format.hasProperty(kInsertionColour) &&
       out.color == toRtfColor(format.colorProperty(kInsertionColour)))
     out.color.reset();
-  if (format.hasProperty(kShading)) out.shading = toRtfColor(format.colorProperty(kShading));
+  if (format.hasProperty(kShading)) {
+    out.shading = toRtfColor(format.colorProperty(kShading));
+    out.shadingWords = static_cast<std::uint8_t>(format.intProperty(kShadingWords) & 3);
+  }
   const std::optional<rtf::Color> background = brushColor(format, QTextFormat::BackgroundBrush);
   if (background != out.shading) out.background = background;  // a brush of the shading's colour is the shading
   out.verticalAlign = verticalAlignOf(format);
+  // The offset only holds while the text stays raised or lowered the way it says.
+  const int offset = format.intProperty(kOffset);
+  if ((offset > 0 && out.verticalAlign == rtf::VerticalAlign::Superscript) ||
+      (offset < 0 && out.verticalAlign == rtf::VerticalAlign::Subscript))
+    out.offsetHalfPoints = offset;
   if (format.hasProperty(kExpand)) out.expandQuarterPoints = format.intProperty(kExpand);
   else if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
     out.expandQuarterPoints = static_cast<int>(std::lround(format.fontLetterSpacing() / kPixelsPerQuarterPoint));
@@ -392,6 +402,7 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   if (!f.tabs.empty()) setTabs(out, f.tabs);
   if (f.style != 0) out.setProperty(kStyle, f.style);
   if (f.outlineLevel >= 0) out.setHeadingLevel(f.outlineLevel + 1);
+  if (!f.frame.empty()) out.setProperty(kFrame, QByteArray::fromStdString(f.frame));
   return out;
 }
 
@@ -408,6 +419,7 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int t
   out.style = format.intProperty(kStyle);
   out.outlineLevel = format.headingLevel() > 0 ? std::min(format.headingLevel(), 9) - 1 : -1;
   out.tableDepth = tableDepth;
+  if (format.hasProperty(kFrame)) out.frame = format.property(kFrame).toByteArray().toStdString();
   return out;
 }
 

@@ -27,6 +27,11 @@ enum class Action {
   // character formatting
   Plain,
   Font,
+  AssociatedFont,    // \afN: the run's font too, as other readers take it, unless right-to-left or double-byte
+  RightToLeftRun,    // \rtlch
+  LeftToRightRun,    // \ltrch
+  SingleByteRun,     // \loch, \hich
+  DoubleByteRun,     // \dbch
   FontSize,
   Bold,
   Italic,
@@ -41,7 +46,8 @@ enum class Action {
   ScaleX,
   Color,
   Background,
-  Shading,
+  Shading,         // \chcbpatN
+  OldShading,      // \cbN, which only some readers show
   Superscript,
   Subscript,
   NoSuperSub,
@@ -58,6 +64,7 @@ enum class Action {
   FormatDate,
   // paragraph formatting
   Pard,
+  FrameWord,  // where a positioned paragraph (a frame) stands and how text flows round it
   AlignLeft,
   AlignCenter,
   AlignRight,

@@ -76,6 +76,11 @@ struct CharAttributes {
   bool caps = false, smallCaps = false;  // \caps, \scaps
   Underline underline = Underline::None;
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
+  // \upN (N > 0) or \dnN (N < 0): raised or lowered by N half-points at the full size; 0 with \super, \sub.
+  int offsetHalfPoints = 0;
+  // Which words gave the shading: \chcbpat (1), \cb (2), both (3); 0 for a shading the file did not give.
+  // Only some readers show \cb, so a save writes the words that were read.
+  std::uint8_t shadingWords = 0;
   int expandQuarterPoints = 0;  // \expndN: space added between letters
   int scaleXPercent = 100;      // \charscalexN
   bool hidden = false;          // \v: kept in the document and the file, never shown
@@ -151,6 +156,8 @@ struct ParagraphFormat {
   // that cell, and so on.
   int tableDepth = 0;
   ListItem list;
+  // A frame's words (\pvpg\phpg\posxN\abswN...) as they came: other readers place the paragraph by them.
+  std::string frame;
   bool operator==(const ParagraphFormat&) const = default;
 };
 

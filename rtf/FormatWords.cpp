@@ -9,6 +9,8 @@ namespace {
 constexpr std::size_t kMaxTabStops = 64;
 constexpr int kMaxLength = 31680 * 4;  // twips: four times a 22-inch page
 
+constexpr int kMaxOffset = 3276;  // half-points: a tenth of the largest size
+
 int length(int value) { return std::clamp(value, -kMaxLength, kMaxLength); }
 
 void addTab(ParagraphFormat& format, TabStop& pending, int position, TabAlignment alignment) {
@@ -32,11 +34,17 @@ bool FormatWords::applyCharacter(CharAttributes& f, Action action, int value, bo
     case Action::DoubleStrike: f.doubleStrike = on; return true;
     case Action::Caps: f.caps = on; return true;
     case Action::SmallCaps: f.smallCaps = on; return true;
-    case Action::Superscript: f.verticalAlign = VerticalAlign::Superscript; return true;
-    case Action::Subscript: f.verticalAlign = VerticalAlign::Subscript; return true;
-    case Action::NoSuperSub: f.verticalAlign = VerticalAlign::Baseline; return true;
-    case Action::Up: f.verticalAlign = value > 0 ? VerticalAlign::Superscript : VerticalAlign::Baseline; return true;
-    case Action::Down: f.verticalAlign = value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline; return true;
+    case Action::Superscript: f.verticalAlign = VerticalAlign::Superscript; f.offsetHalfPoints = 0; return true;
+    case Action::Subscript: f.verticalAlign = VerticalAlign::Subscript; f.offsetHalfPoints = 0; return true;
+    case Action::NoSuperSub: f.verticalAlign = VerticalAlign::Baseline; f.offsetHalfPoints = 0; return true;
+    case Action::Up:
+      f.verticalAlign = value > 0 ? VerticalAlign::Superscript : VerticalAlign::Baseline;
+      f.offsetHalfPoints = std::clamp(value, 0, kMaxOffset);
+      return true;
+    case Action::Down:
+      f.verticalAlign = value > 0 ? VerticalAlign::Subscript : VerticalAlign::Baseline;
+      f.offsetHalfPoints = -std::clamp(value, 0, kMaxOffset);
+      return true;
     case Action::Expand: f.expandQuarterPoints = std::clamp(value, -2000, 2000); return true;
     // Twips, five to a quarter point: the readers that know only \expnd find it beside.
     case Action::ExpandTwips: f.expandQuarterPoints = std::clamp(value, -10000, 10000) / 5; return true;

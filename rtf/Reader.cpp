@@ -73,6 +73,9 @@ struct State {
   ParagraphFormat paragraph;
   int list = 0, listLevel = 0;  // \lsN and \ilvlN, reset with the paragraph's format
   int unicodeSkip = 1;
+  // Which font \af names: the run's for single-byte text (\loch, \hich, or no word of a script at all), an
+  // associated one after \rtlch or \dbch.
+  bool rightToLeftRun = false, doubleByteRun = false;
   Destination destination = Destination::Normal;
   bool listText = false;  // inside \listtext or \pntext
   bool nestedRow = false;  // inside \*\nesttableprops
@@ -282,6 +285,10 @@ class Reader::Impl final : public TokenHandler {
       }
       return;
     }
+    if (word->action == Action::FrameWord) {
+      if (state.destination == Destination::Normal) appendFrameWord(state.paragraph.frame, name, hasParameter, parameter);
+      return;
+    }
     if (word->action == Action::KeepWord || NoteReader::isNumberingWord(word->action)) {
       if (state.destination != Destination::Normal) return;
       notes_.numberingWord(word->action, word->kind == Kind::Value && hasParameter ? parameter : word->defaultParameter);
@@ -469,9 +476,23 @@ class Reader::Impl final : public TokenHandler {
     if (FormatWords::applyParagraph(state.paragraph, pendingTab_, action, value)) return true;
     switch (action) {
       case Action::Font: chars.font = value; break;
+      case Action::AssociatedFont:
+        if (state.rightToLeftRun || state.doubleByteRun) return true;
+        chars.font = value;
+        break;
+      case Action::RightToLeftRun: state.rightToLeftRun = true; return true;
+      case Action::LeftToRightRun: state.rightToLeftRun = false; return true;
+      case Action::SingleByteRun: state.rightToLeftRun = state.doubleByteRun = false; return true;
+      case Action::DoubleByteRun: state.doubleByteRun = true; return true;
       case Action::Color: chars.color = value; break;
       case Action::Background: chars.background = value; break;
-      case Action::Shading: chars.shading = value; break;
+      case Action::Shading:
+      case Action::OldShading: {
+        chars.shading = value;
+        const std::uint8_t bit = action == Action::Shading ? 1 : 2;
+        chars.direct.shadingWords = value > 0 ? chars.direct.shadingWords | bit : chars.direct.shadingWords & ~bit;
+        break;
+      }
       case Action::Inserted:
       case Action::Deleted:
       case Action::RevisionAuthor:
@@ -992,6 +1013,7 @@ class Reader::Impl final : public TokenHandler {
     f.color = colors_.color(chars.color);
     f.background = colors_.color(chars.background);
     f.shading = colors_.color(chars.shading);
+    if (!f.shading) f.shadingWords = 0;
     if (chars.revision != 0) f.revision = revisions_.revision(chars.revision);
     return f;
   }
@@ -1179,6 +1201,14 @@ class Reader::Impl final : public TokenHandler {
   void endListTables(const std::string& rtf) {
     listTables_ = false;
     sink_.kept(KeptPlace::Document, rtf);
+  }
+
+  static void appendFrameWord(std::string& frame, std::string_view name, bool hasParameter, int parameter) {
+    constexpr std::size_t kMaxFrameWords = 512;  // bytes: a frame has some ten words; a hostile file cannot grow it
+    if (frame.size() > kMaxFrameWords) return;
+    frame += '\\';
+    frame += name;
+    if (hasParameter) frame += std::to_string(parameter);
   }
 
   void flushKeptWords() {

@@ -111,6 +111,7 @@ void appendParagraphWords(std::string& out, const ParagraphFormat& p, const Para
     appendNumber(out, "\\slmult", p.lineSpacingMultiple ? 1 : 0);
   }
   if (needed(&ParagraphFormat::outlineLevel)) appendNumber(out, "\\outlinelevel", p.outlineLevel);
+  if (needed(&ParagraphFormat::frame)) out += p.frame;
   const bool extends = p.tabs.size() >= base.tabs.size() && std::equal(base.tabs.begin(), base.tabs.end(), p.tabs.begin());
   for (std::size_t i = extends ? base.tabs.size() : 0; i < p.tabs.size(); ++i) appendTab(out, p.tabs[i]);
 }
@@ -646,16 +647,17 @@ class Writer::Impl {
     if (f.smallCaps != from.smallCaps) appendToggle(words, "\\scaps", f.smallCaps);
     if (f.color != from.color) appendNumber(words, "\\cf", colorNumber(f.color));
     if (f.background != from.background) appendNumber(words, "\\highlight", colorNumber(f.background));
-    if (f.shading != from.shading) {
-      const int number = colorNumber(f.shading);
-      appendNumber(words, "\\chcbpat", number);
-      appendNumber(words, "\\cb", number);
-    }
-    if (f.verticalAlign != from.verticalAlign) {
-      switch (f.verticalAlign) {
-        case VerticalAlign::Baseline: words += "\\nosupersub"; break;
-        case VerticalAlign::Superscript: words += "\\super"; break;
-        case VerticalAlign::Subscript: words += "\\sub"; break;
+    if (f.shading != from.shading || f.shadingWords != from.shadingWords) appendShadingWords(words, from, f);
+    if (f.verticalAlign != from.verticalAlign || f.offsetHalfPoints != from.offsetHalfPoints) {
+      if (f.offsetHalfPoints > 0) {
+        appendNumber(words, "\\up", f.offsetHalfPoints);
+      } else if (f.offsetHalfPoints < 0) {
+        appendNumber(words, "\\dn", -f.offsetHalfPoints);
+      } else {
+        if (from.offsetHalfPoints != 0) words += "\\up0";  // \nosupersub leaves an offset on for some readers
+        if (f.verticalAlign == VerticalAlign::Superscript) words += "\\super";
+        else if (f.verticalAlign == VerticalAlign::Subscript) words += "\\sub";
+        else if (from.offsetHalfPoints == 0) words += "\\nosupersub";
       }
     }
     if (f.expandQuarterPoints != from.expandQuarterPoints) {
@@ -666,6 +668,22 @@ class Writer::Impl {
     if (f.hidden != from.hidden) appendToggle(words, "\\v", f.hidden);
     if (f.revision != from.revision) appendRevisionWords(words, from.revision, f.revision);
     return words;
+  }
+
+  // The shading goes out in the words it came in (a shading of our own in both); a word that no longer gives
+  // it is reset first, since both words set the one shading.
+  static std::optional<Color> shadingBy(const CharFormat& f, std::uint8_t word) {
+    return f.shadingWords == 0 || (f.shadingWords & word) ? f.shading : std::nullopt;
+  }
+
+  void appendShadingWords(std::string& words, const CharFormat& from, const CharFormat& f) {
+    constexpr std::pair<std::uint8_t, const char*> kWords[] = {{1, "\\chcbpat"}, {2, "\\cb"}};
+    for (const bool resets : {true, false}) {
+      for (const auto& [word, name] : kWords) {
+        const std::optional<Color> now = shadingBy(f, word);
+        if (now != shadingBy(from, word) && now.has_value() != resets) appendNumber(words, name, colorNumber(now));
+      }
+    }
   }
 
   // Tracked changes are rare: kept out of the text's path.

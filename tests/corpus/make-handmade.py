@@ -435,6 +435,366 @@ FILES["word-tracked-changes.rtf"] = (
     "inserted.\\par\n}\n")
 
 
+# --- producers' own shapes of fonts, character facts, spacing and tab stops: Word 2010-2019 with its theme
+# fonts and header groups, Word for Mac, Google Docs, TextEdit, WordPad, Outlook's plain-text mail, report
+# generators with positioned frames and shapes, OpenOffice 1.x and a Western code-page file with accents.
+
+W16_FONTS = (
+    r"{\fonttbl{\f0\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}"
+    r"{\f2\fbidi \fmodern\fcharset0\fprq1{\*\panose 02070309020205020404}Courier New;}" "\n"
+    r"{\f3\fbidi \froman\fcharset2\fprq2{\*\panose 05050102010706020507}Symbol;}"
+    r"{\f10\fbidi \fnil\fcharset2\fprq2{\*\panose 05000000000000000000}Wingdings;}" "\n"
+    r"{\f34\fbidi \froman\fcharset0\fprq2{\*\panose 02040503050406030204}Cambria Math;}"
+    r"{\f37\fbidi \fswiss\fcharset0\fprq2{\*\panose 020f0502020204030204}Calibri;}" "\n"
+    r"{\f39\fbidi \froman\fcharset0\fprq2{\*\panose 02040502050405020303}Georgia{\*\falt Times New Roman};}"
+    r"{\f40\fbidi \fswiss\fcharset0\fprq2{\*\panose 020b0604030504040204}Verdana;}" "\n"
+    r"{\flomajor\f31500\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}"
+    r"{\fdbmajor\f31501\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}" "\n"
+    r"{\fhimajor\f31502\fbidi \fswiss\fcharset0\fprq2{\*\panose 020f0302020204030204}Calibri Light;}"
+    r"{\fbimajor\f31503\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}" "\n"
+    r"{\flominor\f31504\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}"
+    r"{\fdbminor\f31505\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}" "\n"
+    r"{\fhiminor\f31506\fbidi \fswiss\fcharset0\fprq2{\*\panose 020f0502020204030204}Calibri;}"
+    r"{\fbiminor\f31507\fbidi \fswiss\fcharset0\fprq2{\*\panose 020b0604020202020204}Arial;}" "\n"
+    r"{\f41\fbidi \froman\fcharset238\fprq2 Times New Roman CE;}{\f42\fbidi \froman\fcharset204\fprq2 Times New Roman Cyr;}"
+    r"{\f43\fbidi \fswiss\fcharset161\fprq2 Calibri Greek;}}" "\n")
+W16_COLORS = (
+    r"{\colortbl;\red0\green0\blue0;\red0\green0\blue255;\red0\green255\blue255;\red0\green255\blue0;"
+    r"\red255\green0\blue255;\red255\green0\blue0;\red255\green255\blue0;\red255\green255\blue255;\red0\green0\blue128;"
+    r"\red0\green128\blue128;\red0\green128\blue0;\red128\green0\blue128;\red128\green0\blue0;\red128\green128\blue0;"
+    r"\red128\green128\blue128;\red192\green192\blue192;\ctextone\ctint255\cshade255\red0\green0\blue0;"
+    r"\caccentone\ctint255\cshade191\red47\green84\blue150;\red217\green217\blue217;}" "\n")
+W16_RUN = r"\rtlch\fcs1 \af31507\afs22\alang1025 \ltrch\fcs0 \f31506\fs22\lang1033\langfe1033\kerning2\cgrid\langnp1033\langfenp1033 "
+W16_PARD = (r"\pard\plain \ltrpar\ql \li0\ri0\sa160\sl259\slmult1\widctlpar\wrapdefault\aspalpha\aspnum\faauto"
+            r"\adjustright\rin0\lin0\itap0\pararsid1460571 " + W16_RUN)
+
+
+def w16(text, props="", ltr=""):
+    """One run as Word 2010-2019 writes it: a right-to-left half, a left-to-right half and the revision ids."""
+    return r"{\rtlch\fcs1 %s\af31507 \ltrch\fcs0 %s\insrsid1460571\charrsid3148614 %s}" % (props, ltr, text)
+
+
+FILES["word2016-theme-fonts.rtf"] = (
+    r"{\rtf1\adeflang1025\ansi\ansicpg1252\uc1\adeff31507\deff0\stshfdbch31505\stshfloch31506\stshfhich31506"
+    r"\stshfbi31507\deflang1033\deflangfe1033\themelang1033\themelangfe0\themelangcs0" + W16_FONTS + W16_COLORS +
+    r"{\*\defchp \f31506\fs22\kerning2\loch\af31506\hich\af31506\dbch\af31505 }{\*\defpap \ql \li0\ri0\sa160\sl259"
+    r"\slmult1\widctlpar\wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0\lin0\itap0 }\noqfpromote " "\n"
+    r"{\stylesheet{\ql \li0\ri0\sa160\sl259\slmult1\widctlpar\wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0"
+    r"\lin0\itap0 " + W16_RUN + r"\snext0 \sqformat \spriority0 Normal;}" "\n"
+    r"{\s1\ql \li0\ri0\sb240\keep\keepn\widctlpar\wrapdefault\aspalpha\aspnum\faauto\outlinelevel0\adjustright\rin0"
+    r"\lin0\itap0 \rtlch\fcs1 \af31503\afs32\alang1025 \ltrch\fcs0 \fs32\cf18\lang1033\langfe1033\kerning2\loch\f31502"
+    r"\hich\af31502\dbch\af31501\cgrid\langnp1033\langfenp1033 \sbasedon0 \snext0 \slink15 \sqformat \spriority9 "
+    r"\styrsid1460571 heading 1;}" "\n"
+    r"{\*\cs10 \additive \ssemihidden \sunhideused \spriority1 Default Paragraph Font;}{\*\ts11\tsrowd\trftsWidthB3"
+    r"\trpaddl108\trpaddr108\trpaddfl3\trpaddft3\trpaddfb3\trpaddfr3\tblind0\tblindtype3\tsvertalt\tsbrdrt\tsbrdrl"
+    r"\tsbrdrb\tsbrdrr\tsbrdrdgl\tsbrdrdgr\tsbrdrh\tsbrdrv \ql \li0\ri0\sa160\sl259\slmult1\widctlpar\wrapdefault"
+    r"\aspalpha\aspnum\faauto\adjustright\rin0\lin0\itap0 " + W16_RUN + r"\snext11 \ssemihidden \sunhideused "
+    r"Normal Table;}" "\n"
+    r"{\*\cs15 \additive \rtlch\fcs1 \af31503\afs32 \ltrch\fcs0 \fs32\cf18\loch\f31502\hich\af31502\dbch\af31501 "
+    r"\sbasedon10 \slink1 \slocked \spriority9 \styrsid1460571 Heading 1 Char;}}" "\n"
+    r"{\*\rsidtbl \rsid1460571\rsid3148614\rsid7217371}{\mmathPr\mmathFont34\mbrkBin0\mbrkBinSub0\msmallFrac0"
+    r"\mdispDef1\mlMargin0\mrMargin0\mdefJc1\mwrapIndent1440\mintLim0\mnaryLim1}{\info{\author Jane Doe}"
+    r"{\operator Jane Doe}{\creatim\yr2019\mo3\dy14\hr9\min41}{\revtim\yr2019\mo3\dy14\hr9\min52}{\version2}"
+    r"{\edmins11}{\nofpages1}{\nofwords120}{\nofchars690}{\nofcharsws809}{\vern105}}{\*\xmlnstbl {\xmlns1 "
+    r"http://schemas.microsoft.com/office/word/2003/wordml}}" "\n"
+    r"\paperw12240\paperh15840\margl1440\margr1440\margt1440\margb1440\gutter0\ltrsect " "\n"
+    r"\widowctrl\ftnbj\aenddoc\trackmoves0\trackformatting1\donotembedsysfont1\relyonvml0\donotembedlingdata0"
+    r"\grfdocevents0\validatexml1\showplaceholdtext0\ignoremixedcontent0\saveinvalidxml0\showxmlerrors1\noxlattoyen"
+    r"\expshrtn\noultrlspc\dntblnsbdb\nospaceforul\formshade\horzdoc\dgmargin\dghspace180\dgvspace180\dghorigin1440"
+    r"\dgvorigin1440\dghshow1\dgvshow1" "\n"
+    r"\jexpand\viewkind1\viewscale100\pgbrdrhead\pgbrdrfoot\splytwnine\ftnlytwnine\htmautsp\nolnhtadjtbl\useltbaln"
+    r"\alntblind\lytcalctblwd\lyttblrtgr\lnbrkrule\nobrkwrptbl\snaptogridincell\allowfieldendsel\wrppunct"
+    r"\asianbrkrule\rsidroot1460571\newtblstyruls\nogrowautofit\usenormstyforlist\noindnmbrts\felnbrelev\nocxsptable"
+    r"\indrlsweleven\noafcnsttbl\afelev\utinl\hwelev\spltpgpar\notcvasp\notbrkcnstfrctbl\notvatxbx\krnprsnet"
+    r"\cachedcolbal \nouicompat \fet0{\*\wgrffmtfilter 2450}\nofeaturethrottle1\ilfomacatclnup0\ltrpar \sectd "
+    r"\ltrsect\linex0\endnhere\sectlinegrid360\sectdefaultcl\sftnbj {\*\pnseclvl1\pnucrm\pnstart1\pnindent720\pnhang"
+    r" {\pntxta .}}{\*\pnseclvl2\pnucltr\pnstart1\pnindent720\pnhang {\pntxta .}}" "\n"
+    r"\pard\plain \ltrpar\s1\ql \li0\ri0\sb240\keep\keepn\widctlpar\wrapdefault\aspalpha\aspnum\faauto\outlinelevel0"
+    r"\adjustright\rin0\lin0\itap0\pararsid1460571 \rtlch\fcs1 \af31503\afs32\alang1025 \ltrch\fcs0 "
+    r"\fs32\cf18\lang1033\langfe1033\kerning2\loch\af31502\hich\af31502\dbch\af31501\cgrid\langnp1033\langfenp1033 "
+    r"{\rtlch\fcs1 \af31503 \ltrch\fcs0 \insrsid1460571 \hich\af31502\dbch\af31501\loch\f31502 Quarterly report}"
+    r"{\rtlch\fcs1 \af31503 \ltrch\fcs0 \insrsid1460571 \hich\af31502\dbch\af31501\loch\f31502 \par }" "\n"
+    + W16_PARD + w16("Body in the theme") + w16(r"\rquote s minor font: ") + w16("bold", r"\ab", r"\b") + w16(", ") +
+    w16("italic", r"\ai", r"\i") + w16(", ") + w16("underlined", "", r"\ul") + w16(", ") +
+    w16("double", "", r"\uldb") + w16(", ") + w16("wave", "", r"\ulwave\ulc6") + w16(", ") +
+    w16("struck", "", r"\strike") + w16(", ") + w16("twice struck", "", r"\striked1") + w16(".") +
+    r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid1460571 \par }" "\n"
+    + W16_PARD + w16("Times run", r"\af0", r"\f0") + w16(" and ") + w16("Georgia", r"\af39", r"\f39") + w16(", ") +
+    w16("Courier ten", r"\af2\afs20", r"\f2\fs20") + w16(", ") + w16("Verdana", r"\af40", r"\f40") + w16(", Symbol ") +
+    r"{\rtlch\fcs1 \af3 \ltrch\fcs0 \insrsid1460571 \loch\af3\hich\af3\dbch\af31505\uc1\u61505\'41\loch\af3\hich\af3"
+    r"\dbch\af31505\uc1\u61538\'62}" + w16(" and Wingdings ") +
+    r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid1460571 \loch\af10\hich\af10\dbch\af31505\uc1\u61692\'fc}" +
+    w16(" then Greek ") + r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \f43\insrsid1460571 \'e1\'e2\'e3}" + w16(".") +
+    r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid1460571 \par }" "\n"
+    + W16_PARD + w16("Caps", "", r"\caps") + w16(" ") + w16("Small Caps", "", r"\scaps") + w16(" x") +
+    w16("2", "", r"\super") + w16(" H") + w16("2", "", r"\sub") + w16("O raised ") + w16("six", "", r"\up6") +
+    w16(" lowered ") + w16("three", "", r"\dn6") + w16(" ") + w16("hidden", "", r"\v") + w16(" shown, ") +
+    w16("spaced", "", r"\expnd6\expndtw30") + w16(" ") + w16("narrow", "", r"\charscalex66") + w16(" ") +
+    w16("kerned", "", r"\kerning28") + w16(".") + r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid1460571 \par }" "\n"
+    + W16_PARD + w16("Automatic ", "", r"\cf0") + w16("red ", "", r"\cf6") + w16("highlight ", "", r"\highlight7") +
+    w16("shading", "", r"\chshdng0\chcfpat0\chcbpat19") + w16(" theme blue", "", r"\cf18") + w16(" size 16", r"\afs32",
+                                                                                          r"\fs32") + w16(".") +
+    r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid1460571 \par }" "\n"
+    r"\pard\plain \ltrpar\ql \li0\ri0\sb120\sa120\sl360\slmult0\widctlpar\tqc\tx4680\tqr\tldot\tx9360\wrapdefault"
+    r"\aspalpha\aspnum\faauto\adjustright\rin0\lin0\itap0\pararsid1460571 " + W16_RUN +
+    w16(r"Left\tab Centre\tab Right") + r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid1460571 \par }" "\n"
+    r"\pard\plain \ltrpar\qj \fi-360\li720\ri0\sa240\sl-280\slmult0\widctlpar\tx720\wrapdefault\aspalpha\aspnum"
+    r"\faauto\adjustright\rin0\lin720\itap0\pararsid1460571 " + W16_RUN + w16(r"Exactly fourteen points, justified, "
+    r"hanging by a quarter inch\tab and a tab stop at the indent.") +
+    r"{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid1460571 \par }" "\n"
+    r"{\*\themedata 504b030414000600080000002100e9de0fbfff0000001c020000130000005b436f6e74656e745f54797065735d2e786d6c"
+    r"ac91cb4ec3301045f748fc83e52d4a}" "\n"
+    r"{\*\colorschememapping 3c3f786d6c2076657273696f6e3d22312e302220656e636f64696e673d225554462d3822207374616e64616c6f"
+    r"6e653d22796573223f3e0d0a}" "\n"
+    r"{\*\latentstyles\lsdstimax376\lsdlockeddef0\lsdsemihiddendef0\lsdunhideuseddef0\lsdqformatdef0\lsdprioritydef99"
+    r"{\lsdlockedexcept \lsdqformat1 \lsdpriority0 \lsdlocked0 Normal;\lsdqformat1 \lsdpriority9 \lsdlocked0 heading 1;"
+    r"\lsdsemihidden1 \lsdunhideused1 \lsdqformat1 \lsdpriority9 \lsdlocked0 heading 2;}}" "\n"
+    r"{\*\datastore 01050000020000001800000004d73617850726f6f6650726f6f667265636f7264000000000000000000000000}}" "\n")
+
+# Word for Mac (2008): the Mac code page, fonts of charset 77, the theme's minor font and a style sheet.
+FILES["word-mac.rtf"] = (
+    r"{\rtf1\ansi\ansicpg10000\uc1\deff0\stshfdbch0\stshfloch0\stshfhich0\stshfbi0\deflang1033\deflangfe1033"
+    r"{\upr{\fonttbl{\f0\fnil\fcharset256\fprq2{\*\panose 02020603050405020304}Times New Roman;}{\f1\fnil"
+    r"\fcharset256\fprq2{\*\panose 020b0604020202020204}Arial;}{\f2\fnil\fcharset256\fprq2{\*\panose "
+    r"00000000000000000000}Lucida Grande;}{\f3\fnil\fcharset256\fprq2{\*\panose 02040503050406030204}Cambria;}}"
+    r"{\*\ud{\fonttbl{\f0\fnil\fcharset256\fprq2{\*\panose 02020603050405020304}Times New Roman;}{\f1\fnil"
+    r"\fcharset256\fprq2{\*\panose 020b0604020202020204}Arial;}{\f2\fnil\fcharset256\fprq2{\*\panose "
+    r"00000000000000000000}Lucida Grande;}{\f3\fnil\fcharset256\fprq2{\*\panose 02040503050406030204}Cambria;}}}}"
+    "\n"
+    r"{\colortbl;\red0\green0\blue0;\red0\green0\blue255;\red255\green0\blue0;\red255\green255\blue0;}" "\n"
+    r"{\stylesheet{\qj \li0\ri0\sa200\widctlpar\wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0\lin0\itap0 "
+    r"\rtlch\fcs1 \af0\afs24\alang1025 \ltrch\fcs0 \fs24\lang1033\langfe1033\loch\f3\hich\af3\dbch\af0\cgrid"
+    r"\langnp1033\langfenp1033 \snext0 Normal;}{\*\cs10 \additive \ssemihidden Default Paragraph Font;}}" "\n"
+    r"{\info{\author Mac User}{\creatim\yr2010\mo2\dy3\hr11\min5}{\version1}}\paperw11900\paperh16840\margl1800"
+    r"\margr1800\margt1440\margb1440\gutter0\deftab720\widowctrl\ftnbj\aenddoc\sectd " "\n"
+    r"\pard\plain \ltrpar\qj \li0\ri0\sa200\widctlpar\wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0\lin0\itap0 "
+    r"\rtlch\fcs1 \af0\afs24\alang1025 \ltrch\fcs0 \fs24\lang1033\langfe1033\loch\af3\hich\af3\dbch\af0\cgrid"
+    r"\langnp1033\langfenp1033 {\rtlch\fcs1 \af0 \ltrch\fcs0 \lang1033\langfe1033\langnp1033 \hich\af3\dbch\af0"
+    r"\loch\f3 Cambria body, caf" "\\'8e" r" cr" "\\'8f" r"me, na" "\\'95" r"ve, " "\\'d2" r"quoted" "\\'d3" r".}"
+    r"{\rtlch\fcs1 \af0 \ltrch\fcs0 \b\lang1033\langfe1033\langnp1033 \hich\af1\dbch\af0\loch\f1  Arial bold}"
+    r"{\rtlch\fcs1 \af0 \ltrch\fcs0 \lang1033\langfe1033\langnp1033 \hich\af3\dbch\af0\loch\f3  and }"
+    r"{\rtlch\fcs1 \af0 \ltrch\fcs0 \i\cf3\lang1033\langfe1033\langnp1033 \hich\af2\dbch\af0\loch\f2 red Lucida}"
+    r"{\rtlch\fcs1 \af0 \ltrch\fcs0 \lang1033\langfe1033\langnp1033 \hich\af3\dbch\af0\loch\f3 .\par }" "\n"
+    r"\pard \ltrpar\qc \li0\ri0\sb120\sa120\sl480\slmult1\widctlpar\tx2880\tqr\tx7200\wrapdefault\aspalpha\aspnum"
+    r"\faauto\adjustright\rin0\lin0\itap0 {\rtlch\fcs1 \af0 \ltrch\fcs0 \scaps\lang1033\langfe1033\langnp1033 "
+    r"\hich\af3\dbch\af0\loch\f3 Centred double\tab small caps\tab end}{\rtlch\fcs1 \af0 \ltrch\fcs0 "
+    r"\ul\lang1033\langfe1033\langnp1033 \hich\af3\dbch\af0\loch\f3  underlined\par }}" "\n")
+
+# Google Docs' export: \uc0 with \uN, every run restating all its character words, background as \chcbpat.
+def gdocs(text, more=""):
+    return r"{\f1\fs22\cf1\b0\i0\ul0\strike0\chcbpat2\nosupersub%s %s}" % (more, text)
+
+
+FILES["google-docs.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\uc0\stshfdbch0\stshfloch0\stshfhich0\stshfbi0\deff0\adeff0{\fonttbl{\f0\froman"
+    r"\fcharset0 Times New Roman;}{\f1\fswiss\fcharset0 Arial;}{\f2\fswiss\fcharset0 Roboto;}{\f3\fmodern\fcharset0 "
+    r"Courier New;}{\f4\froman\fcharset0 Georgia;}}{\colortbl;\red0\green0\blue0;\red255\green255\blue255;\red255"
+    r"\green0\blue0;\red255\green255\blue0;\red17\green85\blue204;}{\*\defchp\fs22}{\stylesheet{\ql\sa0\sb0\sl276"
+    r"\slmult1\ltrpar\f1\fs22\cf0 Normal;}{\s1\ql\keepn\sb400\sa120\sl276\slmult1\ltrpar\f1\fs40\b0 heading 1;}"
+    r"{\s2\ql\keepn\sb360\sa120\sl276\slmult1\ltrpar\f1\fs32\b0 heading 2;}}" "\n"
+    r"{\*\listtable}{\*\listoverridetable}\deftab720\viewkind1\paperw12240\paperh15840\margl1440\margr1440\margt1440"
+    r"\margb1440\widowctrl" "\n"
+    r"{\sectd\sbknone\pgwsxn12240\pghsxn15840\marglsxn1440\margrsxn1440\margtsxn1440\margbsxn1440\cols1\colsx720"
+    r"\pard\plain\ltrpar\s1\ql\keepn\sb400\sa120\sl276\slmult1" + gdocs("Project notes", r"\fs40") + r"\par" "\n"
+    r"\pard\plain\ltrpar\ql\sa0\sb0\sl276\slmult1" + gdocs("Plain Arial, ") + gdocs("bold", r"\b") + gdocs(", ") +
+    gdocs("italic", r"\i") + gdocs(", ") + gdocs("underlined", r"\ul") + gdocs(", ") + gdocs("struck", r"\strike") +
+    gdocs(", ") + gdocs("x") + gdocs("2", r"\super") + gdocs(", ") + gdocs(r"caf\u233 \u8220 quoted\u8221 \u8212 ") +
+    gdocs("dash.") + r"\par" "\n"
+    r"\pard\plain\ltrpar\qc\sa200\sb100\sl360\slmult1" + gdocs("Centred ") +
+    r"{\f2\fs28\cf3\b0\i0\ul0\strike0\chcbpat2\nosupersub red Roboto 14}" +
+    r"{\f1\fs22\cf1\b0\i0\ul0\strike0\chcbpat4\nosupersub  on yellow }" +
+    r"{\f3\fs20\cf5\b0\i0\ul0\strike0\chcbpat2\nosupersub code}" +
+    r"{\f4\fs24\cf1\b0\i0\ul0\strike0\chcbpat2\nosupersub  Georgia}\par" "\n"
+    r"\pard\plain\ltrpar\ql\fi-360\li720\sa0\sb0\sl240\slmult1\tx720\tqr\tx8640" + gdocs(r"Item\tab 12") + r"\par" "\n"
+    r"\pard\plain\ltrpar\ql\sa0\sb0\sl276\slmult1" +
+    r"{\field{\*\fldinst HYPERLINK \"https://docs.example.com/d/1\"}{\fldrslt{\f1\fs22\cf5\b0\i0\ul\strike0\chcbpat2"
+    r"\nosupersub a link}}}" + gdocs(" after it.") + r"\par}" "\n}\n")
+
+# TextEdit (Cocoa): fonts by face name, the expanded colour table, \expnd0\expndtw0\kerning0 and the stroke words
+# on every run, \uc0 for non-ASCII text and lines ended with "\" + newline.
+FILES["textedit-cocoa.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\cocoartf2709" "\n"
+    r"\cocoatextscaling0\cocoaplatform0{\fonttbl\f0\fswiss\fcharset0 Helvetica;\f1\froman\fcharset0 Times-Roman;"
+    r"\f2\fswiss\fcharset0 Helvetica-Oblique;\f3\fnil\fcharset0 HelveticaNeue-Bold;\f4\fmodern\fcharset0 Courier;" "\n"
+    r"\f5\fnil\fcharset0 AppleColorEmoji;\f6\froman\fcharset0 Palatino-Roman;}" "\n"
+    r"{\colortbl;\red255\green255\blue255;\red0\green0\blue0;\red255\green38\blue0;\red255\green251\blue0;"
+    r"\red0\green84\blue147;}" "\n"
+    r"{\*\expandedcolortbl;;\csgenericrgb\c0\c0\c0;\cssrgb\c100000\c25000\c0;\cssrgb\c100000\c98000\c0;"
+    r"\cssrgb\c0\c40000\c64000;}" "\n"
+    r"\paperw11900\paperh16840\margl1440\margr1440\vieww16000\viewh9000\viewkind0" "\n"
+    r"\deftab720" "\n"
+    r"\pard\pardeftab720\sl288\slmult1\sa240\partightenfactor0" "\n" "\n"
+    r"\f0\fs24 \cf2 \expnd0\expndtw0\kerning0" "\n"
+    r"\outl0\strokewidth0 \strokec2 Helvetica from TextEdit, caf" "\\'e9" r" na\uc0\u239 ve \u8212  " "\n"
+    r"\f2\i oblique" "\n"
+    r"\f0\i0 , " "\n"
+    r"\f3\b bold face" "\n"
+    r"\f0\b0 , \ul \ulc2 underlined\ulnone , \strike \strikec2 struck\strike0\striked0 , " "\n"
+    r"\f1 Times\f0 , \super 2\nosupersub  and \sub 2\nosupersub ." "\\\n"
+    r"\pard\pardeftab720\qc\partightenfactor0" "\n"
+    r"\cf3 \strokec3 Red centred, \cb4 on yellow\cb1 , " "\n"
+    r"\f4\fs26 \cf5 \strokec5 Courier 13" "\n"
+    r"\f0\fs24 \cf2 \strokec2 , \expnd40\expndtw200\kerning0 spaced\expnd0\expndtw0\kerning0 , " "\n"
+    r"\f6 Palatino" "\n"
+    r"\f0 ." "\\\n"
+    r"\pard\tx560\tx1120\tqr\tx6000\pardirnatural\partightenfactor0" "\n"
+    r"\cf2 \kerning1\expnd0\expndtw0 \outl0\strokewidth0 Name\tab Value\tab 10" "\\\n"
+    r"\pard\pardeftab720\sl480\slmult1\partightenfactor0" "\n"
+    r"\cf0 Double spaced and automatic." "\\\n"
+    r"}" "\n")
+
+# WordPad on Windows 10: one font table entry per face used, \highlight, \up offsets, \ulnone pairs.
+FILES["wordpad-win10.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff0\nouicompat\deflang1033{\fonttbl{\f0\fnil\fcharset0 Calibri;}"
+    r"{\f1\fswiss\fprq2\fcharset0 Arial;}{\f2\froman\fprq2\fcharset0 Times New Roman;}{\f3\fnil\fcharset2 Symbol;}"
+    r"{\f4\fmodern\fprq1\fcharset0 Consolas;}}" "\n"
+    r"{\colortbl ;\red255\green0\blue0;\red0\green176\blue80;\red255\green255\blue0;\red0\green112\blue192;}" "\n"
+    r"{\*\generator Riched20 10.0.19041}\viewkind4\uc1 " "\n"
+    r"\pard\sa200\sl276\slmult1\f0\fs22\lang9 Calibri body, \b bold\b0 , \i italic\i0 , \ul underline\ulnone , "
+    r"\strike struck\strike0 , caf" "\\'e9" r" \'e0 la cr" "\\'e8" r"me.\par" "\n"
+    r"\pard\sa200\sl276\slmult1\qc\cf1\f1\fs32 Red Arial 16\cf0\f0\fs22\par" "\n"
+    r"\pard\sa200\sl276\slmult1\qr\highlight3 highlighted\highlight0  and \cf2 green\cf0  and "
+    r"\cf4\ul blue underlined\cf0\ulnone .\par" "\n"
+    r"\pard\li720\ri720\sa200\sl276\slmult1\f2\fs24 Times, indented both sides; E = mc\up6\fs16 2\up0\fs24 ; "
+    r"H\dn4\fs16 2\up0\fs24 O; \f3\'e1\'e2\f2  and \f4\fs20 Consolas code\f2\fs24 .\par" "\n"
+    r"\pard\fi-360\li720\sa200\sl276\slmult1\tx720\tx3600\tqr\tx7200\f0\fs22 One\tab Two\tab Three\par" "\n"
+    r"\pard\sb240\sa0\sl240\slmult1 Single spaced.\par" "\n}\n")
+
+# Outlook's plain-text message in RTF: a colour table without the automatic entry, \fromtext, \deftab360.
+FILES["outlook-fromtext.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\fromtext \fbidis \deff0{\fonttbl" "\n"
+    r"{\f0\fswiss\fcharset0 Arial;}" "\n" r"{\f1\fmodern Courier New;}" "\n" r"{\f2\fnil\fcharset2 Symbol;}" "\n"
+    r"{\f3\fmodern\fcharset0 Courier New;}}" "\n"
+    r"{\colortbl\red0\green0\blue0;\red0\green0\blue255;}" "\n"
+    r"\uc1\pard\plain\deftab360 \f0\fs20 Hello Anna,\par" "\n"
+    r"\par" "\n"
+    r"the figures for caf" "\\'e9" r" sales are attached.\par" "\n"
+    r"{\field{\*\fldinst{HYPERLINK \"http://intranet.example/sales\"}}{\fldrslt{\cf1\ul http://intranet.example/sales}}}"
+    r"\f0\fs20 \par" "\n"
+    r"\par" "\n"
+    r"\f3 > quoted text in Courier\f0\par" "\n"
+    r"Regards,\par" "\n" r"Bo\par" "\n}\n")
+
+# Outlook's own rich message (its editor is a word processor): Word's run words over an Aptos-era font table.
+FILES["outlook-rich.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fcharset0 Calibri;}{\f1\fswiss\fcharset0 "
+    r"Segoe UI;}{\f2\froman\fcharset0 Cambria;}}" "\n"
+    r"{\colortbl;\red0\green0\blue0;\red31\green73\blue125;\red192\green0\blue0;}" "\n"
+    r"{\*\generator Msftedit 5.41.21.2510;}\viewkind4\uc1\pard\sa200\sl276\slmult1\lang9\f0\fs22 Hi team,\par" "\n"
+    r"\cf2\b\f1\fs20 Action items\cf0\b0\f0\fs22\par" "\n"
+    r"\pard\fi-360\li720\sa200\sl276\slmult1\tx720\f2\'b7\tab\f0 Send the \i draft\i0  by \cf3\b Friday\cf0\b0 .\par" "\n"
+    r"\pard\sa200\sl276\slmult1\highlight3\f1 Segoe highlighted\highlight0\f0\par" "\n}\n")
+
+# Report generators: positioned frames on the page (\pvpg\phpg\posx\posy\absw\absh), a text box shape with its
+# own text, \plain before every paragraph and run, and the text in frames one paragraph each.
+def frame(x, y, w, h, text, words=""):
+    return (r"\pard\plain\pvpg\phpg\posx%d\posy%d\absw%d\absh-%d\dxfrtext0\dfrmtxtx0\dfrmtxty0\nowrap\ql%s"
+            r"{\plain\f1\fs20%s %s}\par" "\n" % (x, y, w, h, "", words, text))
+
+
+FILES["report-crystal.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\uc1\deff0\deflang1033{\fonttbl{\f0\froman\fcharset0 Times New Roman;}"
+    r"{\f1\fswiss\fcharset0 Arial;}{\f2\fswiss\fcharset0 Tahoma;}{\f3\fmodern\fcharset0 Courier New;}}" "\n"
+    r"{\colortbl;\red0\green0\blue0;\red0\green0\blue128;\red128\green128\blue128;}" "\n"
+    r"\paperw11906\paperh16838\margl567\margr567\margt567\margb567\sectd\pgwsxn11906\pghsxn16838\marglsxn567"
+    r"\margrsxn567\margtsxn567\margbsxn567" "\n"
+    + frame(567, 567, 5000, 400, "Sales by region", r"\b\fs28\cf2")
+    + frame(8000, 567, 3000, 300, r"Printed 01.02.2020", r"\i\cf3")
+    + frame(567, 1200, 2000, 260, "Region")
+    + frame(2600, 1200, 2000, 260, "Amount", r"\b")
+    + r"\pard\plain\f1\fs20\sl-240\slmult0\tx2600\tqr\tx6000 {\plain\f1\fs20 North}{\plain\f1\fs20\tab 12 000}"
+    r"{\plain\f1\fs20\b\tab total}\par" "\n"
+    r"\pard\plain\f1\fs20\sl-240\slmult0\tx2600\tqr\tx6000 {\plain\f2\fs18 South}{\plain\f1\fs20\tab 9 500}\par" "\n"
+    r"\pard\plain\f1\fs20 {\shp{\*\shpinst\shpleft567\shptop3000\shpright5567\shpbottom3600\shpfhdr0\shpbxpage"
+    r"\shpbxignore\shpbypage\shpbyignore\shpwr3\shpwrk0\shpfblwtxt0\shpz0\shplid1025{\sp{\sn shapeType}{\sv 202}}"
+    r"{\sp{\sn fFilled}{\sv 0}}{\sp{\sn fLine}{\sv 0}}{\shptxt \pard\plain\f3\fs18 {\plain\f3\fs18\i Footnote "
+    r"in a text box}\par}}{\shprslt{\*\do\dobxpage\dobypage\dodhgt8192\dptxbx{\dptxbxtext\pard\plain\f3\fs18 "
+    r"Footnote in a text box\par}\dpx567\dpy3000\dpxsize5000\dpysize600}}}}"
+    r"{\plain\f1\fs20 End of report.}\par" "\n}\n")
+
+# JasperReports: every text element a text box shape placed on the page, \plain in each run, exact line heights,
+# \cf0 resets; the body paragraph after them.
+def text_box(left, top, right, bottom, text, words):
+    return (r"{\shp{\*\shpinst\shpbxpage\shpbxignore\shpbypage\shpbyignore\shpwr3\shpz0\shpleft%d\shptop%d"
+            r"\shpright%d\shpbottom%d{\sp{\sn shapeType}{\sv 202}}{\sp{\sn fFilled}{\sv 0}}{\sp{\sn fLine}{\sv 0}}"
+            r"{\sp{\sn dxTextLeft}{\sv 0}}{\sp{\sn dxTextRight}{\sv 0}}{\shptxt{\pard\ql\li0\ri0\fi0\sl-280"
+            r"{\plain%s %s}\par}}}}" "\n" % (left, top, right, bottom, words, text))
+
+
+FILES["report-jasper.rtf"] = (
+    r"{\rtf1\ansi\deff0" "\n"
+    r"{\fonttbl{\f0\fnil\fcharset0 SansSerif;}{\f1\fnil\fcharset0 DejaVu Sans;}{\f2\fnil\fcharset0 DejaVu Serif;}}" "\n"
+    r"{\colortbl;\red0\green0\blue0;\red255\green255\blue255;\red51\green51\blue153;}" "\n"
+    r"{\info{\nofpages1}}" "\n"
+    r"\viewkind1\paperw11906\paperh16838\margl0\margr0\margt0\margb0" "\n"
+    r"\sectd\pgwsxn11906\pghsxn16838\marglsxn0\margrsxn0\margtsxn0\margbsxn0" "\n"
+    + text_box(567, 567, 6237, 1134, "Invoice 2020-17", r"\f1\fs24\cf3\b")
+    + text_box(567, 1300, 6237, 1600, "Customer: Ada Lovelace", r"\f2\fs20\cf1")
+    + text_box(6500, 1300, 9500, 1600, "Due 30 days", r"\f2\fs20\cf1\i")
+    + r"\pard\plain\sl-260\slmult0\sb60\sa60\li567{\plain\f1\fs18\cf0 Body text after the boxes, "
+    r"{\plain\f1\fs18\cf0\ul underlined}{\plain\f1\fs18\cf0  and }{\plain\f1\fs18\cf0\strike struck}.}\par" "\n}\n")
+
+# OpenOffice.org 1.x / StarOffice: \*\pgdsctbl, \hich/\loch/\dbch font triples on every run, styles with
+# hyphenation groups, font alternatives.
+def ooo(text, words=""):
+    return (r"{\rtlch \ltrch\loch\f1\fs24\lang1031\i0\b0%s %s}" % (words, text))
+
+
+FILES["openoffice1.rtf"] = (
+    r"{\rtf1\ansi\deff0\adeflang1025" "\n"
+    r"{\fonttbl{\f0\froman\fprq2\fcharset0 Times New Roman;}{\f1\froman\fprq2\fcharset0 Thorndale{\*\falt Times New "
+    r"Roman};}{\f2\fswiss\fprq2\fcharset0 Albany{\*\falt Arial};}{\f3\fnil\fprq2\fcharset0 Andale Sans UI{\*\falt "
+    r"Arial Unicode MS};}{\f4\fmodern\fprq1\fcharset0 Cumberland{\*\falt Courier New};}{\f5\fnil\fprq2\fcharset2 "
+    r"StarSymbol;}}" "\n"
+    r"{\colortbl;\red0\green0\blue0;\red128\green128\blue128;\red0\green0\blue128;\red230\green0\blue0;}" "\n"
+    r"{\stylesheet{\ql \li0\ri0\nowidctlpar\wrapdefault\faauto\rin0\lin0\itap0 \rtlch\af3\afs24\lang255\ltrch\dbch"
+    r"\af3\langfe255\hich\f1\fs24\lang1031\loch\f1\fs24\lang1031\snext1 Default;}" "\n"
+    r"{\s2\sa120\cf0{\*\hyphen2\hyphlead2\hyphtrail2\hyphmax0}\rtlch\af3\afs24\lang255\ltrch\dbch\af3\langfe255"
+    r"\hich\f1\fs24\lang1031\loch\f1\fs24\lang1031\sbasedon1\snext2 Text body;}" "\n"
+    r"{\s3\sb240\sa120\keepn\cf0{\*\hyphen2\hyphlead2\hyphtrail2\hyphmax0}\rtlch\af3\afs28\lang255\ltrch\dbch\af3"
+    r"\langfe255\hich\f2\fs28\lang1031\loch\f2\fs28\lang1031\sbasedon1\snext2 Heading;}}" "\n"
+    r"{\info{\creatim\yr2004\mo10\dy12\hr14\min20}{\revtim\yr2004\mo10\dy12\hr14\min31}{\printim\yr1601\mo1\dy1\hr0"
+    r"\min0}{\comment StarWriter}{\vern6450}}\deftab709" "\n"
+    r"{\*\pgdsctbl" "\n"
+    r"{\pgdsc0\pgdscuse195\pgwsxn11905\pghsxn16837\marglsxn1134\margrsxn1134\margtsxn1134\margbsxn1134\pgdscnxt0 "
+    r"Standard;}}" "\n"
+    r"\paperh16837\paperw11905\margl1134\margr1134\margt1134\margb1134\sectd\sbknone\pgwsxn11905\pghsxn16837"
+    r"\marglsxn1134\margrsxn1134\margtsxn1134\margbsxn1134\ftnbj\ftnstart1\ftnrstcont\ftnnar\aenddoc\aftnrstcont"
+    r"\aftnstart1\aftnnrlc" "\n"
+    r"\pard\plain \ltrpar\s3\sb240\sa120\keepn\cf0{\*\hyphen2\hyphlead2\hyphtrail2\hyphmax0}\rtlch\af3\afs28"
+    r"\lang255\ltrch\dbch\af3\langfe255\hich\f2\fs28\lang1031\loch\f2\fs28\lang1031 {\rtlch \ltrch\loch\f2\fs28"
+    r"\lang1031\i0\b0 Heading in Albany}" "\n" r"\par \pard\plain \ltrpar\s2\sa120\cf0{\*\hyphen2\hyphlead2"
+    r"\hyphtrail2\hyphmax0}\rtlch\af3\afs24\lang255\ltrch\dbch\af3\langfe255\hich\f1\fs24\lang1031\loch\f1\fs24"
+    r"\lang1031 " + ooo("Text body in Thorndale, ") + ooo("bold", r"\b") + r"{\rtlch\ltrch\dbch\af3\hich\f1\loch"
+    r"\f1\fs24\lang1031\i0\b0 , }" + ooo("italic", r"\i") + ooo(", ") + ooo("red", r"\cf4") + ooo(", ") +
+    ooo("Cumberland", r"\loch\f4") + ooo(", ") + ooo("outlined", r"\outl") + ooo(" and ") + ooo("shadowed", r"\shad") +
+    ooo(", ") + ooo("Caps", r"\caps") + ooo(".") + "\n"
+    r"\par \pard\plain \ltrpar\s2\qc\sa120\sl360\slmult1\tx1418\tqr\tx8505\cf0{\*\hyphen2\hyphlead2\hyphtrail2"
+    r"\hyphmax0}\rtlch\af3\afs24\lang255\ltrch\dbch\af3\langfe255\hich\f1\fs24\lang1031\loch\f1\fs24\lang1031 " +
+    ooo(r"Centred 1.5\tab tab\tab right") + "\n"
+    r"\par \pard\plain \ltrpar\s2\sa120\cf0{\*\hyphen2\hyphlead2\hyphtrail2\hyphmax0}\rtlch\af3\afs24\lang255\ltrch"
+    r"\dbch\af3\langfe255\hich\f1\fs24\lang1031\loch\f1\fs24\lang1031 " + ooo(r"Stra" "\\'df" r"e, " "\\'dc" r"bel, "
+                                                                             r"K" "\\'e4" r"se") + ooo(" ") +
+    ooo(r"\'b7", r"\loch\f5\hich\f5") + ooo(" symbol") + "\n" r"\par }" "\n")
+
+# A Western file in code page 1252 with accents as \'xx, a \deff font used by text with no font of its own, and
+# fonts given by their alternative names and pitch only.
+FILES["western-1252.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff1\deflang1036{\fonttbl{\f0\froman\fprq2\fcharset0 Times New Roman;}"
+    r"{\f1\fswiss\fprq2\fcharset0 Arial{\*\falt Helvetica};}{\f2\fnil\fprq0\fcharset0 Garamond{\*\falt Times};}"
+    r"{\f3\fnil\fcharset2 Wingdings;}}" "\n"
+    r"{\colortbl ;\red0\green0\blue0;\red128\green0\blue0;}" "\n"
+    r"\pard\fs24 " + hexes("Caf\u00e9 cr\u00e8me br\u00fbl\u00e9e, \u00c0 bient\u00f4t, \u00e7a va? Stra\u00dfe, "
+                           "\u00e6\u00f8\u00e5 \u00d1and\u00fa \u201cguillemets\u201d \u00ab ok \u00bb \u20ac 5 "
+                           "\u2026 \u2013 \u2014 \u2122 \u00a9", "cp1252") + r"\par" "\n"
+    r"\pard\sb120\sa120\sl-300\slmult0\f2\fs26 " + hexes("Garamond: na\u00efve fa\u00e7ade, \u0152uvre", "cp1252") +
+    r"\par" "\n"
+    r"\pard\tx1000\tqc\tx5000\tqdec\tx8000\f0\fs22 \b " + hexes("R\u00e9sum\u00e9", "cp1252") + r"\b0\tab "
+    r"\i centre\i0\tab 1 234,56\par" "\n"
+    r"\pard\f1\cf2 " + hexes("Arial bordeaux \u00e0 l'\u00e9cran", "cp1252") + r"\cf0  {\f3\'fc} " + hexes(
+        "fin.", "cp1252") + r"\par" "\n}\n")
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "data", "handmade")
