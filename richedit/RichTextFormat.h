@@ -83,7 +83,7 @@ class RichTextFormat {
     kDeletionStrike,                                   // bool: the strike-through only shows a deletion
     kInsertionUnderline,                               // bool: the underline only shows an insertion
     kInsertionColour,                                  // QColor: the colour only shows an insertion's author
-    kShadingWords,                                     // int: which words gave the shading, as read
+    kShadingWords,                                     // int: the one word that gave the shading
     kOffset,                                           // int, half-points raised (\up) or lowered (\dn, < 0)
     kFrame,                                            // QByteArray: a positioned paragraph's words
   };

@@ -78,8 +78,8 @@ struct CharAttributes {
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
   // \upN (N > 0) or \dnN (N < 0): raised or lowered by N half-points at the full size; 0 with \super, \sub.
   int offsetHalfPoints = 0;
-  // Which words gave the shading: \chcbpat (1), \cb (2), both (3); 0 for a shading the file did not give.
-  // Only some readers show \cb, so a save writes the words that were read.
+  // The one word that gave the shading: \chcbpat (1) or \cb (2); 0 for both, as a shading of our own is
+  // written. Only some readers show \cb, so a save writes the words that were read.
   std::uint8_t shadingWords = 0;
   int expandQuarterPoints = 0;  // \expndN: space added between letters
   int scaleXPercent = 100;      // \charscalexN

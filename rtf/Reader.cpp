@@ -488,9 +488,11 @@ class Reader::Impl final : public TokenHandler {
       case Action::Background: chars.background = value; break;
       case Action::Shading:
       case Action::OldShading: {
-        chars.shading = value;
+        // One shading for both words: the one word's end leaves what the other gives.
         const std::uint8_t bit = action == Action::Shading ? 1 : 2;
-        chars.direct.shadingWords = value > 0 ? chars.direct.shadingWords | bit : chars.direct.shadingWords & ~bit;
+        std::uint8_t& words = chars.direct.shadingWords;
+        words = value > 0 ? words | bit : words & ~bit;
+        if (value > 0 || words == 0) chars.shading = value;
         break;
       }
       case Action::Inserted:
@@ -1013,7 +1015,7 @@ class Reader::Impl final : public TokenHandler {
     f.color = colors_.color(chars.color);
     f.background = colors_.color(chars.background);
     f.shading = colors_.color(chars.shading);
-    if (!f.shading) f.shadingWords = 0;
+    if (!f.shading || f.shadingWords == 3) f.shadingWords = 0;
     if (chars.revision != 0) f.revision = revisions_.revision(chars.revision);
     return f;
   }

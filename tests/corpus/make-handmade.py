@@ -795,6 +795,33 @@ FILES["western-1252.rtf"] = (
         "fin.", "cp1252") + r"\par" "\n}\n")
 
 
+# Java's Swing editor kit: a font table without groups, a colour table without the automatic entry (\cf0 is
+# black), paragraph words that change from one paragraph to the next without \pard, tab stops, \u with '?'.
+FILES["java-swing.rtf"] = (
+    r"{\rtf1\ansi" "\n"
+    r"{\fonttbl\f0\fnil Monospaced;\f1\fnil Dialog;\f2\fnil SansSerif;\f3\fnil Serif;}" "\n"
+    r"{\colortbl\red0\green0\blue0;\red255\green0\blue0;\red0\green0\blue255;}" "\n" "\n"
+    r"\li0\ri0\fi0\f1\fs24\i0\b0\ul0\cf0 Plain Dialog text, caf\'e9 \u8364\'3f 5\par" "\n"
+    r"\f2\b bold SansSerif\b0  and \i italic\i0  \cf1 red\cf0  \ul under\ul0  \cf2\strike blue struck\strike0\cf0 \par" "\n"
+    r"\f0\fs20 Monospaced ten\par" "\n"
+    r"\qc\f3\fs28 Serif centred\par" "\n"
+    r"\ql\li720\sb120\sa240\tx2880\tqr\tx5760\f1\fs24 indented\tab tab\tab right\par" "\n"
+    r"\li0\sb0\sa0\super 1\nosupersub  note\par" "\n}\n")
+
+# .NET's RichTextBox: WordPad's engine at the control's own font (8.25 pt Microsoft Sans Serif, \fs17).
+FILES["dotnet-richtextbox.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff0\nouicompat\deflang1033{\fonttbl{\f0\fnil\fcharset0 Microsoft Sans Serif;}"
+    r"{\f1\fnil\fcharset0 Segoe UI;}{\f2\fnil\fcharset204 Tahoma;}}" "\n"
+    r"{\colortbl ;\red255\green0\blue0;\red0\green128\blue0;}" "\n"
+    r"{\*\generator Riched20 10.0.19041}\viewkind4\uc1 " "\n"
+    r"\pard\f0\fs17\lang1033 Default 8.25 point text\par" "\n"
+    r"\b\f1\fs18 Segoe bold 9\b0\par" "\n"
+    r"\cf1\i red italic\cf0\i0 , \highlight2 green highlight\highlight0 , \f2\lang1049 "
+    "\\'d2\\'e0\\'f5\\'ee\\'ec\\'e0" r"\f0\lang1033\par" "\n"
+    r"\pard\qc\fs17 centred\par" "\n"
+    r"\pard\li360\fi-360\tx360 1.\tab numbered by hand\par" "\n}\n")
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "data", "handmade")

@@ -75,6 +75,18 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
   row("superscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Superscript; });
   row("subscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Subscript; });
   row("character style", [](rtf::CharFormat& f) { f.characterStyle = 15; });
+  row("raised by an offset", [](rtf::CharFormat& f) {
+    f.verticalAlign = rtf::VerticalAlign::Superscript;
+    f.offsetHalfPoints = 6;
+  });
+  row("lowered by an offset", [](rtf::CharFormat& f) {
+    f.verticalAlign = rtf::VerticalAlign::Subscript;
+    f.offsetHalfPoints = -4;
+  });
+  row("shading by \\cb alone", [](rtf::CharFormat& f) {
+    f.shading = rtf::Color{255, 255, 0};
+    f.shadingWords = 2;
+  });
   row("everything", [](rtf::CharFormat& f) {
     f.fontFamily = "Courier New";
     f.fontTraits.family = rtf::FontFamily::Modern;
@@ -127,6 +139,7 @@ void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
               {5760, rtf::TabAlignment::Decimal, rtf::TabLeader::Underline},
               {9000, rtf::TabAlignment::Right, rtf::TabLeader::Dots}};
   });
+  row("a frame", [](rtf::ParagraphFormat& f) { f.frame = "\\pvpg\\phpg\\posx567\\posy1300\\absw5670\\absh-300"; });
   row("everything", [](rtf::ParagraphFormat& f) {
     f.alignment = rtf::Alignment::Right;
     f.leftIndent = 1;
@@ -169,6 +182,16 @@ void RichTextFormatTest::qtPropertiesMapToRtf() {
   QVERIFY(f.underline == rtf::Underline::Wave);
   QVERIFY(f.bold);
   QVERIFY(!f.color);  // no brush means the automatic colour
+
+  // Text made baseline again in the editor loses the offset it was raised by.
+  rtf::CharFormat up;
+  up.verticalAlign = rtf::VerticalAlign::Superscript;
+  up.offsetHalfPoints = 6;
+  QTextCharFormat lowered = RichTextFormat::toQt(up);
+  lowered.setVerticalAlignment(QTextCharFormat::AlignNormal);
+  QCOMPARE(RichTextFormat::toRtf(lowered, QFont()).offsetHalfPoints, 0);
+  lowered.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+  QCOMPARE(RichTextFormat::toRtf(lowered, QFont()).offsetHalfPoints, 0);
 
   QTextBlockFormat b;
   b.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -579,16 +579,37 @@ class ReaderTest : public QObject {
     QTest::newRow("automatic colour") << std::string("\\cf1\\cf0 X") << QString("fs24");
     QTest::newRow("colour out of the table") << std::string("\\cf7 X") << QString("fs24");
     QTest::newRow("highlight") << std::string("\\highlight2 X") << QString("fs24 bg=0000ff");
-    QTest::newRow("\\cb") << std::string("\\cb1 X") << QString("fs24 shading=ff0000");
-    QTest::newRow("\\chcbpat") << std::string("\\chcbpat2 X") << QString("fs24 shading=0000ff");
+    QTest::newRow("\\cb") << std::string("\\cb1 X") << QString("fs24 shading=ff0000 by cb");
+    QTest::newRow("\\chcbpat") << std::string("\\chcbpat2 X") << QString("fs24 shading=0000ff by chcbpat");
+    QTest::newRow("\\chcbpat and \\cb") << std::string("\\chcbpat2\\cb2 X") << QString("fs24 shading=0000ff");
+    QTest::newRow("\\cb0 leaves \\chcbpat") << std::string("\\chcbpat2\\cb2\\cb0 X")
+                                          << QString("fs24 shading=0000ff by chcbpat");
     QTest::newRow("highlight and shading") << std::string("\\cb1\\highlight2 X")
-                                           << QString("fs24 bg=0000ff shading=ff0000");
+                                           << QString("fs24 bg=0000ff shading=ff0000 by cb");
     QTest::newRow("automatic shading") << std::string("\\cb1\\cb0 X") << QString("fs24");
     QTest::newRow("superscript") << std::string("\\super X") << QString("fs24 super");
     QTest::newRow("subscript") << std::string("\\sub X") << QString("fs24 sub");
     QTest::newRow("\\nosupersub") << std::string("\\super\\nosupersub X") << QString("fs24");
-    QTest::newRow("\\up") << std::string("\\up6 X") << QString("fs24 super");
-    QTest::newRow("\\dn") << std::string("\\dn4 X") << QString("fs24 sub");
+    QTest::newRow("\\up") << std::string("\\up6 X") << QString("fs24 super offset6");
+    QTest::newRow("\\dn") << std::string("\\dn4 X") << QString("fs24 sub offset-4");
+    QTest::newRow("\\up0 ends \\dn") << std::string("\\dn4\\up0 X") << QString("fs24");
+    QTest::newRow("\\super after \\up") << std::string("\\up6\\super X") << QString("fs24 super");
+    QTest::newRow("\\up without its number") << std::string("\\up X") << QString("fs24 super offset6");
+    // \af names the run's font as other readers take it: for single-byte text, not after \rtlch or \dbch.
+    QTest::newRow("\\af after \\loch") << std::string("\\loch\\af1 X") << QString("fs24 font=Arial (family2 charset0)");
+    QTest::newRow("\\af after \\hich") << std::string("\\hich\\af1 X") << QString("fs24 font=Arial (family2 charset0)");
+    QTest::newRow("\\af alone") << std::string("\\af1 X") << QString("fs24 font=Arial (family2 charset0)");
+    QTest::newRow("\\af after \\rtlch") << std::string("\\rtlch\\af1\\ltrch X") << QString("fs24");
+    QTest::newRow("\\af after \\dbch") << std::string("\\dbch\\af1 X") << QString("fs24");
+    QTest::newRow("\\loch after \\rtlch") << std::string("\\rtlch\\loch\\af1 X")
+                                        << QString("fs24 font=Arial (family2 charset0)");
+    QTest::newRow("the last of \\f and \\af") << std::string("\\loch\\af1\\hich\\af3\\dbch\\af0\\f1\\hich\\af3 X")
+                                             << QString("fs24 font=Tahoma CE (family0 charset238)");
+    QTest::newRow("\\dbch ends with its group") << std::string("{\\dbch a}\\af1 X")
+                                               << QString("fs24 font=Arial (family2 charset0)");
+    QTest::newRow("a symbol as Word writes it")
+        << std::string("\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\loch\\af2\\hich\\af2\\dbch\\af0 X")
+        << QString("fs24 font=Symbol (family0 charset2)");
     QTest::newRow("\\plain resets") << std::string("\\b\\i\\fs40\\f1\\cf1\\super\\caps\\uldb\\expnd4\\cb1\\plain X")
                                     << QString("fs24");
     QTest::newRow("group end restores") << std::string("{\\b a}X") << QString("fs24");
@@ -631,6 +652,9 @@ class ReaderTest : public QObject {
     QTest::newRow("tab stops") << std::string("\\tx720\\tqc\\tx2880\\tqr\\tldot\\tx9000\\tqdec\\tlhyph\\tx5000\\tb4320 a\\par")
                                << QString("left li0 ri0 fi0 sb0 sa0 tab720/0/0 tab2880/1/0 tab9000/2/1 tab5000/3/2 "
                                           "tab4320/4/0");
+    QTest::newRow("a frame") << std::string("\\pvpg\\phpg\\posx567\\posy-20\\absw5670\\absh-300\\nowrap\\wrapdefault a\\par")
+                             << QString("left li0 ri0 fi0 sb0 sa0 frame\\pvpg\\phpg\\posx567\\posy-20\\absw5670\\absh-300\\nowrap");
+    QTest::newRow("\\pard ends a frame") << std::string("\\phpg\\posx567\\pard a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
     QTest::newRow("\\pard drops a leader without its stop") << std::string("\\tldot\\pard\\tx100 a\\par")
                                                           << QString("left li0 ri0 fi0 sb0 sa0 tab100/0/0");
   }
@@ -984,8 +1008,8 @@ class ReaderTest : public QObject {
     QCOMPARE(format("подчёркнутый"), QString("fs24 ul1"));
     QCOMPARE(format("зачёркнутый"), QString("fs24 strike"));
     QCOMPARE(format("красный"), QString("fs24 color=ff0000"));
-    QCOMPARE(format("фон"), QString("fs24 shading=ffff00"));
-    QCOMPARE(format("2"), QString("fs24 super"));
+    QCOMPARE(format("фон"), QString("fs24 shading=ffff00 by chcbpat"));
+    QCOMPARE(format("2"), QString("fs24 super offset8"));
     QCOMPARE(format("Courier"), QString("fs36 font=Courier New (family0 charset0 prq0)"));
     QCOMPARE(format("пример"), QString("fs24 ul1 color=000080"));
     std::vector<RecordingSink::Event> content;  // without the kept RTF between

@@ -34,8 +34,10 @@ std::string describe(const rtf::CharFormat& f) {
   if (f.color) out += " color=" + hexColor(*f.color);
   if (f.background) out += " bg=" + hexColor(*f.background);
   if (f.shading) out += " shading=" + hexColor(*f.shading);
+  if (f.shadingWords) out += (f.shadingWords == 1 ? " by chcbpat" : " by cb");
   if (f.verticalAlign == rtf::VerticalAlign::Superscript) out += " super";
   if (f.verticalAlign == rtf::VerticalAlign::Subscript) out += " sub";
+  if (f.offsetHalfPoints) out += " offset" + std::to_string(f.offsetHalfPoints);
   if (f.expandQuarterPoints) out += " expnd" + std::to_string(f.expandQuarterPoints);
   if (f.scaleXPercent != 100) out += " scalex" + std::to_string(f.scaleXPercent);
   if (f.hidden) out += " v";
@@ -69,6 +71,7 @@ std::string describe(const rtf::ParagraphFormat& p) {
   if (p.style) out += " s" + std::to_string(p.style);
   if (p.outlineLevel >= 0) out += " outline" + std::to_string(p.outlineLevel);
   if (p.tableDepth) out += " intbl" + std::to_string(p.tableDepth);
+  if (!p.frame.empty()) out += " frame" + p.frame;
   return out;
 }
 

@@ -131,6 +131,26 @@ const std::vector<Sample>& samples() {
          s.text("plain", {});
          s.paragraphEnd({}, f);
        }},
+      // Offsets and the shading's words go back as they came; a paragraph placed on the page keeps its place.
+      {"raised and lowered by offsets, shading by each word, a positioned paragraph",
+       [](rtf::Sink& s) {
+         CharFormat up, down, cb, chcbpat, both;
+         up.verticalAlign = rtf::VerticalAlign::Superscript;
+         up.offsetHalfPoints = 6;
+         down.verticalAlign = rtf::VerticalAlign::Subscript;
+         down.offsetHalfPoints = -4;
+         CharFormat super = up;
+         super.offsetHalfPoints = 0;
+         cb.shading = chcbpat.shading = both.shading = rtf::Color{255, 255, 0};
+         cb.shadingWords = 2;
+         chcbpat.shadingWords = 1;
+         ParagraphFormat frame;
+         frame.frame = "\\pvpg\\phpg\\posx567\\posy1300\\absw5670\\absh-300\\dxfrtext0\\nowrap";
+         for (const CharFormat& f : {up, down, up, super, cb, chcbpat, cb, both, CharFormat{}}) s.text("x", f);
+         s.paragraphEnd(frame, {});
+         s.text("after", {});
+         s.paragraphEnd({}, {});
+       }},
       {"hidden text between shown text",
        [](rtf::Sink& s) {
          CharFormat hidden;
@@ -450,6 +470,9 @@ RecordingSink randomDocument(unsigned seed) {
     if (pick(3) == 0) f.color = colors[pick(4)];
     if (pick(5) == 0) f.background = colors[pick(4)];
     f.verticalAlign = static_cast<rtf::VerticalAlign>(pick(6) == 0 ? 1 + pick(2) : 0);
+    if (f.verticalAlign != rtf::VerticalAlign::Baseline && pick(3) == 0)
+      f.offsetHalfPoints = (f.verticalAlign == rtf::VerticalAlign::Superscript ? 1 : -1) * (1 + pick(12));
+    if (f.shading && pick(2)) f.shadingWords = static_cast<std::uint8_t>(1 + pick(2));
     if (f.fontFamily == defaultFont.name && f.fontTraits == defaultFont.traits) {
       f.fontFamily.clear();  // the default font itself reads back as no font of its own
       f.fontTraits = {};
@@ -472,6 +495,7 @@ RecordingSink randomDocument(unsigned seed) {
       p.tabs.push_back({720 * tabs + pick(100), static_cast<rtf::TabAlignment>(pick(5)),
                         static_cast<rtf::TabLeader>(pick(7))});
     if (pick(9) == 0) p.outlineLevel = pick(9);
+    if (pick(12) == 0) p.frame = "\\pvpg\\phpg\\posx" + std::to_string(100 * pick(50)) + "\\absw3000\\nowrap";
     p.tableDepth = tableDepth;
     return p;
   };
