@@ -5,12 +5,13 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
+#include <utility>
 
 #include "richedit/DocumentImage.h"
 #include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
-#include "richedit/TableNeighbours.h"
 #include "richedit/RichTextFormat.h"
+#include "richedit/TableNeighbours.h"
 #include "richedit/TextObjects.h"
 #include "rtf/Utf8.h"
 
@@ -124,7 +125,7 @@ void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf
     // A list item is a block of its own, never one of a batch.
     closeTables(0);
     flushBatch();
-    startBlock(cursor_, blockFree_, block, markFormat);
+    startBlock(cursor_, blockFree_, block, markFormat, runs_.empty());
     insertRuns(cursor_);
     lastBlock_ = cursor_.block();
   } else {
@@ -457,7 +458,7 @@ void DocumentSink::placeParagraph(const QTextBlockFormat& block, const QTextChar
   if (addToBatch(block, mark)) return;
   flushBatch();
   if (addToBatch(block, mark)) return;
-  startBlock(cursor_, blockFree_, block, mark);
+  startBlock(cursor_, blockFree_, block, mark, runs_.empty());
   insertRuns(cursor_);
 }
 
@@ -480,7 +481,7 @@ bool DocumentSink::addToBatch(const QTextBlockFormat& block, const QTextCharForm
 
 void DocumentSink::flushBatch() {
   if (!batchOpen_) return;
-  startBlock(cursor_, blockFree_, batchBlock_, batchMark_);
+  startBlock(cursor_, blockFree_, batchBlock_, batchMark_, batch_.isEmpty() || batch_.front() == QChar::ParagraphSeparator);
   if (!batch_.isEmpty()) cursor_.insertText(batch_, batchMark_);
   batch_.clear();
   batchOpen_ = false;
@@ -497,7 +498,7 @@ void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFor
   OpenTable& open = tables_.back();
   QTextCursor cell = currentCell(open).lastCursorPosition();
   bool free = !open.cellUsed;
-  startBlock(cell, free, block, mark);
+  startBlock(cell, free, block, mark, runs_.empty());
   open.cellUsed = true;
   insertRuns(cell);
   lastBlock_ = cell.block();
@@ -533,7 +534,12 @@ void DocumentSink::openTable() {
 }
 
 void DocumentSink::startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block,
-                              const QTextCharFormat& mark) {
+                              const QTextCharFormat& mark, bool empty) {
+  // Qt's layout hides an empty block right after a table: an empty paragraph there takes the next block.
+  if (free && empty && cursor.block().position() == std::exchange(afterTable_, -1)) {
+    TableNeighbours::markAfterTable(cursor.block());
+    free = false;
+  }
   if (free) {
     cursor.setBlockFormat(block);
     cursor.setBlockCharFormat(mark);
@@ -554,6 +560,7 @@ void DocumentSink::insertRuns(QTextCursor& cursor) {
 void DocumentSink::closeTable() {
   const OpenTable closed = tables_.back();
   tables_.pop_back();
+  afterTable_ = closed.table->lastPosition() + 1;
   if (!tables_.empty()) {
     tables_.back().cellUsed = false;  // the block after the nested table is free
     return;

@@ -84,7 +84,10 @@ class DocumentSink final : public rtf::Sink {
   bool addToBatch(const QTextBlockFormat& block, const QTextCharFormat& mark);
   void flushBatch();
   void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark, int depth);
-  void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark);
+  // Places the paragraph in the cursor's block if it is free, else in a new block after it. `empty`: the
+  // paragraph has no text.
+  void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark,
+                  bool empty);
   void insertRuns(QTextCursor& cursor);
   // Opens a table in the current cell of the innermost open one, or in the text when none is open.
   void openTable();
@@ -143,6 +146,7 @@ class DocumentSink final : public rtf::Sink {
   rtf::RowFormat rowDefinition_;  // of the row in hand
   std::vector<std::optional<rtf::RowFormat>> rowStarts_;  // by depth from 1, until the row's first paragraph
   std::vector<OpenTable> tables_;  // the open tables, outermost first
+  int afterTable_ = -1;  // where the block after the table closed last begins
   int pictures_ = 0;
 
   QList<QByteArray> documentKept_;

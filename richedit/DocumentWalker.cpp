@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <utility>
 
 #include "components/TBusyProgress.h"
 #include "richedit/DocumentFields.h"
@@ -25,6 +26,14 @@ bool isPlaceholderBeforeTable(QTextFrame::iterator it) {
   if (!block.isValid() || TableNeighbours::holdsParagraph(block)) return false;
   ++it;
   return !it.atEnd() && isTable(it.currentFrame());
+}
+
+// The empty block that an empty paragraph after a table left to Qt (TableNeighbours), unless it is the last of
+// its frame, where it ends the cell or the text.
+bool isPlaceAfterTable(QTextFrame::iterator it) {
+  if (!TableNeighbours::isPlaceAfterTable(it.currentBlock())) return false;
+  ++it;
+  return !it.atEnd();
 }
 
 }  // namespace
@@ -115,13 +124,16 @@ bool DocumentWalker::isEmptyDocument() const {
 
 void DocumentWalker::walkFrame(const QTextFrame& frame, int tableDepth) {
   const QTextFrame::iterator first = frame.begin();  // costs a search of the document each time
+  bool afterTable = false;
   for (QTextFrame::iterator it = first; !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
+      afterTable = isTable(child);
       if (const auto* table = qobject_cast<const QTextTable*>(child)) walkTable(*table, tableDepth + 1);
       else walkFrame(*child, tableDepth);
       continue;
     }
     if (it == first && isPlaceholderBeforeTable(it)) continue;
+    if (std::exchange(afterTable, false) && isPlaceAfterTable(it)) continue;
     TBusyProgress::Tick();  // a long walk lets the window live
     walkBlock(it.currentBlock());
     endBlock(it.currentBlock(), tableDepth, false, QTextBlock());
@@ -168,13 +180,16 @@ void DocumentWalker::walkTable(const QTextTable& table, int depth) {
 void DocumentWalker::walkCell(const QTextTableCell& cell, int depth) {
   const QTextBlock last = document_.findBlock(cell.lastPosition());
   const QTextFrame::iterator first = cell.begin();
+  bool afterTable = false;
   for (QTextFrame::iterator it = first; !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
+      afterTable = isTable(child);
       if (const auto* table = qobject_cast<const QTextTable*>(child)) walkTable(*table, depth + 1);
       else walkFrame(*child, depth);
       continue;
     }
     if (it == first && isPlaceholderBeforeTable(it)) continue;
+    if (std::exchange(afterTable, false) && isPlaceAfterTable(it)) continue;
     const QTextBlock block = it.currentBlock();
     walkBlock(block);
     endBlock(block, depth, block == last, block == last ? firstBlockOfNextCell(cell) : QTextBlock());

@@ -16,3 +16,13 @@ void TableNeighbours::markBeforeTable(const QTextBlock& block) {
 bool TableNeighbours::holdsParagraph(const QTextBlock& block) {
   return block.length() > 1 || block.blockFormat().hasProperty(QTextFormat::BackgroundBrush);
 }
+
+void TableNeighbours::markAfterTable(const QTextBlock& block) {
+  QTextBlockFormat format;
+  format.setProperty(kAfterTableProperty, true);
+  QTextCursor(block).mergeBlockFormat(format);
+}
+
+bool TableNeighbours::isPlaceAfterTable(const QTextBlock& block) {
+  return block.length() == 1 && block.blockFormat().boolProperty(kAfterTableProperty);
+}

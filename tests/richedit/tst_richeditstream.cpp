@@ -1,4 +1,5 @@
 #include <cctype>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -207,6 +208,8 @@ class RichEditStreamTest : public QObject {
   void headerNamesItsFontAfterASave();
   void whatStandsBesideATableIsSavedWhereItCame_data();
   void whatStandsBesideATableIsSavedWhereItCame();
+  void emptyParagraphsBesideATableTakeALine_data();
+  void emptyParagraphsBesideATableTakeALine();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -978,6 +981,40 @@ void RichEditStreamTest::whatStandsBesideATableIsSavedWhereItCame() {
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
+}
+
+// An empty paragraph right before or after a table shows as a blank line, as word processors show it: the
+// table stands one blank line below the text above it, and the text below it one blank line lower.
+void RichEditStreamTest::emptyParagraphsBesideATableTakeALine_data() {
+  QTest::addColumn<QByteArray>("body");
+  const QByteArray table = "\\trowd\\trqc\\cellx2000\\cellx4000\\pard\\intbl one\\cell two\\cell\\row";
+  QTest::newRow("around a table") << "\\pard above\\par\\pard\\par" + table + "\\pard\\par\\pard below\\par";
+  const QByteArray nested = "\\pard\\intbl\\itap2 one\\nestcell two\\nestcell"
+                            "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}";
+  QTest::newRow("around a table in a cell")
+      << "\\trowd\\cellx4000\\pard\\intbl above\\par\\pard\\intbl\\par" + nested +
+             "\\pard\\intbl\\par\\pard\\intbl below\\cell\\row\\pard\\par";
+}
+
+void RichEditStreamTest::emptyParagraphsBesideATableTakeALine() {
+  QFETCH(QByteArray, body);
+  QTextEdit edit;
+  edit.resize(600, 400);
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, "{\\rtf1\\ansi " + body + "}"), int(esOk));
+  const QTextDocument& document = *edit.document();
+  QAbstractTextDocumentLayout* layout = document.documentLayout();
+  auto rect = [&](const QString& text) { return layout->blockBoundingRect(document.find(text).block()); };
+  const QTextBlock above = document.find("above").block();
+  const QTextBlock below = document.find("below").block();
+  const QRectF blankAbove = layout->blockBoundingRect(above.next());
+  const QRectF blankBelow = layout->blockBoundingRect(below.previous());
+  QVERIFY(blankAbove.height() > 5);
+  QCOMPARE(blankBelow.height(), blankAbove.height());
+  QCOMPARE(blankAbove.top(), rect("above").bottom());
+  QVERIFY2(rect("one").top() >= blankAbove.bottom(), "the table stands over the blank line above it");
+  QVERIFY2(blankBelow.top() >= rect("two").bottom(), "the blank line below the table is inside it");
+  QCOMPARE(rect("below").top(), blankBelow.bottom());
+  QCOMPARE(blankBelow.left(), blankAbove.left());
 }
 
 QTEST_MAIN(RichEditStreamTest)
