@@ -120,7 +120,7 @@ void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf
   attachKept(block);
   const QTextCharFormat markFormat = qtFormat(mark);
   if (paragraph.tableDepth > 0) {
-    placeInCell(block, markFormat, paragraph.tableDepth);
+    placeInCell(block, markFormat, paragraph.tableDepth, false);
   } else if (paragraph.list.number > 0) {
     // A list item is a block of its own, never one of a batch.
     closeTables(0);
@@ -138,7 +138,7 @@ void DocumentSink::paragraphEnd(const rtf::ParagraphFormat& paragraph, const rtf
 void DocumentSink::cellEnd(const rtf::ParagraphFormat& paragraph) {
   QTextBlockFormat block = qtFormat(paragraph);
   attachKept(block);
-  placeInCell(block, currentQtFormat(), std::max(paragraph.tableDepth, 1));
+  placeInCell(block, currentQtFormat(), std::max(paragraph.tableDepth, 1), true);
   if (paragraph.list.number > 0) lists_.add(lastBlock_, paragraph.list);
   ++tables_.back().column;
   tables_.back().cellUsed = false;
@@ -487,7 +487,7 @@ void DocumentSink::flushBatch() {
   batchOpen_ = false;
 }
 
-void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark, int depth) {
+void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark, int depth, bool endsCell) {
   flushBatch();
   const std::size_t wanted = static_cast<std::size_t>(std::max(depth, 1));
   closeTables(wanted);
@@ -498,7 +498,8 @@ void DocumentSink::placeInCell(const QTextBlockFormat& block, const QTextCharFor
   OpenTable& open = tables_.back();
   QTextCursor cell = currentCell(open).lastCursorPosition();
   bool free = !open.cellUsed;
-  startBlock(cell, free, block, mark, runs_.empty());
+  // A cell's last paragraph after a table inside it is no blank line: word processors show none there.
+  startBlock(cell, free, block, mark, runs_.empty() && !endsCell);
   open.cellUsed = true;
   insertRuns(cell);
   lastBlock_ = cell.block();

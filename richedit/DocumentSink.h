@@ -83,7 +83,7 @@ class DocumentSink final : public rtf::Sink {
   void placeParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
   bool addToBatch(const QTextBlockFormat& block, const QTextCharFormat& mark);
   void flushBatch();
-  void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark, int depth);
+  void placeInCell(const QTextBlockFormat& block, const QTextCharFormat& mark, int depth, bool endsCell);
   // Places the paragraph in the cursor's block if it is free, else in a new block after it. `empty`: the
   // paragraph has no text.
   void startBlock(QTextCursor& cursor, bool& free, const QTextBlockFormat& block, const QTextCharFormat& mark,

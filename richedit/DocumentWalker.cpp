@@ -36,6 +36,14 @@ bool isPlaceAfterTable(QTextFrame::iterator it) {
   return !it.atEnd();
 }
 
+// Qt's block after a table that ends the text, where no paragraph came.
+bool isEndAfterTable(QTextFrame::iterator it) {
+  const QTextBlock block = it.currentBlock();
+  if (block.length() != 1 || KeptRtf::of(block.blockFormat())) return false;
+  ++it;
+  return it.atEnd();
+}
+
 }  // namespace
 
 DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Writer& writer)
@@ -133,7 +141,8 @@ void DocumentWalker::walkFrame(const QTextFrame& frame, int tableDepth) {
       continue;
     }
     if (it == first && isPlaceholderBeforeTable(it)) continue;
-    if (std::exchange(afterTable, false) && isPlaceAfterTable(it)) continue;
+    if (std::exchange(afterTable, false) && (isPlaceAfterTable(it) || (tableDepth == 0 && isEndAfterTable(it))))
+      continue;
     TBusyProgress::Tick();  // a long walk lets the window live
     walkBlock(it.currentBlock());
     endBlock(it.currentBlock(), tableDepth, false, QTextBlock());
