@@ -4,6 +4,12 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPointer>
+#include <future>
+#include <optional>
+#include <string>
+
+#include "components/TBusyProgress.h"
+#include "components/XSelectionReader.h"
 
 TClipboard::TClipboard() : QObject(qApp) {
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TClipboard::Refresh);
@@ -22,3 +28,30 @@ void TClipboard::Refresh() {
 }
 
 bool TClipboard::HasText() { return Instance().hasText_; }
+
+TClipboard::Fetch TClipboard::LargeText(qsizetype atLeast, QString& text) {
+  TBusyProgress* busy = TBusyProgress::Current();
+  if (!busy || QGuiApplication::platformName() != QLatin1String("xcb") || QApplication::clipboard()->ownsClipboard()) {
+    return Fetch::NotLarge;
+  }
+  XSelectionReader reader;
+  auto fetch = [&reader, atLeast]() -> std::optional<QString> {
+    std::string bytes;
+    if (reader.Read(nullptr, "CLIPBOARD", "UTF8_STRING", bytes) != XSelectionReader::Result::Done) return std::nullopt;
+    // UTF-8 takes at least a byte a character: fewer bytes are fewer characters.
+    if (bytes.size() < static_cast<std::size_t>(atLeast)) return std::nullopt;
+    if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();  // some owners end the text with a NUL
+    QString converted = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (converted.size() < atLeast) return std::nullopt;
+    return converted;
+  };
+  std::future<std::optional<QString>> result = std::async(std::launch::async, fetch);
+  while (result.wait_for(TBusyProgress::kPumpInterval) != std::future_status::ready) {
+    if (!busy->Step(reader.Received(), reader.Expected())) reader.Cancel();
+  }
+  std::optional<QString> fetched = result.get();
+  if (busy->Cancelled()) return Fetch::Cancelled;
+  if (!fetched) return Fetch::NotLarge;
+  text = std::move(*fetched);
+  return Fetch::Fetched;
+}

@@ -121,6 +121,9 @@ void RichEditStream::ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocum
   // The editor deletes a document it made itself; one that we gave it is ours to delete.
   const bool oldIsOurs = old->parent() == &edit;
   document->setParent(&edit);
+  // The editor gives the document its width when it takes it: a width it had before (a copy of the shown one)
+  // would have every paragraph's height estimated twice, once for nothing.
+  document->setPageSize(QSizeF());
   OnDemandLayout::install(*document, &edit);
   // Set in a window without the vertical scroll bar, a document taller than it is laid out for the whole width,
   // then the bar shows and it is laid out again, narrower: for a long document twice the work of the open's last

@@ -1,5 +1,7 @@
 #include "richedit/RichEditWidget.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QToolTip>
@@ -14,6 +16,7 @@
 #include <optional>
 
 #include "components/TBusyProgress.h"
+#include "components/TClipboard.h"
 #include "richedit/CaretMover.h"
 #include "richedit/DocumentNotes.h"
 #include "richedit/ListLabels.h"
@@ -144,10 +147,17 @@ void RichEditWidget::insertFromMimeData(const QMimeData* source) {
 // Qt lays out the whole of a text inserted into the shown document before anything else can happen (minutes for
 // tens of megabytes). A large plain text goes instead into a copy of the document that no layout follows, which
 // then takes the shown one's place, so that only what shows is laid out at once, as after opening a file. The
-// copy starts a new undo history.
+// copy starts a new undo history. A large text from another program is fetched beside the event loop.
 bool RichEditWidget::insertLargeText(const QMimeData& source) {
   if (!source.hasText() || source.hasHtml() || !RichClipboard::rtf(source).isEmpty()) return false;
-  const QString text = source.text();
+  TBusyProgress busy("");
+  QString text;
+  const bool clipboard = &source == QApplication::clipboard()->mimeData();
+  switch (clipboard ? TClipboard::LargeText(kLargeText, text) : TClipboard::Fetch::NotLarge) {
+    case TClipboard::Fetch::Cancelled: return true;  // Esc: nothing pasted
+    case TClipboard::Fetch::NotLarge: text = source.text(); break;
+    case TClipboard::Fetch::Fetched: break;
+  }
   if (text.size() < kLargeText) return false;
   const QTextCursor shown = textCursor();
   std::unique_ptr<QTextDocument> copy(document()->clone());
@@ -155,10 +165,9 @@ bool RichEditWidget::insertLargeText(const QMimeData& source) {
   QTextCursor cursor(copy.get());
   cursor.setPosition(shown.anchor());
   cursor.setPosition(shown.position(), QTextCursor::KeepAnchor);
-  TBusyProgress busy("");
   cursor.beginEditBlock();
-  for (qsizetype at = 0; at < text.size() && !busy.Cancelled(); at += kLargeText) {
-    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text.sliced(at, std::min(kLargeText, text.size() - at))));
+  for (qsizetype at = 0; at < text.size() && !busy.Cancelled(); at += kPastePiece) {
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text.sliced(at, std::min(kPastePiece, text.size() - at))));
     busy.Step(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(text.size()));
   }
   cursor.endEditBlock();

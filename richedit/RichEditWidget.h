@@ -31,7 +31,9 @@ class RichEditWidget : public QTextEdit {
   bool showNote(const QHelpEvent& event);
   void leaveMark(const QTextCharFormat& format);
   static QTextCharFormat textFormatBeside(const QTextCursor& cursor);
-  // Characters from which a pasted plain text counts as large; also the size of the pieces it goes in by.
+  // Characters from which a pasted plain text counts as large.
   static constexpr qsizetype kLargeText = 1 << 20;
+  // The pieces a large text goes in by, each a few tens of milliseconds, so that the window lives between them.
+  static constexpr qsizetype kPastePiece = 1 << 18;
   CaretMover* caretMover_;
 };

@@ -3,8 +3,8 @@
 # Usage: tools/deps.sh build|test|peers|bench
 set -eu
 
-build_packages="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
-test_packages="$build_packages libxcb1-dev xvfb xauth xdotool xclip x11-xkb-utils x11-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev locales unrtf abiword at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3 python3-gi weston qt6-wayland debhelper lintian libreoffice-writer-nogui pandoc strace"
+build_packages="cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-dejavu-core"
+test_packages="$build_packages xvfb xauth xdotool xclip x11-xkb-utils x11-utils openbox imagemagick clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev locales unrtf abiword at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3 python3-gi weston qt6-wayland debhelper lintian libreoffice-writer-nogui pandoc strace"
 # The programs our RTF is compared with and timed against, and that made the rich-text fixtures.
 peer_packages="unrtf abiword pandoc libreoffice-writer-nogui time featherpad mousepad"
 # The benchmarks under a display, and the editors they measure ours beside.

@@ -15,10 +15,10 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
                 program on a copy of its own
   ONLY          ONLY=save runs the 10 MB plain text's open and save alone, for all three programs; ONLY=rtf
                 the 48 MB RTF's open alone, ours and AbiWord's; ONLY=line the one-line file's open, key and
-                Ctrl+End alone, ours and the peers'
+                Ctrl+End alone, ours and the peers'; ONLY=paste the paste of 50 MB alone
   refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
                 error box on screen
-  paste         Ctrl+V of text that xclip holds, to quiet
+  paste         Ctrl+V of 50 MB of text that xclip holds into the program just started, to quiet
   gaps          the longest time the program's event loop went without answering the window manager's ping
                 (bench/e2e/loopgaps.py, a ping every 15 ms), and the count of such gaps over 100 ms, in the 10 MB
                 and 100 MB texts while: the open runs (peers: from their window showing, as they open from their
@@ -259,19 +259,28 @@ def our_refusal(desktop, quillapp, path, label, results):
     p.stop()
 
 
-def our_paste(desktop, quillapp, path, results):
-    p = start_ours(desktop, quillapp)
+def paste(desktop, p, path, results):
+    """Ctrl+V of the text in `path`, held by xclip, into `p` just started and empty, to quiet."""
     with open(path, encoding="utf-8") as f:
         holder = desktop.set_clipboard(f.read())
     p.focus()
-    with Gaps(desktop, p.window, results, "paste 50 MB of text", "quillapp"):
-        start, cpu = time.monotonic(), cpu_ticks(p.pid())
+    with Gaps(desktop, p.window, results, "paste 50 MB of text", p.name):
+        start = time.monotonic()
         desktop.run(["xdotool", "key", "ctrl+v"])
         took = quiet_or_limit(p.pid(), start)
-    record(results, "paste 50 MB of text → idle, ms", "quillapp", took * 1000 if took is not None else None)
-    record(results, "paste 50 MB of text peak RSS, MB", "quillapp", peak_mib(p.pid()))
+    record(results, "paste 50 MB of text → idle, ms", p.name, took * 1000 if took is not None else None)
+    record(results, "paste 50 MB of text peak RSS, MB", p.name, peak_mib(p.pid()))
     holder.kill()
     p.stop()
+
+
+def pastes(desktop, quillapp, peers, path, results):
+    paste(desktop, start_ours(desktop, quillapp), path, results)
+    for program in peers:
+        shutil.rmtree(os.path.join(desktop.work, "home-" + program.name), ignore_errors=True)
+        program.start()
+        wait_for(lambda: desktop.active() == program.window, program.name + " to take the focus", timeout=60)
+        paste(desktop, program, path, results)
 
 
 def cell(values, count=False):
@@ -315,6 +324,9 @@ def main():
             if os.environ.get("ONLY") == "line":
                 one_line(desktop, quillapp, peers, paths, results)
                 continue
+            if os.environ.get("ONLY") == "paste":
+                pastes(desktop, quillapp, peers, paths["paste.txt"], results)
+                continue
             if os.environ.get("ONLY") == "rtf":
                 our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
                 for program in rtf_peers:
@@ -339,7 +351,7 @@ def main():
                 peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)
             our_refusal(desktop, quillapp, paths["zero"], "link to /dev/zero", results)
             our_refusal(desktop, quillapp, paths["fifo"], "FIFO without a writer", results)
-            our_paste(desktop, quillapp, paths["paste.txt"], results)
+            pastes(desktop, quillapp, peers, paths["paste.txt"], results)
     finally:
         desktop.stop()
         shutil.rmtree(desktop.work, ignore_errors=True)  # its inputs take some 300 MB

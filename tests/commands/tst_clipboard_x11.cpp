@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "CommandsFixture.h"
+#include "components/TBusyProgress.h"
+#include "components/TClipboard.h"
 #include "tests/support/XSession.h"
 
 using namespace commands;
@@ -37,6 +39,24 @@ bool BoldAt(int position) {
   QTextCursor cursor(const_cast<QTextDocument*>(&QuillAppForm->RichEdit1->Document()));
   cursor.setPosition(position);
   return cursor.charFormat().fontWeight() >= QFont::Bold;
+}
+
+// A text of `lines` numbered lines, so that a torn or reordered transfer shows.
+QString Lines(int lines) {
+  QString text;
+  for (int line = 0; line < lines; ++line) text += QString::number(line) + " Съешь же ещё этих мягких булок 𝄞 fox\n";
+  return text;
+}
+
+// xclip holds `text` on the clipboard until it is ended; false when it did not take the clipboard.
+bool Offer(QProcess& xclip, const QString& text) {
+  xclip.start("xclip", {"-quiet", "-selection", "clipboard", "-i"});
+  if (!xclip.waitForStarted()) return false;
+  xclip.write(text.toUtf8());
+  xclip.closeWriteChannel();
+  return QTest::qWaitFor([] {
+    return !QApplication::clipboard()->ownsClipboard() && QApplication::clipboard()->mimeData()->hasText();
+  }, kXTimeoutMs);
 }
 
 void SelectAll() {
@@ -97,6 +117,43 @@ class ClipboardX11Test : public QObject {
     QVERIFY2(rtf.startsWith("{\\rtf1") && rtf.contains("\\b"), rtf.constData());
     QCOMPARE(AskClipboard("application/rtf"), rtf);
     QCOMPARE(QString::fromUtf8(AskClipboard("UTF8_STRING")), QString::fromUtf8("жирный text"));
+  }
+
+  // A large text is fetched beside the event loop (in pieces from xclip), and pastes whole.
+  void aLargeTextFromAnotherProgramPastesWhole() {
+    const QString text = Lines(60000);  // some 2.5 M characters
+    QProcess xclip;
+    QVERIFY(Offer(xclip, text));
+    Type(Editor(), "до ");
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = QuillAppForm->RichEdit1->Document().toPlainText();
+    QCOMPARE(pasted.size(), text.size() + 3);
+    QVERIFY(pasted == "до " + text);
+    xclip.kill();
+    xclip.waitForFinished();
+  }
+
+  // Only a large text from another program is fetched on a connection of its own; a short one, and ours, are
+  // left to Qt.
+  void onlyALargeTextOfAnotherProgramIsFetchedBesideTheLoop() {
+    QString text;
+    QApplication::clipboard()->setText(Lines(30000));
+    {
+      TBusyProgress busy("");
+      QCOMPARE(TClipboard::LargeText(1 << 20, text), TClipboard::Fetch::NotLarge);  // ours
+    }
+    QProcess xclip;
+    QVERIFY(Offer(xclip, Lines(30000)));
+    QCOMPARE(TClipboard::LargeText(1 << 20, text), TClipboard::Fetch::NotLarge);  // no progress keeps the window
+    {
+      TBusyProgress busy("");
+      QCOMPARE(TClipboard::LargeText(2 << 20, text), TClipboard::Fetch::NotLarge);  // shorter than asked
+      QVERIFY(text.isEmpty());
+      QCOMPARE(TClipboard::LargeText(1 << 20, text), TClipboard::Fetch::Fetched);
+      QVERIFY(text == Lines(30000));
+    }
+    xclip.kill();
+    xclip.waitForFinished();
   }
 
   // The Paste command looks for plain text only; the control's own paste takes the RTF.
