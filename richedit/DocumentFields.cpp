@@ -93,6 +93,11 @@ QList<QByteArray> DocumentFields::instructions(const QTextFormat& format) {
   return format.property(kRtfProperty).value<QList<QByteArray>>();
 }
 
+void DocumentFields::renumber(QTextFormat& format, const QList<int>& ids, const QList<QByteArray>& instructions) {
+  format.setProperty(kIdsProperty, QVariant::fromValue(ids));
+  format.setProperty(kRtfProperty, QVariant::fromValue(instructions));
+}
+
 QTextCharFormat DocumentFields::withoutLinkLook(const QTextCharFormat& format) {
   const int look = format.intProperty(kLinkLookProperty);
   if (!look) return format;

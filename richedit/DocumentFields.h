@@ -24,6 +24,8 @@ class DocumentFields {
   static void apply(QTextCharFormat& format, const QList<Field>& fields);
   static QList<int> ids(const QTextFormat& format);
   static QList<QByteArray> instructions(const QTextFormat& format);
+  // The same fields under other numbers, their instructions' RTF given in another form.
+  static void renumber(QTextFormat& format, const QList<int>& ids, const QList<QByteArray>& instructions);
   // The format as the document had it, without the link look that apply() added.
   static QTextCharFormat withoutLinkLook(const QTextCharFormat& format);
   // The target of a HYPERLINK instruction: its address, with "#" and the place for \l; nothing for others.

@@ -55,6 +55,8 @@ std::optional<DocumentNotes::Note> DocumentNotes::of(const QTextFormat& format) 
   return note;
 }
 
+void DocumentNotes::setRtf(QTextFormat& format, const QByteArray& rtf) { format.setProperty(kRtf, rtf); }
+
 bool DocumentNotes::carriesNote(const QTextFormat& format) { return format.hasProperty(kRtf); }
 
 QTextCharFormat DocumentNotes::withoutNote(const QTextCharFormat& format) {

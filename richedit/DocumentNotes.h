@@ -36,6 +36,8 @@ class DocumentNotes : public QObject, public QTextObjectInterface {
   static QTextCharFormat format(const Note& note, const QTextCharFormat& markFormat);
   static bool isNote(const QTextFormat& format) { return format.objectType() == kNote; }
   static std::optional<Note> of(const QTextFormat& format);
+  // The note's RTF given in another form, the note the same (its fonts by other numbers).
+  static void setRtf(QTextFormat& format, const QByteArray& rtf);
   // The format is a mark's, or taken from one (the cursor's, beside a mark).
   static bool carriesNote(const QTextFormat& format);
   // `format` without the note: for text typed right after or before a mark.

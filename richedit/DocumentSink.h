@@ -30,6 +30,11 @@ class DocumentSink final : public rtf::Sink {
   ~DocumentSink() override;
   DocumentSink(const DocumentSink&) = delete;
   DocumentSink& operator=(const DocumentSink&) = delete;
+  // The fields and kept items read get numbers above these: a paste's, above those of the document it goes in.
+  void numberAfter(int fields, int keptItems) {
+    fieldIds_ = fields;
+    keptItems_ = keptItems;
+  }
 
   void text(std::string_view utf8, const rtf::CharFormat& format) override;
   void lineBreak(const rtf::CharFormat& format) override;

@@ -22,12 +22,7 @@ void KeptRtf::setDocumentItems(QTextDocument& document, const QList<QByteArray>&
 
 void KeptRtf::clear(QTextDocument& document) { setDocumentItems(document, {}, {}); }
 
-void KeptRtf::attach(QTextCharFormat& format, const Item& item) {
-  format.setProperty(kRtfProperty, item.rtf);
-  format.setProperty(kIdProperty, item.id);
-}
-
-void KeptRtf::attach(QTextBlockFormat& format, const Item& item) {
+void KeptRtf::attach(QTextFormat& format, const Item& item) {
   format.setProperty(kRtfProperty, item.rtf);
   format.setProperty(kIdProperty, item.id);
 }

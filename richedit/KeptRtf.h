@@ -5,8 +5,6 @@
 #include <QTextFormat>
 #include <optional>
 
-class QTextBlockFormat;
-class QTextCharFormat;
 class QTextDocument;
 
 // The RTF that the document model does not carry, as the text document holds it until it is written again.
@@ -29,8 +27,8 @@ class KeptRtf {
   // Drops what the document keeps (New empties the document it had).
   static void clear(QTextDocument& document);
 
-  static void attach(QTextCharFormat& format, const Item& item);
-  static void attach(QTextBlockFormat& format, const Item& item);
+  // On a run's format or a paragraph's.
+  static void attach(QTextFormat& format, const Item& item);
   static std::optional<Item> of(const QTextFormat& format);
 
  private:

@@ -17,6 +17,7 @@
 #include "richedit/DocumentLists.h"
 #include "richedit/DocumentSink.h"
 #include "richedit/KeptRtf.h"
+#include "richedit/PastedRtf.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/RichTextFormat.h"
 #include "rtf/Reader.h"
@@ -160,6 +161,8 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
   std::unique_ptr<QTextDocument> read = documentLike(target);
   {
     DocumentSink sink(*read);
+    const PastedRtf::Numbers used = PastedRtf::highest(target);
+    sink.numberAfter(used.fields, used.keptItems);
     rtf::Reader reader(sink);
     if (reader.feed(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size()))) == rtf::Status::NotRtf ||
         reader.finish() != rtf::Status::Ok) {
@@ -167,6 +170,7 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
     }
     sink.finish();
   }
+  PastedRtf::fitFonts(*read, target);
   copyPictures(*read, *read, true);
   const std::vector<PictureAt> pictures = picturesOf(*read);
   cursor.beginEditBlock();

@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,6 +47,36 @@ QString textWithBold(const QTextDocument& document) {
   }
   return out;
 }
+// The group of `rtf` that starts with `opening`, through its closing brace; empty when there is none.
+QByteArray groupAt(const QByteArray& rtf, const QByteArray& opening) {
+  const qsizetype start = rtf.indexOf(opening);
+  if (start < 0) return {};
+  int depth = 0;
+  for (qsizetype i = start; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') ++i;
+    else if (rtf[i] == '{') ++depth;
+    else if (rtf[i] == '}' && --depth == 0) return rtf.mid(start, i + 1 - start);
+  }
+  return {};
+}
+
+// The number the font table of `rtf` gives the font named `name`, or -1.
+int fontNumber(const QByteArray& rtf, const QByteArray& name) {
+  const QRegularExpression entry("\\{\\\\f(\\d+)[^{};]* " + QRegularExpression::escape(QString(name)) + ";\\}");
+  const QRegularExpressionMatch match = entry.match(QString::fromLatin1(groupAt(rtf, "{\\fonttbl")));
+  return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// What the editor saves after `edit` read `document`, and `pasted` was pasted at its end.
+QByteArray savedAfterPaste(const QByteArray& document, const QByteArray& pasted) {
+  RichEditWidget edit;
+  if (StreamHelpers::streamIn(edit, TStreamFormat::RichText, document) != 0) return {};
+  offer({{"text/rtf", pasted}});
+  edit.moveCursor(QTextCursor::End);
+  edit.paste();
+  return StreamHelpers::streamOut(*edit.document());
+}
+
 }  // namespace
 
 class RichClipboardTest : public QObject {
@@ -239,6 +270,69 @@ class RichClipboardTest : public QObject {
     QCOMPARE(document.findBlockByNumber(2).text().endsWith("Three"), true);
     QCOMPARE(document.findBlockByNumber(2).blockFormat(), format);
     QCOMPARE(textX(), x);
+  }
+
+  // RTF kept as it came (notes, field instructions, comments) names fonts by the numbers of the file it came from.
+  // Pasted from another file, it names after a save the fonts it named there, not those the document gives
+  // those numbers.
+  void pastedKeptRtfNamesItsOwnFontsAfterASave_data() {
+    QTest::addColumn<QByteArray>("pasted");
+    QTest::addColumn<QByteArray>("group");
+    QTest::newRow("a footnote") << QByteArray("x{\\super\\chftn{\\footnote\\pard\\plain\\f1 in courier}}")
+                                << QByteArray("{\\footnote");
+    QTest::newRow("a field's instruction")
+        << QByteArray("{\\field{\\*\\fldinst {\\f1 HYPERLINK \"http://example.org/\"}}{\\fldrslt link}}")
+        << QByteArray("{\\*\\fldinst");
+    QTest::newRow("a comment") << QByteArray("x{\\*\\atnid me}{\\*\\annotation\\pard\\plain\\f1 said} y")
+                               << QByteArray("{\\*\\annotation");
+  }
+  void pastedKeptRtfNamesItsOwnFontsAfterASave() {
+    QFETCH(QByteArray, pasted);
+    QFETCH(QByteArray, group);
+    const QByteArray document = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}\\pard {\\f1 body}\\par}";
+    const QByteArray copied = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Courier New;}{\\f2 Arial;}}"
+                              "\\pard {\\f2 arial} " + pasted + "\\par}";
+    const QByteArray saved = savedAfterPaste(document, copied);
+    const int courier = fontNumber(saved, "Courier New");
+    QVERIFY2(courier >= 0, saved.constData());
+    const QByteArray kept = groupAt(saved, group);
+    QVERIFY2(kept.contains("\\f" + QByteArray::number(courier) + " "), saved.constData());
+    QVERIFY2(saved.contains("arial"), saved.constData());
+    // Read again and saved again, the file stays as it is.
+    QTextEdit back;
+    QCOMPARE(StreamHelpers::streamIn(back, TStreamFormat::RichText, saved), int(esOk));
+    QCOMPARE(StreamHelpers::streamOut(*back.document()), saved);
+  }
+
+  // Fields and kept items are written once each, where they first come; a pasted one is one of its own beside
+  // those the document has, whether it comes from another file or from the document itself.
+  void pastedFieldsAndKeptItemsAreSavedBesideTheDocumentsOwn_data() {
+    QTest::addColumn<QByteArray>("pasted");  // empty: a copy of the document's first paragraph
+    QTest::addColumn<QByteArray>("word");
+    const QByteArray link = "{\\field{\\*\\fldinst HYPERLINK \"http://example.org/b\"}{\\fldrslt other}}";
+    QTest::newRow("a link from another file") << "{\\rtf1\\ansi " + link + "\\par}" << QByteArray("HYPERLINK");
+    QTest::newRow("a bookmark from another file")
+        << QByteArray("{\\rtf1\\ansi x{\\*\\bkmkstart b}y{\\*\\bkmkend b}z\\par}") << QByteArray("bkmkstart");
+    QTest::newRow("a link copied from the document") << QByteArray() << QByteArray("HYPERLINK");
+  }
+  void pastedFieldsAndKeptItemsAreSavedBesideTheDocumentsOwn() {
+    QFETCH(QByteArray, pasted);
+    QFETCH(QByteArray, word);
+    const QByteArray document = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard "
+                                "{\\field{\\*\\fldinst HYPERLINK \"http://example.org/a\"}{\\fldrslt own}}"
+                                " a{\\*\\bkmkstart a}b{\\*\\bkmkend a}c\\par\\pard end\\par}";
+    RichEditWidget edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, document), int(esOk));
+    if (pasted.isEmpty()) {
+      select(edit, 0, edit.document()->firstBlock().length() - 1);
+      copied(edit);
+    } else {
+      offer({{"text/rtf", pasted}});
+    }
+    edit.moveCursor(QTextCursor::End);
+    edit.paste();
+    const QByteArray saved = StreamHelpers::streamOut(*edit.document());
+    QCOMPARE(saved.count(word), 2);
   }
 
   void pastedPicturesKeepTheirOwnImages() {
