@@ -132,9 +132,11 @@ void RichEditStream::ReplaceDocument(QTextEdit& edit, std::unique_ptr<QTextDocum
   const bool tall = policy == Qt::ScrollBarAsNeeded && !edit.verticalScrollBar()->isVisible() &&
                     document->blockCount() * QFontMetricsF(document->defaultFont()).lineSpacing() > edit.viewport()->height();
   if (tall) edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Before the document is set, which lays it out: a note mark laid out before its handler came has no width,
+  // and a line of marks stays shorter than its text (its selection ended short of the line's end).
+  DocumentNotes::show(*document);
   edit.setDocument(document.release());
   if (tall) edit.setVerticalScrollBarPolicy(policy);
-  DocumentNotes::show(*edit.document());
   if (oldIsOurs) delete old;
 }
 

@@ -26,6 +26,8 @@ class DocumentNotesTest : public QObject {
   void marksShowTheirNumbers_data();
   void marksShowTheirNumbers();
   void marksTakeRoom();
+  void aSelectedLineOfMarksIsHighlightedToItsEnd_data();
+  void aSelectedLineOfMarksIsHighlightedToItsEnd();
   void marksStandRaised_data();
   void marksStandRaised();
   void notesAreWrittenBackAsTheyCame();
@@ -125,6 +127,33 @@ void DocumentNotesTest::marksTakeRoom() {
   end.insertTable(1, 1);
   QVERIFY(with.document()->documentLayout() != layout);
   QCOMPARE(width(with), before);
+}
+
+// The line's own width takes in its marks: the selection of the whole line is drawn up to its end, in both layouts.
+void DocumentNotesTest::aSelectedLineOfMarksIsHighlightedToItsEnd_data() {
+  QTest::addColumn<QByteArray>("after");
+  QTest::newRow("the editor's layout") << QByteArray("\\pard z\\par");
+  QTest::newRow("Qt's layout, for a table") << QByteArray("\\trowd\\cellx2000\\pard\\intbl z\\cell\\row");
+}
+
+void DocumentNotesTest::aSelectedLineOfMarksIsHighlightedToItsEnd() {
+  QFETCH(QByteArray, after);
+  QTextEdit edit;
+  edit.resize(600, 200);
+  edit.show();
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtfDocument("\\fs24 " + kThreeNotes + after)), 0);
+  const QTextBlock line = edit.document()->firstBlock();
+  QTextCursor selection(line);
+  selection.setPosition(line.position() + line.length() - 1, QTextCursor::KeepAnchor);
+  edit.setTextCursor(selection);
+  QImage shown(edit.viewport()->size(), QImage::Format_RGB32);
+  edit.viewport()->render(&shown);
+  const QRect end = edit.cursorRect();
+  const QColor highlight = edit.palette().color(QPalette::Active, QPalette::Highlight);
+  int right = -1;
+  for (int x = 0; x < shown.width(); ++x)
+    if (QColor(shown.pixel(x, end.center().y())) == highlight) right = x;
+  QVERIFY2(right >= end.left() - 2, qPrintable(QString("highlight ends at %1, the line at %2").arg(right).arg(end.left())));
 }
 
 void DocumentNotesTest::marksStandRaised_data() {
