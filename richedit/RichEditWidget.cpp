@@ -18,6 +18,7 @@
 #include "components/TBusyProgress.h"
 #include "components/TClipboard.h"
 #include "richedit/CaretMover.h"
+#include "richedit/DocumentLists.h"
 #include "richedit/DocumentNotes.h"
 #include "richedit/ListLabels.h"
 #include "richedit/RichClipboard.h"
@@ -97,7 +98,11 @@ void RichEditWidget::keyPressEvent(QKeyEvent* event) {
     insertParagraph();
     event->accept();
   } else {
+    const bool removes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                         event->matches(QKeySequence::Cut);
+    const int revision = document()->revision();
     QTextEdit::keyPressEvent(event);
+    if (removes && document()->revision() != revision) joinListsAsRead();
   }
 }
 
@@ -119,6 +124,15 @@ void RichEditWidget::insertParagraph() {
   }
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+// What a deletion leaves can split a list that a reading of the saved file makes one (an item gone from between
+// two parts of a sublist), or join two: the items go into the lists they will read in, in the same step to undo.
+void RichEditWidget::joinListsAsRead() {
+  QTextCursor cursor(document());
+  cursor.joinPreviousEditBlock();
+  DocumentLists::joinAsRead(*document());
+  cursor.endEditBlock();
 }
 
 QMimeData* RichEditWidget::createMimeDataFromSelection() const {

@@ -16,6 +16,8 @@ class RichEditWidget : public QTextEdit {
 
  public:
   explicit RichEditWidget(QWidget* parent = nullptr);
+  // After a deletion (Backspace, Delete, Cut): lists as a reading of the saved file makes them.
+  void joinListsAsRead();
 
  protected:
   bool viewportEvent(QEvent* event) override;

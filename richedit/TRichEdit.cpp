@@ -47,6 +47,7 @@ int TRichEdit::SelLength() const {
 
 void TRichEdit::CutToClipboard() {
   Editor().cut();
+  Editor().joinListsAsRead();
   // The caret stays where the selection began, which may lie far above what the view showed.
   Editor().ensureCursorVisible();
 }

@@ -25,6 +25,11 @@ const QByteArray kDocument = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}" + kT
                              "{\\listtext \\u8226?\\tab}\\pard\\ls2 dot\\par"
                              "\\pard after\\par}";
 
+// Two sublists, one under each item.
+const QByteArray kSublists = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}" + kTable +
+                             "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 sub\\par\\pard\\ls1 two\\par"
+                             "\\pard\\ls1\\ilvl1 sub2\\par\\pard after\\par}";
+
 // WordPad's numbers and bullets: the group on the first item, labels as text for readers without lists.
 const QByteArray kNumbering =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}{\\f1\\fnil\\fcharset2 Symbol;}}"
@@ -96,6 +101,7 @@ enum class ListEdit {
   CopyIntoText,        // the same, pasted after the second character of paragraph `to`
   CopyStartIntoText,   // the first two characters of paragraph `block`, pasted so
   DeleteIntoNext,      // from the second character of paragraph `block` to the second of the one after, deleted
+  CutItem,             // the paragraph `block` through its mark, cut with Ctrl+X
   BackspaceAtStart,    // Backspace at the start of paragraph `block`
   EnterTwiceAtEnd,     // Enter twice at the end of paragraph `block`, then "x"
 };
@@ -130,6 +136,10 @@ void make(RichEditWidget& edit, ListEdit kind, int number, int to) {
     case ListEdit::DeleteIntoNext:
       selectIn(edit, block.position() + 2, block.next().position() + 2);
       QTest::keyClick(&edit, Qt::Key_Delete);
+      break;
+    case ListEdit::CutItem:
+      selectIn(edit, block.position(), end);
+      QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
       break;
     case ListEdit::BackspaceAtStart:
       placeCaret(edit, block.position());
@@ -366,6 +376,10 @@ class DocumentListsTest : public QObject {
         << kDocument << ListEdit::DeleteIntoNext << 3 << 0 << "1.|one\na)|sub\n2.|two\n*|doter";
     QTest::newRow("Backspace at the start of the first item") << kDocument << ListEdit::BackspaceAtStart << 0 << 0
                                                                << "|one\na)|sub\n1.|two\n*|dot\n|after";
+    QTest::newRow("Backspace at the start of an item between sublists")
+        << kSublists << ListEdit::BackspaceAtStart << 2 << 0 << "1.|one\na)|sub\n|two\nb)|sub2\n|after";
+    QTest::newRow("an item between sublists cut")
+        << kSublists << ListEdit::CutItem << 2 << 0 << "1.|one\na)|sub\nb)|sub2\n|after";
     QTest::newRow("Enter on an empty last item ends the list") << kDocument << ListEdit::EnterTwiceAtEnd << 2 << 0
                                                                 << "1.|one\na)|sub\n2.|two\n|x\n*|dot\n|after";
   }
@@ -391,6 +405,27 @@ class DocumentListsTest : public QObject {
     QCOMPARE(StreamHelpers::streamIn(reading, TStreamFormat::RichText, saved), 0);
     QCOMPARE(::labels(*reading.document()), shown);
     QCOMPARE(StreamHelpers::streamOut(*reading.document()), saved);
+  }
+
+  // Putting the items into their lists after a deletion is part of the deletion's step: one undo takes both
+  // back, one redo makes both again.
+  void aDeletionThatJoinsListsIsOneStepToUndo_data() {
+    QTest::addColumn<ListEdit>("edit");
+    QTest::newRow("Backspace") << ListEdit::BackspaceAtStart;
+    QTest::newRow("Ctrl+X") << ListEdit::CutItem;
+  }
+  void aDeletionThatJoinsListsIsOneStepToUndo() {
+    QFETCH(ListEdit, edit);
+    RichEditWidget editor;
+    QCOMPARE(StreamHelpers::streamIn(editor, TStreamFormat::RichText, kSublists), 0);
+    const QString before = ::labels(*editor.document());
+    make(editor, edit, 2, 0);
+    const QString after = ::labels(*editor.document());
+    QVERIFY(after.contains("b)|sub2"));
+    editor.undo();
+    QCOMPARE(::labels(*editor.document()), before);
+    editor.redo();
+    QCOMPARE(::labels(*editor.document()), after);
   }
 
   void deletingAWholeListLeavesNoItem() {
