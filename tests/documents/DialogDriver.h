@@ -88,8 +88,11 @@ class DialogDriver {
         loaded = loaded || QDir(dir) == QDir(folder);
       });
       dialog->setDirectory(folder);
-      if (!QTest::qWaitFor([&] { return loaded; }, 5000)) d.seen << "folder not read: " + folder;
       auto* view = dialog->findChild<QListView*>("listView");
+      // The rows come after the folder is read, from the model's own thread: slow on a loaded machine. Every
+      // folder listed here holds a file that its filter shows.
+      const auto shown = [&] { return loaded && view->model()->rowCount(view->rootIndex()) > 0; };
+      if (!QTest::qWaitFor(shown, 30000)) d.seen << "folder not read: " + folder;
       for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
         d.fileDialogs.back().listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
       }
