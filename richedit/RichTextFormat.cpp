@@ -396,6 +396,7 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   out.setLeftMargin(twipsToPixels(f.leftIndent));
   out.setRightMargin(twipsToPixels(f.rightIndent));
   out.setTextIndent(twipsToPixels(f.firstLineIndent));
+  if (f.list.number > 0 && f.zeroIndents != 0) out.setProperty(kZeroIndents, f.zeroIndents);
   out.setTopMargin(twipsToPixels(f.spaceBefore));
   out.setBottomMargin(twipsToPixels(f.spaceAfter));
   setLineSpacing(out, f.lineSpacing, f.lineSpacingMultiple);
@@ -412,6 +413,7 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int t
   out.leftIndent = pixelsToTwips(format.leftMargin());
   out.rightIndent = pixelsToTwips(format.rightMargin());
   out.firstLineIndent = pixelsToTwips(format.textIndent());
+  out.zeroIndents = static_cast<std::uint8_t>(format.intProperty(kZeroIndents));
   out.spaceBefore = pixelsToTwips(format.topMargin());
   out.spaceAfter = pixelsToTwips(format.bottomMargin());
   lineSpacingOf(format, out);

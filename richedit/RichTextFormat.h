@@ -86,5 +86,6 @@ class RichTextFormat {
     kShadingWords,                                     // int: the one word that gave the shading
     kOffset,                                           // int, half-points raised (\up) or lowered (\dn, < 0)
     kFrame,                                            // QByteArray: a positioned paragraph's words
+    kZeroIndents,                                      // int, rtf::ParagraphFormat::zeroIndents of a list item
   };
 };

@@ -146,6 +146,10 @@ struct ListItem {
 struct ParagraphFormat {
   Alignment alignment = Alignment::Left;
   int leftIndent = 0, rightIndent = 0, firstLineIndent = 0, spaceBefore = 0, spaceAfter = 0;
+  // The indents that the paragraph's own words set to zero (kZeroLeft...): other readers give a list item the
+  // indents of its list's level where it states none, and keep its own where it states them, zero ones too.
+  enum : std::uint8_t { kZeroLeft = 1, kZeroRight = 2, kZeroFirst = 4 };
+  std::uint8_t zeroIndents = 0;
   // \slN: 0 is single spacing; N > 0 at least N, N < 0 exactly -N; with \slmult1 N / 240 lines.
   int lineSpacing = 0;
   bool lineSpacingMultiple = false;

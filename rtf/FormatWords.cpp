@@ -20,6 +20,10 @@ void addTab(ParagraphFormat& format, TabStop& pending, int position, TabAlignmen
   pending = TabStop{};
 }
 
+void setZero(ParagraphFormat& format, std::uint8_t indent, bool zero) {
+  format.zeroIndents = static_cast<std::uint8_t>(zero ? format.zeroIndents | indent : format.zeroIndents & ~indent);
+}
+
 }  // namespace
 
 bool FormatWords::applyCharacter(CharAttributes& f, Action action, int value, bool on) {
@@ -62,9 +66,18 @@ bool FormatWords::applyParagraph(ParagraphFormat& p, TabStop& pendingTab, Action
     case Action::AlignCenter: p.alignment = Alignment::Center; return true;
     case Action::AlignRight: p.alignment = Alignment::Right; return true;
     case Action::AlignJustify: p.alignment = Alignment::Justify; return true;
-    case Action::LeftIndent: p.leftIndent = length(value); return true;
-    case Action::RightIndent: p.rightIndent = length(value); return true;
-    case Action::FirstLineIndent: p.firstLineIndent = length(value); return true;
+    case Action::LeftIndent:
+      p.leftIndent = length(value);
+      setZero(p, ParagraphFormat::kZeroLeft, value == 0);
+      return true;
+    case Action::RightIndent:
+      p.rightIndent = length(value);
+      setZero(p, ParagraphFormat::kZeroRight, value == 0);
+      return true;
+    case Action::FirstLineIndent:
+      p.firstLineIndent = length(value);
+      setZero(p, ParagraphFormat::kZeroFirst, value == 0);
+      return true;
     case Action::SpaceBefore: p.spaceBefore = length(value); return true;
     case Action::SpaceAfter: p.spaceAfter = length(value); return true;
     case Action::LineSpacing: p.lineSpacing = length(value); return true;

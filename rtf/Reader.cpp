@@ -1159,9 +1159,13 @@ class Reader::Impl final : public TokenHandler {
     return chars;
   }
 
+  // What a paragraph takes from its style it does not state itself.
   ParagraphFormat styleParagraph(int number) const {
     const StyleSheet::Entry* style = styles_.paragraphStyle(number);
-    return style ? style->formatting.paragraph : ParagraphFormat{};
+    if (!style) return ParagraphFormat{};
+    ParagraphFormat out = style->formatting.paragraph;
+    out.zeroIndents = 0;
+    return out;
   }
 
   void announceStyleSheet() {

@@ -101,9 +101,14 @@ void appendParagraphWords(std::string& out, const ParagraphFormat& p, const Para
     constexpr std::string_view kWords[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
     out += kWords[static_cast<int>(p.alignment)];
   }
-  if (needed(&ParagraphFormat::leftIndent)) appendNumber(out, "\\li", p.leftIndent);
-  if (needed(&ParagraphFormat::rightIndent)) appendNumber(out, "\\ri", p.rightIndent);
-  if (needed(&ParagraphFormat::firstLineIndent)) appendNumber(out, "\\fi", p.firstLineIndent);
+  // A list item's indents that it sets to zero stay set: without them its level's would count.
+  auto indent = [&](auto member, std::uint8_t zero) {
+    return needed(member) || (p.list.number > 0 && (p.zeroIndents & zero) != 0);
+  };
+  if (indent(&ParagraphFormat::leftIndent, ParagraphFormat::kZeroLeft)) appendNumber(out, "\\li", p.leftIndent);
+  if (indent(&ParagraphFormat::rightIndent, ParagraphFormat::kZeroRight)) appendNumber(out, "\\ri", p.rightIndent);
+  if (indent(&ParagraphFormat::firstLineIndent, ParagraphFormat::kZeroFirst))
+    appendNumber(out, "\\fi", p.firstLineIndent);
   if (needed(&ParagraphFormat::spaceBefore)) appendNumber(out, "\\sb", p.spaceBefore);
   if (needed(&ParagraphFormat::spaceAfter)) appendNumber(out, "\\sa", p.spaceAfter);
   if (needed(&ParagraphFormat::lineSpacing) || needed(&ParagraphFormat::lineSpacingMultiple)) {

@@ -420,6 +420,42 @@ FILES["word95-numbering.rtf"] = (
 # Tracked changes as Word writes them: the authors' table, insertions and deletions with author and time, a
 # change of formatting, a paragraph whose text is inserted and deleted again, a paragraph inserted with its mark
 # and a note whose mark is inserted.
+# Word's lists of a list table whose items state indents, tab stops and spacing of their own beside their level's:
+# the level's as Word repeats them (with \\ri0 and \\lin/\\rin), others by hand, zero at the margin, a bullet with
+# the list's tab stop (\\jclisttab) and one with a right-aligned dotted stop.
+WORD_LIST_ITEM = ("{\\listtext\\pard\\plain\\ltrpar\\f%d\\fs22 %s\\tab}\\pard\\plain\\ltrpar%s\\widctlpar%s"
+                  "\\wrapdefault\\aspalpha\\aspnum\\faauto\\ls%d%s\\adjustright%s\\itap0 \\f2\\fs22 %s\\par\n")
+FILES["word-list-indents.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1033{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}"
+    "{\\f1\\fnil\\fcharset2\\fprq2 Symbol;}{\\f2\\fswiss\\fcharset0\\fprq2 Calibri;}}\n"
+    "{\\colortbl;\\red0\\green0\\blue0;}\n"
+    "{\\*\\listtable{\\list\\listtemplateid100\\listhybrid{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0\\leveljcn0"
+    "\\levelfollow0\\levelstartat1{\\leveltext\\leveltemplateid1\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720\\lin720 }"
+    "{\\listlevel\\levelnfc4\\levelnfcn4\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext\\leveltemplateid2"
+    "\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440\\lin1440 }{\\listname ;}\\listid21}\n"
+    "{\\list\\listtemplateid200\\listhybrid{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\leveljcn0\\levelfollow0"
+    "\\levelstartat1{\\leveltext\\leveltemplateid3\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li720\\lin720 }"
+    "{\\listname ;}\\listid22}}\n"
+    "{\\*\\listoverridetable{\\listoverride\\listid21\\listoverridecount0\\ls1}{\\listoverride\\listid22"
+    "\\listoverridecount0\\ls2}}\n"
+    "{\\*\\generator Microsoft Word 16.0;}\\paperw11906\\paperh16838\\margl1701\\margr850\\margt1134\\margb1134\n"
+    "\\sectd\n\\pard\\plain\\ltrpar\\ql\\li0\\ri0\\sa200\\sl276\\slmult1\\widctlpar\\wrapdefault\\aspalpha\\aspnum"
+    "\\faauto\\adjustright\\rin0\\lin0\\itap0 \\f2\\fs22 Steps as the list sets them:\\par\n"
+    + WORD_LIST_ITEM % (2, "1.", "\\ql\\fi-360\\li720\\ri0\\sa200\\sl276\\slmult1", "", 1, "", "\\rin0\\lin720",
+                        "First step")
+    + WORD_LIST_ITEM % (2, "a.", "\\ql\\fi-360\\li1440\\ri0\\sa200\\sl276\\slmult1", "", 1, "\\ilvl1",
+                        "\\rin0\\lin1440", "Its detail")
+    + WORD_LIST_ITEM % (2, "2.", "\\ql\\fi-283\\li1134\\ri567\\sb120\\sa60", "\\tx1134\\tx4536", 1, "",
+                        "\\rin567\\lin1134", "Second step, indented by hand\\tab with a stop")
+    + WORD_LIST_ITEM % (2, "3.", "\\qj\\fi0\\li0\\ri0\\sa0\\sl360\\slmult0", "", 1, "", "\\rin0\\lin0",
+                        "Third step at the margin, exactly 18 points a line")
+    + WORD_LIST_ITEM % (1, "\\'b7", "\\ql\\fi-360\\li720\\ri0\\sa200\\sl276\\slmult1", "\\jclisttab\\tx720", 2, "",
+                        "\\rin0\\lin720", "A bullet with the list's stop")
+    + WORD_LIST_ITEM % (1, "\\'b7", "\\ql\\fi-425\\li425\\ri0\\sb240\\sa240", "\\tqr\\tldot\\tx9000", 2, "",
+                        "\\rin0\\lin425", "A bullet of its own\\tab 12")
+    + "\\pard\\plain\\ltrpar\\ql\\li0\\ri0\\sa200\\sl276\\slmult1\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto"
+    "\\adjustright\\rin0\\lin0\\itap0 \\f2\\fs22 After the lists.\\par\n}\n")
+
 FILES["word-tracked-changes.rtf"] = (
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n"
     "{\\*\\revtbl {Unknown;}{Anna Petrova;}{Boris;}}\n"

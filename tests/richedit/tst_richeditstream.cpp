@@ -210,6 +210,8 @@ class RichEditStreamTest : public QObject {
   void whatStandsBesideATableIsSavedWhereItCame();
   void emptyParagraphsBesideATableTakeALine_data();
   void emptyParagraphsBesideATableTakeALine();
+  void listItemKeepsTheIndentsItStates_data();
+  void listItemKeepsTheIndentsItStates();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -1015,6 +1017,45 @@ void RichEditStreamTest::emptyParagraphsBesideATableTakeALine() {
   QVERIFY2(blankBelow.top() >= rect("two").bottom(), "the blank line below the table is inside it");
   QCOMPARE(rect("below").top(), blankBelow.bottom());
   QCOMPARE(blankBelow.left(), blankAbove.left());
+}
+
+// A list item's own indents, tab stops and spacing are saved as it states them, beside its level's (720, -360):
+// other readers take the level's where the item states none, and keep the item's own otherwise, zero ones too.
+void RichEditStreamTest::listItemKeepsTheIndentsItStates_data() {
+  QTest::addColumn<QByteArray>("words");
+  QTest::addColumn<QByteArray>("unwanted");  // words the saved item must not state
+  QTest::newRow("the level's, as Word writes them")
+      << QByteArray("\\li720\\ri0\\fi-360\\sa200\\sl276\\slmult1") << QByteArray();
+  QTest::newRow("its own, with tab stops and spacing")
+      << QByteArray("\\li1134\\ri567\\fi-283\\sb120\\sa60\\tx1134\\tqr\\tldot\\tx9000") << QByteArray();
+  QTest::newRow("at the margin") << QByteArray("\\li0\\ri0\\fi0") << QByteArray();
+  QTest::newRow("none: the level's count") << QByteArray() << QByteArray("\\li\\ri\\fi");
+}
+
+void RichEditStreamTest::listItemKeepsTheIndentsItStates() {
+  QFETCH(QByteArray, words);
+  QFETCH(QByteArray, unwanted);
+  const QByteArray input =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0"
+      "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid5}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}\n"
+      "{\\listtext 1.\\tab}\\pard\\ls1" + words + " Item\\par\\pard After\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, input), int(esOk));
+  QVERIFY(edit.document()->firstBlock().textList());
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  // The item's words: from the \\pard after its label to its text.
+  const qsizetype label = out.indexOf("{\\listtext");
+  QVERIFY(label >= 0);
+  const qsizetype start = out.indexOf("\\pard", out.indexOf('}', label));
+  const QByteArray item = out.mid(start, out.indexOf(" Item", start) - start);
+  const QByteArray lost = firstWordNotIn(words, item);
+  QVERIFY2(lost.isEmpty(), (lost + " in " + item).constData());
+  for (const QByteArray& word : unwanted.split('\\'))
+    if (!word.isEmpty()) QVERIFY2(!item.contains("\\" + word), item.constData());
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 
 QTEST_MAIN(RichEditStreamTest)
