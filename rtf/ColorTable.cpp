@@ -44,4 +44,9 @@ std::optional<Color> ColorTable::color(int index) const {
   return colors_[static_cast<std::size_t>(index)];
 }
 
+std::optional<Color> ColorTable::foreground(int index) const {
+  if (index >= 0 && static_cast<std::size_t>(index) >= colors_.size()) return Color{};
+  return color(index);
+}
+
 }  // namespace rtf

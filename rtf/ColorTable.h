@@ -7,7 +7,8 @@
 
 namespace rtf {
 
-// The colours of \colortbl. An entry without components is "automatic", and so is an index out of the table.
+// The colours of \colortbl. An entry without components is "automatic", and so is an index out of the table,
+// but for the text's own colour (foreground).
 class ColorTable {
  public:
   void clear();
@@ -17,6 +18,9 @@ class ColorTable {
   void endEntry();  // ';'
 
   std::optional<Color> color(int index) const;
+  // \cfN: -1 (none) is automatic; an index out of the table is black, as other readers show it (a file without a
+  // table that says \cf0, for one), so that a saved copy, which has a table, shows it so too.
+  std::optional<Color> foreground(int index) const;
   // Changes whenever the table does.
   long long version() const { return version_; }
 

@@ -1012,7 +1012,7 @@ class Reader::Impl final : public TokenHandler {
         f.fontTraits = *fonts_.traits(font);
       }
     }
-    f.color = colors_.color(chars.color);
+    f.color = colors_.foreground(chars.color);
     f.background = colors_.color(chars.background);
     f.shading = colors_.color(chars.shading);
     if (!f.shading || f.shadingWords == 3) f.shadingWords = 0;

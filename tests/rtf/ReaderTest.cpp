@@ -577,7 +577,7 @@ class ReaderTest : public QObject {
     QTest::newRow("unknown font") << std::string("\\f9 X") << QString("fs24");
     QTest::newRow("colour") << std::string("\\cf1 X") << QString("fs24 color=ff0000");
     QTest::newRow("automatic colour") << std::string("\\cf1\\cf0 X") << QString("fs24");
-    QTest::newRow("colour out of the table") << std::string("\\cf7 X") << QString("fs24");
+    QTest::newRow("colour out of the table is black") << std::string("\\cf7 X") << QString("fs24 color=000000");
     QTest::newRow("highlight") << std::string("\\highlight2 X") << QString("fs24 bg=0000ff");
     QTest::newRow("\\cb") << std::string("\\cb1 X") << QString("fs24 shading=ff0000 by cb");
     QTest::newRow("\\chcbpat") << std::string("\\chcbpat2 X") << QString("fs24 shading=0000ff by chcbpat");
