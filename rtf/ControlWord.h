@@ -114,6 +114,9 @@ enum class Action {
   CellRawShading,
   CellRawPatternColor,
   CellRawShadingPercent,
+  RowShading,
+  RowPatternColor,
+  RowShadingPercent,
   // words of a row's or a cell's definition kept as they came (TableRow::keepWord)
   RowKeptWord,
   CellKeptWord,

@@ -231,6 +231,8 @@ struct RowFormat {
   std::vector<CellFormat> cells;
   Border top, left_, bottom, right, horizontal, vertical;  // \trbrdrt, l, b, r, h, v
   Padding padding;
+  std::optional<Color> shading, patternColor;  // \trcbpatN, \trcfpatN
+  int shadingPercent = -1;                     // \trshdngN; -1 when not given
   std::string words;  // the row's words kept as they came (spacing, indent, look, position...), each with its "\\"
   bool operator==(const RowFormat&) const = default;
 };

@@ -43,6 +43,9 @@ bool TableRow::word(Action action, int value) {
     case Action::RowWidth: row_.preferredWidth = std::clamp(value, -kMaxLength, kMaxLength); return true;
     case Action::RowWidthUnit: row_.preferredWidthUnit = std::clamp(value, 0, 3); return true;
     case Action::RowBorder: side_ = 4 + value; return true;
+    case Action::RowShading: rowShading_ = value; return true;
+    case Action::RowPatternColor: rowPatternColor_ = value; return true;
+    case Action::RowShadingPercent: row_.shadingPercent = std::clamp(value, 0, 10000); return true;
     case Action::CellMergeFirst: next_.format.mergeFirst = true; return true;
     case Action::CellMerged: next_.format.merged = true; return true;
     case Action::CellMergeDownFirst: next_.format.mergeDownFirst = true; return true;
@@ -94,6 +97,8 @@ RowFormat TableRow::format(const ColorTable& colors) const {
   RowFormat row = row_;
   Border* rowBorders[6] = {&row.top, &row.left_, &row.bottom, &row.right, &row.horizontal, &row.vertical};
   for (int side = 0; side < 6; ++side) rowBorders[side]->color = colors.color(rowBorderColors_[side]);
+  row.shading = colors.color(rowShading_);
+  row.patternColor = colors.color(rowPatternColor_);
   for (const Cell& cell : cells_) {
     CellFormat f = cell.format;
     f.shading = colors.color(cell.shading);

@@ -35,6 +35,7 @@ class TableRow {
 
   RowFormat row_;  // without its cells
   int rowBorderColors_[6] = {-1, -1, -1, -1, -1, -1};
+  int rowShading_ = -1, rowPatternColor_ = -1;
   std::vector<Cell> cells_;
   Cell next_;
   // The border the border words describe: the next cell's 0 top, 1 left, 2 bottom, 3 right; the row's 4 top,

@@ -949,6 +949,9 @@ class Writer::Impl {
     if (row.autofit) appendNumber(out, "\\trautofit", row.autofit);
     if (row.preferredWidthUnit) appendNumber(out, "\\trftsWidth", row.preferredWidthUnit);
     if (row.preferredWidth) appendNumber(out, "\\trwWidth", row.preferredWidth);
+    if (row.shading) appendNumber(out, "\\trcbpat", colorNumber(row.shading));
+    if (row.patternColor) appendNumber(out, "\\trcfpat", colorNumber(row.patternColor));
+    if (row.shadingPercent >= 0) appendNumber(out, "\\trshdng", row.shadingPercent);
     out += row.words;
     appendBorder(out, "\\trbrdrt", row.top);
     appendBorder(out, "\\trbrdrl", row.left_);

@@ -854,6 +854,8 @@ void RichEditStreamTest::rowWordsAreKept_data() {
                     "\\tbllkhdrrows\\tbllklastrow\\tbllkhdrcols\\tbllklastcol\\tbllknorowband\\tbllknocolband"
                     "\\trftsWidthB3\\trwWidthB500\\trftsWidthA3\\trwWidthA400\\tblrsid5136371\\ts11")
       << 0;
+  // Its colours are the first the saved table numbers, in the order of the input's.
+  QTest::newRow("the row's shading and pattern") << QByteArray("\\trcbpat1\\trcfpat2\\trshdng1000\\trbgdcross") << 0;
   QTest::newRow("a floating table")
       << QByteArray("\\tabsnoovrlp1\\tphmrg\\tpvpara\\tposx1440\\tposnegy-200\\tdfrmtxtLeft180\\tdfrmtxtBottom90") << 0;
   QTest::newRow("the cell's text direction, fitting, pattern and spacing")
@@ -867,7 +869,8 @@ void RichEditStreamTest::rowWordsAreKept() {
   QFETCH(int, alignment);
   QTextEdit edit;
   QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
-                                   "{\\rtf1\\ansi \\trowd\\trgaph108" + words +
+                                   "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}"
+                                   "\\trowd\\trgaph108" + words +
                                        "\\cellx2000\\pard\\intbl a\\cell\\row\\pard z\\par}"),
            int(esOk));
   const QTextTable* table = nullptr;
