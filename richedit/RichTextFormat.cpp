@@ -323,6 +323,7 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   if (f.caps) out.setFontCapitalization(QFont::AllUppercase);
   if (f.caps && f.smallCaps) out.setProperty(kSmallCapsWithCaps, true);
   if (f.color) out.setForeground(toQColor(*f.color));
+  if (f.underlineColor) out.setUnderlineColor(toQColor(*f.underlineColor));
   if (f.background) out.setBackground(toQColor(*f.background));
   else if (f.shading) out.setBackground(toQColor(*f.shading));
   if (f.shading) out.setProperty(kShading, toQColor(*f.shading));
@@ -367,6 +368,7 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
   out.caps = caps == QFont::AllUppercase;
   out.smallCaps = caps == QFont::SmallCaps || (out.caps && format.boolProperty(kSmallCapsWithCaps));
   out.color = brushColor(format, QTextFormat::ForegroundBrush);
+  if (format.hasProperty(QTextFormat::TextUnderlineColor)) out.underlineColor = toRtfColor(format.underlineColor());
   if (out.revision.inserted && format.hasProperty(kInsertionColour) &&
       out.color == toRtfColor(format.colorProperty(kInsertionColour)))
     out.color.reset();
@@ -403,7 +405,7 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   if (!f.tabs.empty()) setTabs(out, f.tabs);
   if (f.style != 0) out.setProperty(kStyle, f.style);
   if (f.outlineLevel >= 0) out.setHeadingLevel(f.outlineLevel + 1);
-  if (!f.frame.empty()) out.setProperty(kFrame, QByteArray::fromStdString(f.frame));
+  if (!f.keptWords.empty()) out.setProperty(kParagraphWords, QByteArray::fromStdString(f.keptWords));
   return out;
 }
 
@@ -421,7 +423,7 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int t
   out.style = format.intProperty(kStyle);
   out.outlineLevel = format.headingLevel() > 0 ? std::min(format.headingLevel(), 9) - 1 : -1;
   out.tableDepth = tableDepth;
-  if (format.hasProperty(kFrame)) out.frame = format.property(kFrame).toByteArray().toStdString();
+  if (format.hasProperty(kParagraphWords)) out.keptWords = format.property(kParagraphWords).toByteArray().toStdString();
   return out;
 }
 

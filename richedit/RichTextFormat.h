@@ -85,7 +85,7 @@ class RichTextFormat {
     kInsertionColour,                                  // QColor: the colour only shows an insertion's author
     kShadingWords,                                     // int: the one word that gave the shading
     kOffset,                                           // int, half-points raised (\up) or lowered (\dn, < 0)
-    kFrame,                                            // QByteArray: a positioned paragraph's words
+    kParagraphWords,                                   // QByteArray: a paragraph's words not shown, as read
     kZeroIndents,                                      // int, rtf::ParagraphFormat::zeroIndents of a list item
   };
 };

@@ -45,6 +45,7 @@ enum class Action {
   ExpandTwips,
   ScaleX,
   Color,
+  UnderlineColor,  // \ulcN
   Background,
   Shading,         // \chcbpatN
   OldShading,      // \cbN, which only some readers show
@@ -64,7 +65,7 @@ enum class Action {
   FormatDate,
   // paragraph formatting
   Pard,
-  FrameWord,  // where a positioned paragraph (a frame) stands and how text flows round it
+  ParagraphWord,  // a paragraph's word the document does not carry: a frame's place, keep with next...
   AlignLeft,
   AlignCenter,
   AlignRight,

@@ -93,6 +93,7 @@ struct CharFormat : CharAttributes {
   std::string fontFamily;           // UTF-8; empty means the document's default font (\deff)
   FontTraits fontTraits;            // of fontFamily; unused while it is empty
   std::optional<Color> color;       // \cfN; empty means automatic
+  std::optional<Color> underlineColor;  // \ulcN; empty: the text's own colour
   std::optional<Color> background;  // \highlightN; empty means none
   std::optional<Color> shading;     // \cbN, \chcbpatN; empty means none
   Revision revision;
@@ -160,8 +161,9 @@ struct ParagraphFormat {
   // that cell, and so on.
   int tableDepth = 0;
   ListItem list;
-  // A frame's words (\pvpg\phpg\posxN\abswN...) as they came: other readers place the paragraph by them.
-  std::string frame;
+  // The paragraph's words that the editor does not show, as they came: where a frame stands (\pvpg\phpg\posxN
+  // \abswN...), keeping with the next paragraph or on one page (\keepn, \keep), a page break before (\pagebb).
+  std::string keptWords;
   bool operator==(const ParagraphFormat&) const = default;
 };
 

@@ -63,6 +63,7 @@ enum class Destination {
 struct CharState {
   int font = -1;  // -1: the document's default font
   int color = -1, background = -1, shading = -1;
+  int underlineColor = -1;
   int revision = 0;  // in the reader's RevisionTable; 0 for none
   CharAttributes direct;
   bool operator==(const CharState&) const = default;
@@ -285,8 +286,8 @@ class Reader::Impl final : public TokenHandler {
       }
       return;
     }
-    if (word->action == Action::FrameWord) {
-      if (state.destination == Destination::Normal) appendFrameWord(state.paragraph.frame, name, hasParameter, parameter);
+    if (word->action == Action::ParagraphWord) {
+      if (state.destination == Destination::Normal) appendParagraphWord(state.paragraph.keptWords, name, hasParameter, parameter);
       return;
     }
     if (word->action == Action::KeepWord || NoteReader::isNumberingWord(word->action)) {
@@ -485,6 +486,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::SingleByteRun: state.rightToLeftRun = state.doubleByteRun = false; return true;
       case Action::DoubleByteRun: state.doubleByteRun = true; return true;
       case Action::Color: chars.color = value; break;
+      case Action::UnderlineColor: chars.underlineColor = value; break;
       case Action::Background: chars.background = value; break;
       case Action::Shading:
       case Action::OldShading: {
@@ -1013,6 +1015,7 @@ class Reader::Impl final : public TokenHandler {
       }
     }
     f.color = colors_.foreground(chars.color);
+    f.underlineColor = colors_.color(chars.underlineColor);
     f.background = colors_.color(chars.background);
     f.shading = colors_.color(chars.shading);
     if (!f.shading || f.shadingWords == 3) f.shadingWords = 0;
@@ -1209,12 +1212,12 @@ class Reader::Impl final : public TokenHandler {
     sink_.kept(KeptPlace::Document, rtf);
   }
 
-  static void appendFrameWord(std::string& frame, std::string_view name, bool hasParameter, int parameter) {
-    constexpr std::size_t kMaxFrameWords = 512;  // bytes: a frame has some ten words; a hostile file cannot grow it
-    if (frame.size() > kMaxFrameWords) return;
-    frame += '\\';
-    frame += name;
-    if (hasParameter) frame += std::to_string(parameter);
+  static void appendParagraphWord(std::string& words, std::string_view name, bool hasParameter, int parameter) {
+    constexpr std::size_t kMaxParagraphWords = 512;  // bytes: a frame has some ten words; a hostile file cannot grow them
+    if (words.size() > kMaxParagraphWords) return;
+    words += '\\';
+    words += name;
+    if (hasParameter) words += std::to_string(parameter);
   }
 
   void flushKeptWords() {

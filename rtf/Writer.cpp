@@ -116,7 +116,7 @@ void appendParagraphWords(std::string& out, const ParagraphFormat& p, const Para
     appendNumber(out, "\\slmult", p.lineSpacingMultiple ? 1 : 0);
   }
   if (needed(&ParagraphFormat::outlineLevel)) appendNumber(out, "\\outlinelevel", p.outlineLevel);
-  if (needed(&ParagraphFormat::frame)) out += p.frame;
+  if (needed(&ParagraphFormat::keptWords)) out += p.keptWords;
   const bool extends = p.tabs.size() >= base.tabs.size() && std::equal(base.tabs.begin(), base.tabs.end(), p.tabs.begin());
   for (std::size_t i = extends ? base.tabs.size() : 0; i < p.tabs.size(); ++i) appendTab(out, p.tabs[i]);
 }
@@ -651,6 +651,7 @@ class Writer::Impl {
     if (f.caps != from.caps) appendToggle(words, "\\caps", f.caps);
     if (f.smallCaps != from.smallCaps) appendToggle(words, "\\scaps", f.smallCaps);
     if (f.color != from.color) appendNumber(words, "\\cf", colorNumber(f.color));
+    if (f.underlineColor != from.underlineColor) appendNumber(words, "\\ulc", colorNumber(f.underlineColor));
     if (f.background != from.background) appendNumber(words, "\\highlight", colorNumber(f.background));
     if (f.shading != from.shading || f.shadingWords != from.shadingWords) appendShadingWords(words, from, f);
     if (f.verticalAlign != from.verticalAlign || f.offsetHalfPoints != from.offsetHalfPoints) {

@@ -52,6 +52,10 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
   row("dotted underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::Dotted; });
   row("thick dash-dot underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::ThickDashDot; });
   row("wave underline", [](rtf::CharFormat& f) { f.underline = rtf::Underline::Wave; });
+  row("coloured underline", [](rtf::CharFormat& f) {
+    f.underline = rtf::Underline::Single;
+    f.underlineColor = rtf::Color{255, 0, 0};
+  });
   row("double strike", [](rtf::CharFormat& f) { f.doubleStrike = true; });
   row("caps", [](rtf::CharFormat& f) { f.caps = true; });
   row("small caps", [](rtf::CharFormat& f) { f.smallCaps = true; });
@@ -139,7 +143,7 @@ void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
               {5760, rtf::TabAlignment::Decimal, rtf::TabLeader::Underline},
               {9000, rtf::TabAlignment::Right, rtf::TabLeader::Dots}};
   });
-  row("a frame", [](rtf::ParagraphFormat& f) { f.frame = "\\pvpg\\phpg\\posx567\\posy1300\\absw5670\\absh-300"; });
+  row("a frame", [](rtf::ParagraphFormat& f) { f.keptWords = "\\pvpg\\phpg\\posx567\\posy1300\\absw5670\\absh-300"; });
   row("everything", [](rtf::ParagraphFormat& f) {
     f.alignment = rtf::Alignment::Right;
     f.leftIndent = 1;

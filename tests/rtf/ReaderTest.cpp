@@ -547,7 +547,9 @@ class ReaderTest : public QObject {
     QTest::newRow("\\ulnone") << std::string("\\ul\\ulnone X") << QString("fs24");
     QTest::newRow("double underline") << std::string("\\uldb X") << QString("fs24 ul3");
     QTest::newRow("wave underline") << std::string("\\ulwave X") << QString("fs24 ul15");
-    QTest::newRow("underline colour is no underline") << std::string("\\ulc1 X") << QString("fs24");
+    QTest::newRow("underline colour is no underline") << std::string("\\ulc1 X") << QString("fs24 ulc=ff0000");
+    QTest::newRow("coloured underline") << std::string("\\ul\\ulc2 X") << QString("fs24 ul1 ulc=0000ff");
+    QTest::newRow("automatic underline colour") << std::string("\\ul\\ulc2\\ulc0 X") << QString("fs24 ul1");
     QTest::newRow("strike") << std::string("\\strike X") << QString("fs24 strike");
     QTest::newRow("double strike") << std::string("\\striked1 X") << QString("fs24 striked");
     QTest::newRow("double strike off") << std::string("\\striked1\\striked0 X") << QString("fs24");
@@ -653,7 +655,9 @@ class ReaderTest : public QObject {
                                << QString("left li0 ri0 fi0 sb0 sa0 tab720/0/0 tab2880/1/0 tab9000/2/1 tab5000/3/2 "
                                           "tab4320/4/0");
     QTest::newRow("a frame") << std::string("\\pvpg\\phpg\\posx567\\posy-20\\absw5670\\absh-300\\nowrap\\wrapdefault a\\par")
-                             << QString("left li0 ri0 fi0 sb0 sa0 frame\\pvpg\\phpg\\posx567\\posy-20\\absw5670\\absh-300\\nowrap");
+                             << QString("left li0 ri0 fi0 sb0 sa0 kept\\pvpg\\phpg\\posx567\\posy-20\\absw5670\\absh-300\\nowrap");
+    QTest::newRow("keep with next, page break before") << std::string("\\keepn\\keep\\pagebb\\hyphpar0 a\\par")
+                                                    << QString("left li0 ri0 fi0 sb0 sa0 kept\\keepn\\keep\\pagebb\\hyphpar0");
     QTest::newRow("\\pard ends a frame") << std::string("\\phpg\\posx567\\pard a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
     QTest::newRow("\\pard drops a leader without its stop") << std::string("\\tldot\\pard\\tx100 a\\par")
                                                           << QString("left li0 ri0 fi0 sb0 sa0 tab100/0/0");

@@ -32,6 +32,7 @@ std::string describe(const rtf::CharFormat& f) {
   if (f.caps) out += " caps";
   if (f.smallCaps) out += " scaps";
   if (f.color) out += " color=" + hexColor(*f.color);
+  if (f.underlineColor) out += " ulc=" + hexColor(*f.underlineColor);
   if (f.background) out += " bg=" + hexColor(*f.background);
   if (f.shading) out += " shading=" + hexColor(*f.shading);
   if (f.shadingWords) out += (f.shadingWords == 1 ? " by chcbpat" : " by cb");
@@ -71,7 +72,7 @@ std::string describe(const rtf::ParagraphFormat& p) {
   if (p.style) out += " s" + std::to_string(p.style);
   if (p.outlineLevel >= 0) out += " outline" + std::to_string(p.outlineLevel);
   if (p.tableDepth) out += " intbl" + std::to_string(p.tableDepth);
-  if (!p.frame.empty()) out += " frame" + p.frame;
+  if (!p.keptWords.empty()) out += " kept" + p.keptWords;
   return out;
 }
 

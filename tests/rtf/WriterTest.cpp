@@ -118,6 +118,7 @@ const std::vector<Sample>& samples() {
          f.sizeHalfPoints = 31;
          f.bold = f.italic = f.strike = f.doubleStrike = f.caps = f.smallCaps = true;
          f.underline = rtf::Underline::Double;
+         f.underlineColor = rtf::Color{200, 0, 0};
          f.fontTraits = {rtf::FontFamily::Modern, 204, 1, "Courier", "02070309020205020404"};
          f.expandQuarterPoints = -6;
          f.scaleXPercent = 80;
@@ -145,7 +146,7 @@ const std::vector<Sample>& samples() {
          cb.shadingWords = 2;
          chcbpat.shadingWords = 1;
          ParagraphFormat frame;
-         frame.frame = "\\pvpg\\phpg\\posx567\\posy1300\\absw5670\\absh-300\\dxfrtext0\\nowrap";
+         frame.keptWords = "\\pvpg\\phpg\\posx567\\posy1300\\absw5670\\absh-300\\dxfrtext0\\nowrap\\keepn";
          for (const CharFormat& f : {up, down, up, super, cb, chcbpat, cb, both, CharFormat{}}) s.text("x", f);
          s.paragraphEnd(frame, {});
          s.text("after", {});
@@ -468,6 +469,7 @@ RecordingSink randomDocument(unsigned seed) {
     f.hidden = pick(10) == 0;
     if (pick(8) == 0) f.characterStyle = 10 + pick(3);
     if (pick(3) == 0) f.color = colors[pick(4)];
+    if (f.underline != rtf::Underline::None && pick(3) == 0) f.underlineColor = colors[pick(4)];
     if (pick(5) == 0) f.background = colors[pick(4)];
     f.verticalAlign = static_cast<rtf::VerticalAlign>(pick(6) == 0 ? 1 + pick(2) : 0);
     if (f.verticalAlign != rtf::VerticalAlign::Baseline && pick(3) == 0)
@@ -495,7 +497,7 @@ RecordingSink randomDocument(unsigned seed) {
       p.tabs.push_back({720 * tabs + pick(100), static_cast<rtf::TabAlignment>(pick(5)),
                         static_cast<rtf::TabLeader>(pick(7))});
     if (pick(9) == 0) p.outlineLevel = pick(9);
-    if (pick(12) == 0) p.frame = "\\pvpg\\phpg\\posx" + std::to_string(100 * pick(50)) + "\\absw3000\\nowrap";
+    if (pick(12) == 0) p.keptWords = "\\pvpg\\phpg\\posx" + std::to_string(100 * pick(50)) + "\\absw3000\\nowrap";
     p.tableDepth = tableDepth;
     return p;
   };
