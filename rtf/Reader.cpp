@@ -557,8 +557,11 @@ class Reader::Impl final : public TokenHandler {
         flushKeptWords();
         kept_.startSection();
         break;
+      // The document has no page breaks of its own: the next paragraph starts a page (\pagebb), as other
+      // readers show both.
       case Action::Page:
         if (paragraphOpen_) endParagraph();
+        pageBreakPending_ = true;
         break;
       case Action::Line: lineBreak(); break;
       case Action::Cell: endCell(1); break;
@@ -920,12 +923,16 @@ class Reader::Impl final : public TokenHandler {
     const State& state = current();
     announceDefaultFont();
     if (state.paragraph.tableDepth > 0) startRows(state.paragraph.tableDepth);
-    if (state.list > 0 || state.paragraph.list.group) {
-      sink_.paragraphEnd(listParagraph(state), format(state.chars));
-    } else {
-      if (!state.continuesItem) numbering_.paragraphEnd({});
+    const bool listed = state.list > 0 || state.paragraph.list.group;
+    if (!listed && !state.continuesItem) numbering_.paragraphEnd({});
+    if (!listed && !pageBreakPending_) {
       sink_.paragraphEnd(state.paragraph, format(state.chars));
+    } else {
+      ParagraphFormat paragraph = listed ? listParagraph(state) : state.paragraph;
+      if (pageBreakPending_) paragraph.keptWords.insert(0, "\\pagebb");
+      sink_.paragraphEnd(paragraph, format(state.chars));
     }
+    pageBreakPending_ = false;
     ++sinkCalls_;
     paragraphOpen_ = false;
     listTextShown_ = false;
@@ -945,6 +952,7 @@ class Reader::Impl final : public TokenHandler {
 
   // \cell ends a cell of the outermost table, \nestcell one of the table at the paragraph's depth.
   void endCell(int depth) {
+    pageBreakPending_ = false;  // no page break in a cell
     endKeptWords();
     dropHighSurrogate();
     flushText();
@@ -1482,6 +1490,7 @@ class Reader::Impl final : public TokenHandler {
   CharState textChars_;
   bool formatChecked_ = false;
   bool paragraphOpen_ = false;
+  bool pageBreakPending_ = false;  // a \page since the last paragraph's end
   // Large and seldom used: after the members the text's path uses.
   ParagraphNumbering numbering_;
   RevisionTable revisions_;

@@ -1,5 +1,6 @@
 """What LibreOffice shows of a document's formatting, read from its flat ODF export (.fodt) as plain facts:
-one line per paragraph (alignment, indents, spacing, line height, tab stops), one per run of characters of one
+one line per paragraph (alignment, indents, spacing, line height, tab stops, page break before, keeping
+with the next), one per run of characters of one
 look (font, size, bold, italic, underline kind, strike, caps, small caps, raised or lowered, colour, highlight,
 letter spacing, scale), and one per table row (cells with their widths, merges, borders, shading, nesting).
 Every property is resolved through the styles it inherits from, so that a paragraph style's bold and an
@@ -34,6 +35,8 @@ PARAGRAPH_PROPERTIES = [
     ("line", "fo:line-height"),
     ("at-least", "style:line-height-at-least"),
     ("line-spacing", "style:line-spacing"),
+    ("break", "fo:break-before"),
+    ("keep", "fo:keep-with-next"),
 ]
 
 CHARACTER_PROPERTIES = [
@@ -234,6 +237,8 @@ class Facts:
                 if value == "left":
                     continue
             elif key in ("line",) and value == "100%":
+                continue
+            elif key in ("break", "keep") and value in ("auto", "none"):
                 continue
             elif value == "0":
                 continue

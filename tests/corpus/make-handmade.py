@@ -745,8 +745,10 @@ FILES["report-crystal.rtf"] = (
     r"\shpbxignore\shpbypage\shpbyignore\shpwr3\shpwrk0\shpfblwtxt0\shpz0\shplid1025{\sp{\sn shapeType}{\sv 202}}"
     r"{\sp{\sn fFilled}{\sv 0}}{\sp{\sn fLine}{\sv 0}}{\shptxt \pard\plain\f3\fs18 {\plain\f3\fs18\i Footnote "
     r"in a text box}\par}}{\shprslt{\*\do\dobxpage\dobypage\dodhgt8192\dptxbx{\dptxbxtext\pard\plain\f3\fs18 "
-    r"Footnote in a text box\par}\dpx567\dpy3000\dpxsize5000\dpysize600}}}}"
-    r"{\plain\f1\fs20 End of report.}\par" "\n}\n")
+    r"Footnote in a text box\par}\dpx567\dpy3000\dpxsize5000\dpysize600}}}"
+    r"{\plain\f1\fs20 End of report.}\par\page" "\n"
+    r"\pard\plain\keepn\f1\fs20 {\plain\f1\fs20\b Second page, kept with the next}\par" "\n"
+    r"\pard\plain\f1\fs20 {\plain\f1\fs20 Last line.}\par" "\n}\n")
 
 # JasperReports: every text element a text box shape placed on the page, \plain in each run, exact line heights,
 # \cf0 resets; the body paragraph after them.

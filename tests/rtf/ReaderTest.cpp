@@ -658,6 +658,8 @@ class ReaderTest : public QObject {
                              << QString("left li0 ri0 fi0 sb0 sa0 kept\\pvpg\\phpg\\posx567\\posy-20\\absw5670\\absh-300\\nowrap");
     QTest::newRow("keep with next, page break before") << std::string("\\keepn\\keep\\pagebb\\hyphpar0 a\\par")
                                                     << QString("left li0 ri0 fi0 sb0 sa0 kept\\keepn\\keep\\pagebb\\hyphpar0");
+    QTest::newRow("a page break starts the next paragraph's page") << std::string("x\\page\\pard\\keepn a\\par")
+                                                                << QString("left li0 ri0 fi0 sb0 sa0 kept\\pagebb\\keepn");
     QTest::newRow("\\pard ends a frame") << std::string("\\phpg\\posx567\\pard a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
     QTest::newRow("\\pard drops a leader without its stop") << std::string("\\tldot\\pard\\tx100 a\\par")
                                                           << QString("left li0 ri0 fi0 sb0 sa0 tab100/0/0");
