@@ -60,18 +60,19 @@ constexpr char kFontTableProperty[] = "quillFontTable";
 
 QVariantList traitsToVariant(const rtf::FontTraits& t) {
   return {static_cast<int>(t.family), t.charset, t.pitch, QString::fromStdString(t.alternative),
-          QString::fromStdString(t.panose)};
+          QString::fromStdString(t.panose), t.codePage};
 }
 
 rtf::FontTraits traitsFromVariant(const QVariant& v) {
   const QVariantList list = v.toList();
   rtf::FontTraits t;
-  if (list.size() != 5) return t;
+  if (list.size() != 6) return t;
   t.family = static_cast<rtf::FontFamily>(std::clamp(list[0].toInt(), 0, static_cast<int>(rtf::FontFamily::Bidi)));
   t.charset = list[1].toInt();
   t.pitch = list[2].toInt();
   t.alternative = list[3].toString().toStdString();
   t.panose = list[4].toString().toStdString();
+  t.codePage = list[5].toInt();
   return t;
 }
 

@@ -10,6 +10,7 @@ class CodePage {
  public:
   static constexpr int kSymbol = 42;    // Windows' number for symbol fonts
   static constexpr int kUtf8 = 65001;  // decoded by the reader itself, not through a table
+  static constexpr int kWritten = 1251;  // the \ansicpg of every file the writer writes
 
   // The code page a font of `charset` (\fcharsetN) uses; `ansiCodePage` for the default charset and the
   // charsets we do not decode.

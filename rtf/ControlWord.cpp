@@ -24,6 +24,7 @@ constexpr ControlWord kWords[] = {
     {"ansicpg", K::Value, A::AnsiCodePage, 1252},
     {"deff", K::Value, A::DefaultFont, 0},
     {"uc", K::Value, A::UnicodeSkip, 1},
+    {"bin", K::Value, A::Binary, 0},
     {"u", K::Value, A::Unicode, 0},
 
     {"fcharset", K::Value, A::FontCharset, 0},

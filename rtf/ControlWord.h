@@ -149,6 +149,7 @@ enum class Action {
   NestedRow,
   NestedRowProperties,
   Character,
+  Binary,  // \binN: the tokenizer hands its data to the destination; after \* it names no group to keep
   // pictures
   PngBlip,
   JpegBlip,

@@ -15,7 +15,8 @@ constexpr std::size_t kMaxNameBytes = 256;
 void FontTable::beginEntry(int number) {
   entry_ = number;
   highSurrogate_ = 0;
-  fonts_[number] = Font{};
+  Font& font = fonts_[number] = Font{};
+  resolveCodePage(font);
   ++version_;
 }
 
@@ -23,15 +24,31 @@ void FontTable::setCharset(int charset) {
   Font& font = fonts_[entry_];
   font.traits.charset = std::clamp(charset, 0, 255);
   ++version_;
-  if (font.codePageNamed) return;  // \cpg names the page itself, which a charset only implies
-  font.codePage = CodePage::forCharset(charset, 0);
+  if (!font.codePageNamed) font.codePage = CodePage::forCharset(charset, 0);  // \cpg outweighs what it implies
+  resolveCodePage(font);
 }
 
 void FontTable::setCodePage(int codePage) {
   Font& font = fonts_[entry_];
   font.codePage = codePage;
   font.codePageNamed = true;
+  resolveCodePage(font);
   ++version_;
+}
+
+void FontTable::setAnsiCodePage(int codePage) {
+  if (codePage == ansiCodePage_) return;
+  ansiCodePage_ = codePage;
+  for (auto& [number, font] : fonts_) resolveCodePage(font);
+  ++version_;
+}
+
+// What an entry of the same charset in a file the writer writes must be told for its bytes to mean what they
+// mean here.
+void FontTable::resolveCodePage(Font& font) const {
+  const int page = font.codePage ? font.codePage : ansiCodePage_;
+  const int charset = font.traits.charset >= 0 ? font.traits.charset : 1;  // 1: the default charset
+  font.traits.codePage = page == CodePage::forCharset(charset, CodePage::kWritten) ? 0 : page;
 }
 
 void FontTable::setFamily(FontFamily family) {

@@ -19,6 +19,8 @@ class FontTable {
   void setCodePage(int codePage);  // \cpgN
   void setFamily(FontFamily family);  // \fnil, \froman, ...
   void setPitch(int pitch);           // \fprqN
+  // The document's \ansicpg, which entries without a page of their own are in.
+  void setAnsiCodePage(int codePage);
   // Characters of \*\falt, and hex digits of \*\panose.
   void appendToAlternative(char32_t c);
   void appendToPanose(std::string_view text);
@@ -49,11 +51,13 @@ class FontTable {
   };
 
   void append(Font& font, char32_t c);
+  void resolveCodePage(Font& font) const;
 
   std::unordered_map<int, Font> fonts_;
   int entry_ = 0;
   char32_t highSurrogate_ = 0;
   long long version_ = 0;
+  int ansiCodePage_ = 1252;
 };
 
 }  // namespace rtf

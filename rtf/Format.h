@@ -24,6 +24,10 @@ struct FontTraits {
   int pitch = -1;           // \fprqN; -1 when the entry gives none
   std::string alternative;  // \*\falt, UTF-8
   std::string panose;       // \*\panose, its hex digits as read
+  // The code page its \'xx bytes are in (the \cpgN it names, or for a charset without a page of its own the
+  // file's \ansicpg) where that is not the page its charset gives it in the files this program writes
+  // (\ansicpg1251); 0 when it is.
+  int codePage = 0;
   bool operator==(const FontTraits&) const = default;
 };
 

@@ -519,11 +519,11 @@ class Reader::Impl final : public TokenHandler {
     if (TableRow::isRowWord(action) && rowAt(rowDepth(state)).word(action, value)) return;
     switch (action) {
       case Action::Rtf:
-      case Action::Ansi: ansiCodePage_ = 1252; break;
-      case Action::Mac: ansiCodePage_ = 10000; break;
-      case Action::Pc: ansiCodePage_ = 437; break;
-      case Action::Pca: ansiCodePage_ = 850; break;
-      case Action::AnsiCodePage: ansiCodePage_ = value; break;
+      case Action::Ansi: setAnsiCodePage(1252); break;
+      case Action::Mac: setAnsiCodePage(10000); break;
+      case Action::Pc: setAnsiCodePage(437); break;
+      case Action::Pca: setAnsiCodePage(850); break;
+      case Action::AnsiCodePage: setAnsiCodePage(value); break;
       case Action::DefaultFont:
         defaultFont_ = value;
         ++defaultFontVersion_;
@@ -1029,6 +1029,11 @@ class Reader::Impl final : public TokenHandler {
     if (!f.shading || f.shadingWords == 3) f.shadingWords = 0;
     if (chars.revision != 0) f.revision = revisions_.revision(chars.revision);
     return f;
+  }
+
+  void setAnsiCodePage(int codePage) {
+    ansiCodePage_ = codePage;
+    fonts_.setAnsiCodePage(codePage);
   }
 
   const char16_t* currentUpperHalf(const State& state) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "rtf/CodePage.h"
 #include "rtf/Escape.h"
 #include "rtf/FontWords.h"
 #include "rtf/ListLevels.h"
@@ -88,8 +89,10 @@ void appendTab(std::string& out, const TabStop& tab) {
   }
 }
 
-// A code page whose bytes every reader decodes as Windows-1251: the text of such a font may be written as \'xx.
-bool isCyrillicCharset(int charset) { return charset == 204 || charset == -1; }
+// A font whose bytes every reader of this file decodes as Windows-1251: its text may be written as \'xx.
+bool isCyrillic(const FontTraits& t) {
+  return t.codePage == CodePage::kWritten || (t.codePage == 0 && (t.charset == 204 || t.charset == -1));
+}
 
 // The words that make `base` (what \pard and \sN leave) into `p`. Every property that is not the default is
 // written even where `base` has it already, since other readers do not all give a paragraph its style's
@@ -252,7 +255,7 @@ class Writer::Impl {
     fonts_[0] = font;
     fontNumbers_.clear();
     fontNumbers_.emplace(fontKey(font), 0);
-    cyrillicFont_ = isCyrillicCharset(font.traits.charset);
+    cyrillicFont_ = isCyrillic(font.traits);
     // What is the default font has changed.
     for (std::size_t i = 0; i < given_.size(); ++i) numbered_[i] = normalized(given_[i]);
     changes_.clear();
@@ -640,7 +643,7 @@ class Writer::Impl {
     if (f.fontFamily != from.fontFamily || f.fontTraits != from.fontTraits) {
       const int number = fontNumber(f);
       appendNumber(words, "\\f", number);
-      cyrillicFont_ = isCyrillicCharset(fonts_[static_cast<std::size_t>(number)].traits.charset);
+      cyrillicFont_ = isCyrillic(fonts_[static_cast<std::size_t>(number)].traits);
     }
     if (f.sizeHalfPoints != from.sizeHalfPoints) appendNumber(words, "\\fs", f.sizeHalfPoints);
     if (f.bold != from.bold) appendToggle(words, "\\b", f.bold);
@@ -708,7 +711,8 @@ class Writer::Impl {
     const FontTraits& t = font.traits;
     std::string key = font.name;
     key += '\0';
-    key += std::to_string(static_cast<int>(t.family)) + ',' + std::to_string(t.charset) + ',' + std::to_string(t.pitch);
+    key += std::to_string(static_cast<int>(t.family)) + ',' + std::to_string(t.charset) + ',' + std::to_string(t.pitch) + ',' +
+           std::to_string(t.codePage);
     key += '\0' + t.alternative + '\0' + t.panose;
     return key;
   }
@@ -1065,10 +1069,11 @@ class Writer::Impl {
     out += kFamilyWords[static_cast<int>(t.family)];
     if (t.charset >= 0) appendNumber(out, "\\fcharset", t.charset);
     if (t.pitch >= 0) appendNumber(out, "\\fprq", t.pitch);
+    if (t.codePage != 0) appendNumber(out, "\\cpg", t.codePage);
     // The group's brace ends the words before the name; a space there would begin the name.
     if (!t.panose.empty()) out += "{\\*\\panose " + t.panose + "}";
     else out += ' ';
-    const bool cyrillic = isCyrillicCharset(t.charset);
+    const bool cyrillic = isCyrillic(t);
     appendFontName(out, font.name, cyrillic);
     if (!t.alternative.empty()) {
       out += "{\\*\\falt ";

@@ -461,6 +461,36 @@ class ReaderTest : public QObject {
                                  QString::fromUtf8("e:fs24 font=Courier (family3 alt=Курьер)")}));
   }
 
+  // A font's code page travels with it where its charset does not give it in the files the writer writes
+  // (\\ansicpg1251): so that its kept bytes are saved under an entry that reads them in the same page.
+  void fontsCarryTheCodePageTheirBytesAreIn_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("codePage");
+    QTest::newRow("no charset, Windows-1251 file") << "\\ansi\\ansicpg1251" << "" << 0;
+    QTest::newRow("no charset, \\ansi alone") << "\\ansi" << "" << 1252;
+    QTest::newRow("no charset, Shift-JIS file") << "\\ansi\\ansicpg932" << "" << 932;
+    QTest::newRow("no charset, \\mac") << "\\mac" << "" << 10000;
+    QTest::newRow("Western charset") << "\\ansi\\ansicpg932" << "\\fcharset0" << 0;
+    QTest::newRow("Cyrillic charset") << "\\ansi" << "\\fcharset204" << 0;
+    QTest::newRow("charset without a page of its own") << "\\ansi" << "\\fcharset200" << 1252;
+    QTest::newRow("\\cpg outweighs the charset") << "\\ansi" << "\\fcharset0\\cpg1251" << 1251;
+    QTest::newRow("\\cpg that the charset gives") << "\\ansi" << "\\fcharset204\\cpg1251" << 0;
+    QTest::newRow("\\cpg before the charset") << "\\ansi" << "\\cpg1253\\fcharset204" << 1253;
+  }
+  void fontsCarryTheCodePageTheirBytesAreIn() {
+    QFETCH(QString, header);
+    QFETCH(QString, entry);
+    QFETCH(int, codePage);
+    RecordingSink sink;
+    const QString input = "{\\rtf1" + header + "{\\fonttbl{\\f0 Arial;}{\\f1" + entry + " Tahoma;}}\\f1 x\\par}";
+    QCOMPARE(rtf::read(input.toStdString(), sink), rtf::Status::Ok);
+    const auto text = std::find_if(sink.events.begin(), sink.events.end(), [](const auto& e) { return e.kind == Kind::Text; });
+    QVERIFY(text != sink.events.end());
+    QCOMPARE(QString::fromStdString(text->chars.fontFamily), QString("Tahoma"));
+    QCOMPARE(text->chars.fontTraits.codePage, codePage);
+  }
+
   // The style sheet reaches the sink before the content; a paragraph that names a style takes its formatting,
   // keeps what it set before naming it, and \plain and \pard return to the style and to style 0.
   void stylesApplyToTheirParagraphs() {

@@ -18,6 +18,7 @@ std::string describe(const rtf::FontTraits& t) {
   if (t.pitch >= 0) out += " prq" + std::to_string(t.pitch);
   if (!t.alternative.empty()) out += " alt=" + t.alternative;
   if (!t.panose.empty()) out += " panose=" + t.panose;
+  if (t.codePage != 0) out += " cpg" + std::to_string(t.codePage);
   return out;
 }
 
