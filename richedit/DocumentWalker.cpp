@@ -179,7 +179,8 @@ void DocumentWalker::walkTable(const QTextTable& table, int depth) {
         writer_.cellEnd(empty);
       }
     }
-    endFields();
+    // A field whose result goes on into the next row stays whole across the row's end, as it came.
+    endFieldsOutside(fieldsGoingOnInto(firstBlockOfRow(table, row + 1)));
     if (!definition.cells.empty()) writer_.rowDefinition(definition);
     writer_.rowEnd(depth);
   }
@@ -205,12 +206,26 @@ void DocumentWalker::walkCell(const QTextTableCell& cell, int depth) {
   }
 }
 
+// After a row's last cell comes the first cell of the next row, unless a merge from above covers it.
 QTextBlock DocumentWalker::firstBlockOfNextCell(const QTextTableCell& cell) const {
   const QTextTable* table = qobject_cast<const QTextTable*>(document_.frameAt(cell.firstPosition()));
   if (!table) return {};
-  const QTextTableCell next = table->cellAt(cell.row(), cell.column() + cell.columnSpan());
+  const int column = cell.column() + cell.columnSpan();
+  if (column >= table->columns()) return firstBlockOfRow(*table, cell.row() + 1);
+  const QTextTableCell next = table->cellAt(cell.row(), column);
   if (!next.isValid() || next.row() != cell.row()) return {};
   return document_.findBlock(next.firstPosition());
+}
+
+QTextBlock DocumentWalker::firstBlockOfRow(const QTextTable& table, int row) const {
+  const QTextTableCell first = table.cellAt(row, 0);
+  if (!first.isValid() || first.row() != row) return {};
+  return document_.findBlock(first.firstPosition());
+}
+
+QList<int> DocumentWalker::fieldsGoingOnInto(const QTextBlock& block) {
+  const bool goesOn = !openFields_.empty() && block.isValid() && block.length() > 1;
+  return goesOn ? runFormat(block.begin().fragment()).fieldIds : QList<int>();
 }
 
 // A block's text costs two searches of the document, a fragment's text none but a string of its own: a block of
@@ -278,10 +293,9 @@ void DocumentWalker::endBlock(const QTextBlock& block, int tableDepth, bool ends
     inTable->tableDepth = tableDepth;
   }
   const rtf::ParagraphFormat& paragraph = inTable ? *inTable : format.paragraph;
-  // A field whose result goes on into the next cell of the row stays whole across the cell's end, as it came.
+  // A field whose result goes on into the next cell stays whole across the cell's end, as it came.
   if (endsCell) {
-    const bool goesOn = !openFields_.empty() && nextCell.isValid() && nextCell.length() > 1;
-    endFieldsOutside(goesOn ? runFormat(nextCell.begin().fragment()).fieldIds : QList<int>());
+    endFieldsOutside(fieldsGoingOnInto(nextCell));
     writer_.cellEnd(paragraph);
     return;
   }

@@ -39,6 +39,9 @@ class DocumentWalker {
   void walkTable(const QTextTable& table, int depth);
   void walkCell(const QTextTableCell& cell, int depth);
   QTextBlock firstBlockOfNextCell(const QTextTableCell& cell) const;
+  QTextBlock firstBlockOfRow(const QTextTable& table, int row) const;
+  // The open fields that `block`'s text begins in (none for an invalid or empty block).
+  QList<int> fieldsGoingOnInto(const QTextBlock& block);
   // What the walk needs of one character format.
   struct RunFormat {
     rtf::CharFormat rtf;
@@ -59,7 +62,8 @@ class DocumentWalker {
 
   static constexpr int kFragmentsForBlockText = 3;
   void walkBlock(const QTextBlock& block);
-  // `nextCell` is the first block of the cell after the one `block` ends in the same row, when there is one.
+  // `nextCell` is the first block of the cell after the one `block` ends (in its row, or the next row's first),
+  // when there is one.
   void endBlock(const QTextBlock& block, int tableDepth, bool endsCell, const QTextBlock& nextCell);
   // Text with U+2028 as line breaks.
   void putLines(QStringView text, int format);

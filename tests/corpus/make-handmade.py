@@ -360,6 +360,22 @@ FILES["word-fields-across-cells.rtf"] = (
     "\\pard\\plain\\intbl last\\cell\\row\n"
     "\\pard\\plain After the table.\\par\n}\n")
 
+# Fields whose results run on past the end of a table row into the next row: a link whose text begins in a
+# row's last cell and ends in the next row's first, and a reference whose result takes in two cells and a row end.
+FILES["word-fields-across-rows.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n"
+    "\\pard\\plain {\\*\\bkmkstart target}The target{\\*\\bkmkend target}.\\par\n"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\n"
+    "\\pard\\plain\\intbl one\\cell\\pard\\plain\\intbl {\\field{\\*\\fldinst HYPERLINK \"https://example.org/rows\"}"
+    "{\\fldrslt {\\ul linked}\\cell\\row\n"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\n"
+    "\\pard\\plain\\intbl {\\ul on}}}\\cell\\pard\\plain\\intbl last\\cell\\row\n"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\n"
+    "\\pard\\plain\\intbl See {\\field{\\*\\fldinst  REF target \\\\h }{\\fldrslt The\\cell end\\cell\\row\n"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\n"
+    "\\pard\\plain\\intbl target}}\\cell\\pard\\plain\\intbl last\\cell\\row\n"
+    "\\pard\\plain After the table.\\par\n}\n")
+
 
 # WordPad's older numbering (\pn) and its page, as WordPad writes them.
 FILES["wordpad-structure.rtf"] = (

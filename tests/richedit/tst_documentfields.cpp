@@ -125,9 +125,9 @@ class DocumentFieldsTest : public QObject {
     QVERIFY2(saved.contains("{\\fldrslt three\\par\r\n\\pard four}}"), saved.constData());
   }
 
-  // A field whose result runs on into the next cell of its row stays one field across the cell's end; one that
-  // runs on past the row's end closes there.
-  void fieldsGoOnIntoTheNextCellOfTheirRow() {
+  // A field whose result runs on into the next cell of its row, or past the row's end into the next row, stays
+  // one field across the cell's or the row's end.
+  void fieldsGoOnIntoTheNextCellAndRow() {
     QTextEdit edit;
     const QByteArray rtf = document(
         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl {\\field{\\*\\fldinst HYPERLINK \"https://a.org/\"}{\\fldrslt one\\cell two}}"
@@ -137,8 +137,11 @@ class DocumentFieldsTest : public QObject {
     const QByteArray saved = StreamHelpers::streamOut(*edit.document());
     QVERIFY2(saved.contains("{\\field{\\*\\fldinst HYPERLINK \"https://a.org/\"}{\\fldrslt one\\cell\r\n\\pard\\intbl two}}"),
              saved.constData());
-    QVERIFY2(saved.contains("{\\field{\\*\\fldinst A}{\\fldrslt three}}\\cell"), saved.constData());
+    QVERIFY2(saved.contains("{\\field{\\*\\fldinst A}{\\fldrslt three\\cell\\row\r\n"
+                            "\\trowd\\trgaph0\\cellx2000\\cellx4000\r\n\\pard\\intbl four}}"),
+             saved.constData());
     QCOMPARE(saved.count("HYPERLINK"), 1);
+    QCOMPARE(saved.count("fldinst A"), 1);
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, saved), 0);
     QCOMPARE(StreamHelpers::streamOut(*edit.document()), saved);
   }
