@@ -376,6 +376,15 @@ FILES["word-fields-across-rows.rtf"] = (
     "\\pard\\plain\\intbl target}}\\cell\\pard\\plain\\intbl last\\cell\\row\n"
     "\\pard\\plain After the table.\\par\n}\n")
 
+# Fonts whose entries name no charset, as simple generators write them: their bytes are in the file's code page,
+# in the text, a header and a footnote alike.
+FILES["fonts-without-charset.rtf"] = (
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}\n"
+    "{\\header\\pard\\plain\\f1 En-t\\\'eate d\\\'e9t\\\'e9\\par}\n"
+    "\\pard\\plain Caf\\\'e9 cr\\\'e8me{\\super\\chftn}{\\*\\footnote\\pard\\plain{\\super\\chftn} "
+    "\\f1 Br\\\'fbl\\\'e9e, na\\\'efve\\par}.\\par\n"
+    "\\pard\\plain\\f1 Fa\\\'e7ade\\par\n}\n")
+
 
 # WordPad's older numbering (\pn) and its page, as WordPad writes them.
 FILES["wordpad-structure.rtf"] = (
