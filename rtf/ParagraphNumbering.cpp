@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtf/TokenRecorder.h"
 #include "rtf/Utf8.h"
 
 namespace rtf {
@@ -44,9 +45,10 @@ void ParagraphNumbering::setStart(int start) {
 
 void ParagraphNumbering::setFont(int font, std::string_view word) {
   target_->font = font;
-  target_->fontWord = "\\";
-  target_->fontWord += word;
-  target_->fontWord += std::to_string(font);
+  std::string fontWord(1, '\\');
+  fontWord.append(word.data(), word.size());
+  fontWord += std::to_string(font);
+  target_->fontWord = std::move(fontWord);
 }
 
 void ParagraphNumbering::beginText(bool before) {
@@ -74,15 +76,8 @@ ListItem ParagraphNumbering::item(std::string group, Font font) const {
   item.level = isOutline(level.kind) ? level.kind - 1 : 0;
   item.numbering = level.kind == int(NumberingKind::Bullet) ? kBullet : level.format;
   item.start = level.start;
-  // The word is followed by a delimiter, never by a digit or a letter of its own name.
-  const std::size_t at = paragraph_.fontWord.empty() ? std::string::npos : group.find(paragraph_.fontWord);
-  if (at != std::string::npos) {
-    std::size_t end = at + paragraph_.fontWord.size();
-    if (end < group.size() && group[end] == ' ') ++end;
-    group = group.substr(0, at) + group.substr(end);
-  }
   NumberingGroup kept;
-  kept.rtf = std::move(group);
+  kept.rtf = paragraph_.fontWord.empty() ? std::move(group) : withoutFontWords(group);
   kept.font = std::move(font);
   if (item.numbering != kBullet) {
     kept.before = std::move(level.before);
@@ -90,6 +85,28 @@ ListItem ParagraphNumbering::item(std::string group, Font font) const {
   }
   item.group = std::make_shared<const NumberingGroup>(std::move(kept));
   return item;
+}
+
+// The group less its \pnfN words (the writer gives it the one of its font): a group may hold several, and a
+// space the word took from text after it is as the group would be recorded without it.
+std::string ParagraphNumbering::withoutFontWords(std::string_view group) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = group.find("\\pnf"); at != std::string_view::npos; at = group.find("\\pnf", at + 1)) {
+    std::size_t backslashes = 0;
+    while (at > backslashes && group[at - backslashes - 1] == '\\') ++backslashes;
+    std::size_t end = at + 4;
+    if (end < group.size() && group[end] == '-') ++end;
+    const std::size_t digits = end;
+    while (end < group.size() && group[end] >= '0' && group[end] <= '9') ++end;
+    if (backslashes % 2 != 0 || end == digits || at < copied) continue;  // text, or another word
+    if (end < group.size() && group[end] == ' ') ++end;
+    out += group.substr(copied, at - copied);
+    copied = end;
+  }
+  if (copied == 0) return std::string(group);
+  out += group.substr(copied);
+  return TokenRecorder::recorded(out);
 }
 
 // An outline item's group names its level (\pnlvlN); the items of all levels make one list.

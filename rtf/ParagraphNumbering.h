@@ -51,6 +51,7 @@ class ParagraphNumbering {
     std::string before, after;
     bool hasFormat = false, hasStart = false, hasBefore = false, hasAfter = false;
   };
+  static std::string withoutFontWords(std::string_view group);
   static bool outline(const ListItem& item);
 
   Level paragraph_;

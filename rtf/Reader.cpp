@@ -137,7 +137,9 @@ class Reader::Impl final : public TokenHandler {
     starPending_ = false;
     atGroupStart_ = true;
     if (stack_.empty()) {
-      if (!ended_) stack_.emplace_back();
+      if (ended_) return;
+      stack_.emplace_back();
+      sink_.fontTable({});  // until a table comes, the fonts kept RTF names are none: the default font
     } else {
       ++stack_.back().sharedBy;
       // A style sheet's entries start from the defaults; groups inside an entry say nothing of the style.

@@ -50,7 +50,7 @@ class Sink {
   // content that follows it. Without this call the default font is the sink's own.
   virtual void defaultFont(const Font& font) { (void)font; }
   // The font table by the numbers the input gives its fonts (entries without a name left out), each time one
-  // has been read: the fonts that the \fN words of kept RTF name.
+  // has been read, and an empty one where the input begins: the fonts that the \fN words of kept RTF name.
   virtual void fontTable(const std::map<int, Font>& fonts) { (void)fonts; }
   // RTF that the document model does not carry (a group, or control words between groups), to be written back
   // where it was: before the document's first paragraph (Document) or at this place in the text (Inline). List

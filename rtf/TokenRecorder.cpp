@@ -2,10 +2,64 @@
 
 #include <algorithm>
 
+#include "rtf/TokenHandler.h"
+#include "rtf/Tokenizer.h"
+
 namespace rtf {
 
 namespace {
+
 constexpr char kHex[] = "0123456789abcdef";
+
+// Records a group's tokens as the reader does: from the first word after its "{" (and "\*").
+class Rerecording final : public TokenHandler {
+ public:
+  TokenRecorder recorder;
+  bool whole = false;
+
+  void groupOpen() override {
+    if (recorder.active()) recorder.groupOpen();
+    else opened_ = !whole;
+  }
+  void groupClose() override {
+    if (!recorder.active()) return;
+    recorder.groupClose();
+    whole = recorder.done();
+  }
+  void controlWord(std::string_view name, bool hasParameter, int parameter) override {
+    if (!recorder.active()) {
+      if (!opened_ || whole) return;
+      recorder.start(star_);
+    }
+    recorder.controlWord(name, hasParameter, parameter);
+  }
+  void controlSymbol(char symbol) override {
+    if (recorder.active()) recorder.controlSymbol(symbol);
+    else star_ = symbol == '*';
+  }
+  void hexBytes(std::string_view bytes) override {
+    if (recorder.active()) recorder.hexBytes(bytes);
+  }
+  void text(std::string_view bytes) override {
+    if (recorder.active()) recorder.text(bytes);
+  }
+  void binary(std::string_view bytes) override {
+    if (recorder.active()) recorder.binary(bytes);
+  }
+
+ private:
+  bool opened_ = false, star_ = false;
+};
+
+}  // namespace
+
+std::string TokenRecorder::recorded(std::string_view rtf) {
+  if (!rtf.starts_with('{')) return std::string(rtf);
+  Rerecording rerecording;
+  Tokenizer tokenizer(rerecording);
+  tokenizer.feed(rtf);
+  tokenizer.finish();
+  return rerecording.whole ? rerecording.recorder.take() : std::string(rtf);
 }
 
 void TokenRecorder::start(bool star) {

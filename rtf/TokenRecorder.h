@@ -31,6 +31,9 @@ class TokenRecorder {
   std::string take();
   // The group's depth, 1 for its own level.
   std::size_t depth() const { return depth_; }
+  // What recording the group `rtf` (from its "{" and its first word to its closing brace) gives: the text a
+  // reader of it keeps. `rtf` itself when it is no whole group.
+  static std::string recorded(std::string_view rtf);
 
  private:
   void put(std::string_view token);

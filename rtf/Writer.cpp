@@ -403,6 +403,8 @@ class Writer::Impl {
       font.fontTraits = it->second.traits;
       return findOrAddFont(font);
     });
+    // A number of another length moves where the text's lines break when it is read again.
+    if (renumbered_ != rtf) renumbered_ = TokenRecorder::recorded(renumbered_);
     return renumbered_;
   }
 
