@@ -173,6 +173,17 @@ class KeptGroupsTest : public QObject {
     QCOMPARE(twice.events.size(), std::size_t{1});
     QCOMPARE(twice.events[0].data, once.events[0].data);
     QVERIFY(once.events[0].data.find("616263") != std::string::npos);
+    // Recording the recorded text again, with no reader around it, gives it back; and a group whose words
+    // changed length is recorded as the reader of it records it.
+    QCOMPARE(rtf::TokenRecorder::recorded(once.events[0].data), once.events[0].data);
+    std::string longer = once.events[0].data;
+    longer.replace(longer.find("\\a1"), 3, "\\a12345");
+    RecordingSink lengthened;
+    rtf::read(kHead + longer + "}", lengthened);
+    QCOMPARE(lengthened.events.size(), std::size_t{1});
+    QVERIFY(lengthened.events[0].data != longer);  // its lines break elsewhere
+    QCOMPARE(rtf::TokenRecorder::recorded(longer), lengthened.events[0].data);
+    QCOMPARE(rtf::TokenRecorder::recorded("\\paperw100 "), std::string("\\paperw100 "));  // no group: as it is
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "RecordingSink.h"
 #include "rtf/FontWords.h"
+#include "rtf/TokenRecorder.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 
@@ -77,8 +78,10 @@ void nameKeptFonts(RecordingSink& sink, std::vector<rtf::Font>& fonts) {
   };
   for (RecordingSink::Event& e : sink.events) {
     if (e.kind == Kind::FontTable) table = e.fonts;
-    if (e.kind == Kind::Kept) e.data = rtf::FontWords::renumbered(e.data, index);
-    if (e.kind == Kind::Note || e.kind == Kind::FieldStart) e.rtf = rtf::FontWords::renumbered(e.rtf, index);
+    // Where a number of another length moved the lines of a group does not count: as its reader records it.
+    if (e.kind == Kind::Kept) e.data = rtf::TokenRecorder::recorded(rtf::FontWords::renumbered(e.data, index));
+    if (e.kind == Kind::Note || e.kind == Kind::FieldStart)
+      e.rtf = rtf::TokenRecorder::recorded(rtf::FontWords::renumbered(e.rtf, index));
   }
   std::erase_if(sink.events, [](const RecordingSink::Event& e) { return e.kind == Kind::FontTable; });
 }
