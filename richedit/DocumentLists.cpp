@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "richedit/RichTextFormat.h"
 #include "rtf/ListLevels.h"
 #include "rtf/ParagraphNumbering.h"
 
@@ -92,7 +93,8 @@ void DocumentLists::add(const QTextBlock& block, const rtf::ListItem& item) {
   QTextListFormat format;
   format.setStyle(labels.style);
   if (labels.ownLabels) document_.setProperty(kOwnLabels, true);
-  format.setIndent(item.level + 1);
+  // Items that state their own indent show at it; Qt's indent of a level is for those that do not.
+  format.setIndent(RichTextFormat::hasOwnListIndent(block.blockFormat()) ? 0 : item.level + 1);
   format.setNumberPrefix(labels.before);
   format.setNumberSuffix(labels.after);
   format.setProperty(kNumberProperty, item.number);

@@ -374,6 +374,7 @@ const DocumentWalker::BlockFormat& DocumentWalker::blockFormat(const QTextBlock&
     const QTextBlockFormat format = block.blockFormat();
     known->paragraph = RichTextFormat::toRtf(format, 0);
     known->paragraph.list = DocumentLists::item(block);
+    if (known->paragraph.list.number > 0) known->paragraph.firstLineIndent = RichTextFormat::listItemFirstIndent(format);
     known->kept = KeptRtf::of(format);
   }
   return *known;

@@ -400,6 +400,7 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   out.setRightMargin(twipsToPixels(f.rightIndent));
   out.setTextIndent(twipsToPixels(f.firstLineIndent));
   if (f.list.number > 0 && f.zeroIndents != 0) out.setProperty(kZeroIndents, f.zeroIndents);
+  if (f.list.number > 0 && hasOwnListIndent(out)) showListItemIndent(out, f.leftIndent, f.firstLineIndent);
   out.setTopMargin(twipsToPixels(f.spaceBefore));
   out.setBottomMargin(twipsToPixels(f.spaceAfter));
   setLineSpacing(out, f.lineSpacing, f.lineSpacingMultiple);
@@ -408,6 +409,26 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   if (f.outlineLevel >= 0) out.setHeadingLevel(f.outlineLevel + 1);
   if (!f.keptWords.empty()) out.setProperty(kParagraphWords, QByteArray::fromStdString(f.keptWords));
   return out;
+}
+
+bool RichTextFormat::hasOwnListIndent(const QTextBlockFormat& format) {
+  return format.leftMargin() != 0 || (format.intProperty(kZeroIndents) & rtf::ParagraphFormat::kZeroLeft) != 0;
+}
+
+// A word processor puts the label where the first line begins and the text after it at the indent when the
+// first line hangs, else at the next default tab stop. Qt draws the label before the first line's text, so the
+// first line is shown starting where that text goes.
+void RichTextFormat::showListItemIndent(QTextBlockFormat& out, int left, int first) {
+  constexpr int kDefaultTab = 720;
+  const int label = left + first;
+  const int text = first < 0 ? left : (std::max(label, 0) / kDefaultTab + 1) * kDefaultTab;
+  out.setTextIndent(twipsToPixels(text - left));
+  out.setProperty(kListFirstIndent, first);
+}
+
+int RichTextFormat::listItemFirstIndent(const QTextBlockFormat& format) {
+  if (format.hasProperty(kListFirstIndent)) return format.intProperty(kListFirstIndent);
+  return pixelsToTwips(format.textIndent());
 }
 
 rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int tableDepth) {

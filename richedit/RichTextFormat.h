@@ -25,8 +25,15 @@ class RichTextFormat {
   // unset family stays empty, the document's default font.
   static rtf::CharFormat toRtf(const QTextCharFormat& format, const QFont& documentFont);
 
+  // A list item with an indent of its own shows its text and label where word processors show them
+  // (showListItemIndent); its own first-line indent is kept beside, and listItemFirstIndent gives it back.
   static QTextBlockFormat toQt(const rtf::ParagraphFormat& format);
+  // The first-line indent of a list item is not the one shown (see toQt): `listItemFirstIndent` gives it.
   static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, int tableDepth);
+  static void showListItemIndent(QTextBlockFormat& format, int leftIndent, int firstLineIndent);
+  static int listItemFirstIndent(const QTextBlockFormat& format);
+  // Whether a list item's block states its left indent, so that its list adds none of its own.
+  static bool hasOwnListIndent(const QTextBlockFormat& format);
 
   // A table cell's definition in its row `row`: shown as the cell's shading, borders and padding, kept whole.
   static void setCell(QTextTableCellFormat& format, const rtf::RowFormat& row, std::size_t cell);
@@ -87,5 +94,6 @@ class RichTextFormat {
     kOffset,                                           // int, half-points raised (\up) or lowered (\dn, < 0)
     kParagraphWords,                                   // QByteArray: a paragraph's words not shown, as read
     kZeroIndents,                                      // int, rtf::ParagraphFormat::zeroIndents of a list item
+    kListFirstIndent,                                  // int, twips: a list item's first-line indent, not shown
   };
 };

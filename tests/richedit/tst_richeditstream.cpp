@@ -212,6 +212,8 @@ class RichEditStreamTest : public QObject {
   void emptyParagraphsBesideATableTakeALine();
   void listItemKeepsTheIndentsItStates_data();
   void listItemKeepsTheIndentsItStates();
+  void listItemShowsAtItsOwnIndent_data();
+  void listItemShowsAtItsOwnIndent();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -1059,6 +1061,43 @@ void RichEditStreamTest::listItemKeepsTheIndentsItStates() {
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
+}
+
+// An item with an indent of its own shows its text there, on its first line after a hanging label as on the
+// others; one that states none shows at its level's place in Qt's list.
+void RichEditStreamTest::listItemShowsAtItsOwnIndent_data() {
+  QTest::addColumn<QByteArray>("words");
+  QTest::addColumn<double>("first");  // pixels from the margin: the first line's text
+  QTest::addColumn<double>("next");   // the next line's
+  QTest::newRow("hanging, at 720 twips") << QByteArray("\\li720\\fi-360") << 48.0 << 48.0;
+  QTest::newRow("a second level at 1440") << QByteArray("\\ilvl1\\li1440\\fi-360") << 96.0 << 96.0;
+  // The label stands where the first line begins, its text at the next default tab stop (720 twips).
+  QTest::newRow("a first line further in") << QByteArray("\\li360\\fi360") << 96.0 << 24.0;
+  QTest::newRow("at the margin") << QByteArray("\\li0\\fi0") << 48.0 << 0.0;
+  QTest::newRow("no indent of its own") << QByteArray() << 40.0 << 40.0;
+}
+
+void RichEditStreamTest::listItemShowsAtItsOwnIndent() {
+  QFETCH(QByteArray, words);
+  QFETCH(double, first);
+  QFETCH(double, next);
+  const QByteArray input =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0"
+      "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4"
+      "\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid5}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}\n"
+      "\\pard Margin\\par{\\listtext 1.\\tab}\\pard\\ls1" + words + " " + QByteArray("word ").repeated(40) + "\\par}";
+  QTextEdit edit;
+  edit.resize(300, 400);
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, input), int(esOk));
+  const QTextBlock item = edit.document()->firstBlock().next();
+  QVERIFY(item.textList());
+  QTextCursor cursor(item);
+  const double margin = edit.cursorRect(QTextCursor(edit.document()->firstBlock())).x();
+  QCOMPARE(edit.cursorRect(cursor).x() - margin, first);
+  QVERIFY(item.layout()->lineCount() > 1);
+  cursor.setPosition(item.position() + item.layout()->lineAt(1).textStart());
+  QCOMPARE(edit.cursorRect(cursor).x() - margin, next);
 }
 
 QTEST_MAIN(RichEditStreamTest)
