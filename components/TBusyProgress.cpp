@@ -28,6 +28,12 @@ bool TBusyProgress::WhileBlocked(const std::function<bool()>& work) {
   return result.get();
 }
 
+bool TBusyProgress::Breathe() {
+  lastPump_ = Clock::now();
+  pump();
+  return !cancelled_;
+}
+
 bool TBusyProgress::Shown() const { return window_ && window_->isVisible(); }
 
 bool TBusyProgress::Step(std::uint64_t done, std::uint64_t total) {

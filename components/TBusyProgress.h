@@ -25,6 +25,9 @@ class TBusyProgress : public QObject {
 
   // `done` of `total` units of work (total 0: unknown). False once the user has cancelled.
   bool Step(std::uint64_t done, std::uint64_t total);
+  // Lets the event loop run now, whenever it last ran: before a step that cannot be broken up, so that the
+  // window's stop is that step's alone. False once the user has cancelled.
+  bool Breathe();
   bool Cancelled() const { return cancelled_; }
   bool Shown() const;
 

@@ -185,7 +185,9 @@ bool RichEditWidget::insertLargeText(const QMimeData& source) {
     busy.Step(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(text.size()));
   }
   cursor.endEditBlock();
-  if (busy.Cancelled()) return true;  // Esc: nothing pasted
+  // The copy takes the shown one's place in one step (its paragraphs' heights estimated): the window lives
+  // right before it.
+  if (!busy.Breathe()) return true;  // Esc: nothing pasted
   copy->setUndoRedoEnabled(document()->isUndoRedoEnabled());
   copy->setModified(true);
   RichEditStream::ReplaceDocument(*this, std::move(copy));
