@@ -538,7 +538,10 @@ void DocumentSink::startBlock(QTextCursor& cursor, bool& free, const QTextBlockF
                               const QTextCharFormat& mark, bool empty) {
   // Qt's layout hides an empty block right after a table: an empty paragraph there takes the next block.
   if (free && empty && cursor.block().position() == std::exchange(afterTable_, -1)) {
-    TableNeighbours::markAfterTable(cursor.block());
+    QTextBlockFormat hidden = block;
+    KeptRtf::detach(hidden);
+    cursor.setBlockFormat(hidden);
+    cursor.setBlockCharFormat(mark);
     free = false;
   }
   if (free) {

@@ -28,20 +28,13 @@ bool isPlaceholderBeforeTable(QTextFrame::iterator it) {
   return !it.atEnd() && isTable(it.currentFrame());
 }
 
-// The empty block that an empty paragraph after a table left to Qt (TableNeighbours), unless it is the last of
-// its frame, where it ends the cell or the text.
-bool isPlaceAfterTable(QTextFrame::iterator it) {
-  if (!TableNeighbours::isPlaceAfterTable(it.currentBlock())) return false;
+// The empty block right after a table, which Qt's layout hides (TableNeighbours). The last block of a cell ends
+// the cell, and one between two tables keeps them apart: those are written.
+bool isHiddenAfterTable(QTextFrame::iterator it, bool endsCell) {
+  if (!TableNeighbours::isHiddenAfterTable(it.currentBlock())) return false;
   ++it;
-  return !it.atEnd();
-}
-
-// Qt's block after a table that ends the text, where no paragraph came.
-bool isEndAfterTable(QTextFrame::iterator it) {
-  const QTextBlock block = it.currentBlock();
-  if (block.length() != 1 || KeptRtf::of(block.blockFormat())) return false;
-  ++it;
-  return it.atEnd();
+  if (it.atEnd()) return !endsCell;
+  return !isTable(it.currentFrame());
 }
 
 }  // namespace
@@ -141,8 +134,7 @@ void DocumentWalker::walkFrame(const QTextFrame& frame, int tableDepth) {
       continue;
     }
     if (it == first && isPlaceholderBeforeTable(it)) continue;
-    if (std::exchange(afterTable, false) && (isPlaceAfterTable(it) || (tableDepth == 0 && isEndAfterTable(it))))
-      continue;
+    if (std::exchange(afterTable, false) && isHiddenAfterTable(it, false)) continue;
     TBusyProgress::Tick();  // a long walk lets the window live
     walkBlock(it.currentBlock());
     endBlock(it.currentBlock(), tableDepth, false, QTextBlock());
@@ -199,7 +191,7 @@ void DocumentWalker::walkCell(const QTextTableCell& cell, int depth) {
       continue;
     }
     if (it == first && isPlaceholderBeforeTable(it)) continue;
-    if (std::exchange(afterTable, false) && isPlaceAfterTable(it)) continue;
+    if (std::exchange(afterTable, false) && isHiddenAfterTable(it, true)) continue;
     const QTextBlock block = it.currentBlock();
     walkBlock(block);
     endBlock(block, depth, block == last, block == last ? firstBlockOfNextCell(cell) : QTextBlock());

@@ -27,6 +27,11 @@ void KeptRtf::attach(QTextFormat& format, const Item& item) {
   format.setProperty(kIdProperty, item.id);
 }
 
+void KeptRtf::detach(QTextFormat& format) {
+  format.clearProperty(kRtfProperty);
+  format.clearProperty(kIdProperty);
+}
+
 std::optional<KeptRtf::Item> KeptRtf::of(const QTextFormat& format) {
   if (!format.hasProperty(kIdProperty)) return std::nullopt;
   return Item{format.intProperty(kIdProperty), format.property(kRtfProperty).toByteArray()};

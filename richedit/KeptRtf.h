@@ -29,6 +29,7 @@ class KeptRtf {
 
   // On a run's format or a paragraph's.
   static void attach(QTextFormat& format, const Item& item);
+  static void detach(QTextFormat& format);
   static std::optional<Item> of(const QTextFormat& format);
 
  private:

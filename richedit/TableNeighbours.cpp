@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "richedit/KeptRtf.h"
+
 // Qt's layout shows an empty block before a table when its format has a background of its own; a clear one
 // paints nothing, and paragraphs have no background in RTF that a save would write.
 void TableNeighbours::markBeforeTable(const QTextBlock& block) {
@@ -17,12 +19,6 @@ bool TableNeighbours::holdsParagraph(const QTextBlock& block) {
   return block.length() > 1 || block.blockFormat().hasProperty(QTextFormat::BackgroundBrush);
 }
 
-void TableNeighbours::markAfterTable(const QTextBlock& block) {
-  QTextBlockFormat format;
-  format.setProperty(kAfterTableProperty, true);
-  QTextCursor(block).mergeBlockFormat(format);
-}
-
-bool TableNeighbours::isPlaceAfterTable(const QTextBlock& block) {
-  return block.length() == 1 && block.blockFormat().boolProperty(kAfterTableProperty);
+bool TableNeighbours::isHiddenAfterTable(const QTextBlock& block) {
+  return block.length() == 1 && !KeptRtf::of(block.blockFormat());
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTextFormat>
-
 class QTextBlock;
 
 // The empty paragraphs beside a table. Qt's layout hides an empty block right before or right after a table, as
@@ -14,11 +12,8 @@ class TableNeighbours {
   // The block right before a table holds a paragraph of the text, not only Qt's place before the table.
   static bool holdsParagraph(const QTextBlock& block);
 
-  // The empty block right after a table, which Qt's layout hides, holds no paragraph: an empty paragraph
-  // after a table takes the block after it, which shows.
-  static void markAfterTable(const QTextBlock& block);
-  static bool isPlaceAfterTable(const QTextBlock& block);
-
- private:
-  static constexpr int kAfterTableProperty = QTextFormat::UserProperty + 0x5331;
+  // An empty block right after a table, which Qt's layout hides and a save leaves out: an empty paragraph read
+  // after a table takes the block after it, which shows; this one keeps the paragraph's formats, for text typed
+  // into it. False where the block holds RTF kept with its paragraph.
+  static bool isHiddenAfterTable(const QTextBlock& block);
 };

@@ -214,6 +214,7 @@ class RichEditStreamTest : public QObject {
   void listItemKeepsTheIndentsItStates();
   void listItemShowsAtItsOwnIndent_data();
   void listItemShowsAtItsOwnIndent();
+  void editsBesideATableAreSavedAsTheyShow();
 };
 
 void RichEditStreamTest::readsFixtures_data() {
@@ -1098,6 +1099,29 @@ void RichEditStreamTest::listItemShowsAtItsOwnIndent() {
   QVERIFY(item.layout()->lineCount() > 1);
   cursor.setPosition(item.position() + item.layout()->lineAt(1).textStart());
   QCOMPARE(edit.cursorRect(cursor).x() - margin, next);
+}
+
+// The blank line after a table deleted is gone from the saved file too (the block that stays is Qt's hidden one),
+// and text typed into Qt's block after the table is in the blank paragraph's format.
+void RichEditStreamTest::editsBesideATableAreSavedAsTheyShow() {
+  const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 "
+                         "\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard\\par\\pard below\\par}";
+  auto tail = [](const QTextDocument& document) {
+    QByteArray out = StreamHelpers::streamOut(document).replace("\r\n", "");
+    return out.mid(out.indexOf("\\row"));
+  };
+  QTextEdit deleted;
+  QCOMPARE(StreamHelpers::streamIn(deleted, TStreamFormat::RichText, rtf), int(esOk));
+  QCOMPARE(tail(*deleted.document()), QByteArray("\\row\\pard \\par\\pard below\\par}"));
+  QTextCursor blank(deleted.document()->find("below").block().previous());
+  blank.deletePreviousChar();
+  QCOMPARE(tail(*deleted.document()), QByteArray("\\row\\pard below\\par}"));
+
+  QTextEdit typed;
+  QCOMPARE(StreamHelpers::streamIn(typed, TStreamFormat::RichText, rtf), int(esOk));
+  QTextCursor hidden(typed.document()->find("below").block().previous().previous());
+  hidden.insertText("typed");
+  QCOMPARE(tail(*typed.document()), QByteArray("\\row\\pard typed\\par\\pard \\par\\pard below\\par}"));
 }
 
 QTEST_MAIN(RichEditStreamTest)
