@@ -104,6 +104,20 @@ class RichClipboardTest : public QObject {
     QVERIFY(at.charFormat().fontItalic());
   }
 
+  // Text in the file's default font is copied in that font, not in the editor's own: another program pasting the
+  // copy shows it as the editor does.
+  void aCopyNamesTheFilesDefaultFont() {
+    RichEditWidget edit;
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText,
+                                     "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman DejaVu Serif;}}"
+                                     "\\pard plain {\\f0 arial}\\par}"),
+             int(esOk));
+    edit.selectAll();
+    const QByteArray rtf = copied(edit).data("text/rtf");
+    QVERIFY2(rtf.contains("\\deff0") && fontNumber(rtf, "DejaVu Serif") == 0, rtf.constData());
+    QVERIFY2(fontNumber(rtf, "Arial") > 0, rtf.constData());
+  }
+
   // A picture, shown or kept as it came, has no text: a plain-text copy has the letters around it and no
   // stand-in character that another program would show as a box.
   void aCopysPlainTextLeavesPicturesOut() {
