@@ -331,6 +331,7 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   if (f.shading && f.shadingWords != 0) out.setProperty(kShadingWords, f.shadingWords);
   out.setVerticalAlignment(::toQt(f.verticalAlign));
   if (f.offsetHalfPoints != 0) out.setProperty(kOffset, f.offsetHalfPoints);
+  if (f.effects != 0) out.setProperty(kEffects, f.effects);
   if (f.expandQuarterPoints) {
     out.setFontLetterSpacingType(QFont::AbsoluteSpacing);
     out.setFontLetterSpacing(f.expandQuarterPoints * kPixelsPerQuarterPoint);
@@ -380,6 +381,7 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
   const std::optional<rtf::Color> background = brushColor(format, QTextFormat::BackgroundBrush);
   if (background != out.shading) out.background = background;  // a brush of the shading's colour is the shading
   out.verticalAlign = verticalAlignOf(format);
+  out.effects = static_cast<std::uint8_t>(format.intProperty(kEffects) & 15);
   // The offset only holds while the text stays raised or lowered the way it says.
   const int offset = format.intProperty(kOffset);
   if ((offset > 0 && out.verticalAlign == rtf::VerticalAlign::Superscript) ||

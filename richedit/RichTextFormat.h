@@ -93,6 +93,7 @@ class RichTextFormat {
     kShadingWords,                                     // int: the one word that gave the shading
     kOffset,                                           // int, half-points raised (\up) or lowered (\dn, < 0)
     kParagraphWords,                                   // QByteArray: a paragraph's words not shown, as read
+    kEffects,                                          // int, rtf::CharAttributes::effects
     kZeroIndents,                                      // int, rtf::ParagraphFormat::zeroIndents of a list item
     kListFirstIndent,                                  // int, twips: a list item's first-line indent, not shown
   };

@@ -55,6 +55,7 @@ enum class Action {
   Up,
   Down,
   Hidden,
+  Effect,  // \outl, \shad, \embo, \impr: the default parameter names the bit of CharAttributes::effects
   Inserted,
   Deleted,
   RevisionAuthor,

@@ -53,6 +53,9 @@ bool FormatWords::applyCharacter(CharAttributes& f, Action action, int value, bo
     // Twips, five to a quarter point: the readers that know only \expnd find it beside.
     case Action::ExpandTwips: f.expandQuarterPoints = std::clamp(value, -10000, 10000) / 5; return true;
     case Action::Hidden: f.hidden = on; return true;
+    case Action::Effect:
+      f.effects = static_cast<std::uint8_t>(on ? f.effects | value : f.effects & ~value);
+      return true;
     // The style's formatting comes in words of its own after it, as writers repeat it.
     case Action::CharacterStyle: f.characterStyle = std::max(value, 0); return true;
     case Action::ScaleX: f.scaleXPercent = value > 0 ? std::min(value, 1000) : 100; return true;

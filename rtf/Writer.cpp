@@ -677,6 +677,7 @@ class Writer::Impl {
     }
     if (f.scaleXPercent != from.scaleXPercent) appendNumber(words, "\\charscalex", f.scaleXPercent);
     if (f.hidden != from.hidden) appendToggle(words, "\\v", f.hidden);
+    if (f.effects != from.effects) appendEffectWords(words, from.effects, f.effects);
     if (f.revision != from.revision) appendRevisionWords(words, from.revision, f.revision);
     return words;
   }
@@ -695,6 +696,12 @@ class Writer::Impl {
         if (now != shadingBy(from, word) && now.has_value() != resets) appendNumber(words, name, colorNumber(now));
       }
     }
+  }
+
+  [[gnu::cold]] static void appendEffectWords(std::string& words, std::uint8_t from, std::uint8_t effects) {
+    constexpr std::pair<std::uint8_t, const char*> kWords[] = {{1, "\\outl"}, {2, "\\shad"}, {4, "\\embo"}, {8, "\\impr"}};
+    for (const auto& [bit, name] : kWords)
+      if ((from & bit) != (effects & bit)) appendToggle(words, name, (effects & bit) != 0);
   }
 
   // Tracked changes are rare: kept out of the text's path.

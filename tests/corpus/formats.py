@@ -2,7 +2,7 @@
 one line per paragraph (alignment, indents, spacing, line height, tab stops, page break before, keeping
 with the next), one per run of characters of one
 look (font, size, bold, italic, underline kind, strike, caps, small caps, raised or lowered, colour, highlight,
-letter spacing, scale), and one per table row (cells with their widths, merges, borders, shading, nesting).
+letter spacing, scale, outline, shadow, relief), and one per table row (cells with their widths, merges, borders, shading, nesting).
 Every property is resolved through the styles it inherits from, so that a paragraph style's bold and an
 explicit bold read the same. Lengths are in twips rounded to 10, so that unit conversions do not count.
 """
@@ -59,6 +59,9 @@ CHARACTER_PROPERTIES = [
     ("background", "fo:background-color"),
     ("spacing", "fo:letter-spacing"),
     ("scale", "style:text-scale"),
+    ("outline", "style:text-outline"),
+    ("shadow", "fo:text-shadow"),
+    ("relief", "style:font-relief"),
 ]
 
 CELL_PROPERTIES = [
@@ -181,6 +184,8 @@ def character_look(styles, chain):
         if key == "background" and value == "transparent":
             continue
         if key == "scale" and value == "100%":
+            continue
+        if (key, value) in (("outline", "false"), ("shadow", "none"), ("relief", "none")):
             continue
         look.append("%s=%s" % (key, value))
     # The font given twice (by face and by family) counts once.

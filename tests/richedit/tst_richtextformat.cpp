@@ -79,6 +79,7 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
   row("superscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Superscript; });
   row("subscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Subscript; });
   row("character style", [](rtf::CharFormat& f) { f.characterStyle = 15; });
+  row("outlined and embossed", [](rtf::CharFormat& f) { f.effects = 1 | 4; });
   row("raised by an offset", [](rtf::CharFormat& f) {
     f.verticalAlign = rtf::VerticalAlign::Superscript;
     f.offsetHalfPoints = 6;

@@ -590,6 +590,8 @@ class ReaderTest : public QObject {
     QTest::newRow("condensed in twips") << std::string("\\expndtw-10 X") << QString("fs24 expnd-2");
     QTest::newRow("scaled") << std::string("\\charscalex80 X") << QString("fs24 scalex80");
     QTest::newRow("hidden") << std::string("\\v X") << QString("fs24 v");
+    QTest::newRow("outlined, shadowed, embossed, engraved") << std::string("\\outl\\shad\\embo\\impr\\embo0 X")
+                                                         << QString("fs24 effects11");
     QTest::newRow("hidden off") << std::string("\\v\\b\\v0 X") << QString("fs24 b");
     QTest::newRow("character style") << std::string("\\cs15\\b X") << QString("fs24 b cs15");
     QTest::newRow("character style ends with \\plain") << std::string("\\cs15\\plain X") << QString("fs24");

@@ -43,6 +43,7 @@ std::string describe(const rtf::CharFormat& f) {
   if (f.expandQuarterPoints) out += " expnd" + std::to_string(f.expandQuarterPoints);
   if (f.scaleXPercent != 100) out += " scalex" + std::to_string(f.scaleXPercent);
   if (f.hidden) out += " v";
+  if (f.effects) out += " effects" + std::to_string(f.effects);
   const rtf::Revision& r = f.revision;
   if (r.inserted) out += " revised by" + std::to_string(r.author) + " at" + std::to_string(r.date);
   if (r.deleted) out += " deleted by" + std::to_string(r.deletionAuthor) + " at" + std::to_string(r.deletionDate);

@@ -122,6 +122,7 @@ const std::vector<Sample>& samples() {
          f.bold = f.italic = f.strike = f.doubleStrike = f.caps = f.smallCaps = true;
          f.underline = rtf::Underline::Double;
          f.underlineColor = rtf::Color{200, 0, 0};
+         f.effects = 1 | 2;
          f.fontTraits = {rtf::FontFamily::Modern, 204, 1, "Courier", "02070309020205020404"};
          f.expandQuarterPoints = -6;
          f.scaleXPercent = 80;
@@ -470,6 +471,7 @@ RecordingSink randomDocument(unsigned seed) {
     if (pick(8) == 0) f.scaleXPercent = 50 + 10 * pick(15);
     f.strike = pick(6) == 0;
     f.hidden = pick(10) == 0;
+    if (pick(10) == 0) f.effects = static_cast<std::uint8_t>(1 + pick(15));
     if (pick(8) == 0) f.characterStyle = 10 + pick(3);
     if (pick(3) == 0) f.color = colors[pick(4)];
     if (f.underline != rtf::Underline::None && pick(3) == 0) f.underlineColor = colors[pick(4)];
