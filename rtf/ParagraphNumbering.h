@@ -36,6 +36,8 @@ class ParagraphNumbering {
   ListItem item(std::string group, Font font) const;
   // The font the paragraph group read last names, -1 when none.
   int font() const { return paragraph_.font; }
+  // The font the group being read names so far, -1 when none.
+  int groupFont() const { return target_->font; }
   // A paragraph ends as `item` (number 0 when it is none): the list it belongs to.
   int paragraphEnd(const ListItem& item);
   // Whether `b`, right after `a`, is an item of the same list.

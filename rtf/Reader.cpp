@@ -418,7 +418,7 @@ class Reader::Impl final : public TokenHandler {
     } else if (state.destination == Destination::Note) {
       noteText(state, bytes);
     } else if (state.destination == Destination::NumberingText) {
-      numberingText(state, bytes);
+      numberingText(bytes);
     }
   }
 
@@ -446,7 +446,7 @@ class Reader::Impl final : public TokenHandler {
       case Destination::LevelText: levelText(state, bytes); break;
       case Destination::FieldInstruction: fieldInstructionText(state, bytes); break;
       case Destination::Note: noteText(state, bytes); break;
-      case Destination::NumberingText: numberingText(state, bytes); break;
+      case Destination::NumberingText: numberingText(bytes); break;
       default: break;
     }
   }
@@ -819,8 +819,12 @@ class Reader::Impl final : public TokenHandler {
     }
   }
 
-  void numberingText(const State& state, std::string_view bytes) {
-    const char16_t* half = currentUpperHalf(state);
+  // In the code page of the group's font, which a save writes first in the group, or else of the default font:
+  // where the group stands in a saved file, another font may be current than where it stood.
+  void numberingText(std::string_view bytes) {
+    int font = numbering_.groupFont();
+    if (font < 0 || !fonts_.name(font)) font = defaultFont_;
+    const char16_t* half = CodePage::upperHalf(fonts_.codePage(font, ansiCodePage_));
     for (char byte : bytes) numbering_.appendText(CodePage::decode(half, static_cast<unsigned char>(byte)));
   }
 
