@@ -212,6 +212,8 @@ constexpr ControlWord kWords[] = {
     {"clbrdrl", K::Flag, A::CellBorder, 1},
     {"clbrdrb", K::Flag, A::CellBorder, 2},
     {"clbrdrr", K::Flag, A::CellBorder, 3},
+    {"cldglu", K::Flag, A::CellBorder, 10},
+    {"cldgll", K::Flag, A::CellBorder, 11},
     {"brdrnone", K::Flag, A::BorderKind, int(BorderStyle::None)},
     {"brdrs", K::Flag, A::BorderKind, int(BorderStyle::Single)},
     {"brdrth", K::Flag, A::BorderKind, int(BorderStyle::Thick)},

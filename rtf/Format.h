@@ -211,6 +211,7 @@ struct CellFormat {
   bool mergeFirst = false, merged = false;            // \clmgf, \clmrg: merged with the cells to the left
   bool mergeDownFirst = false, mergedDown = false;    // \clvmgf, \clvmrg: merged with the cells above
   Border top, left, bottom, right_;                    // \clbrdrt, \clbrdrl, \clbrdrb, \clbrdrr
+  Border diagonalDown, diagonalUp;                     // \cldglu from the top left, \cldgll from the bottom left
   std::optional<Color> shading;                       // \clcbpatN
   // \clshdngN, hundredths of a percent of \clcfpatN over \clcbpatN; -1 when not given
   std::optional<Color> patternColor;

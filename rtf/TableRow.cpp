@@ -16,7 +16,8 @@ constexpr std::size_t kMaxKeptWords = 2048;
 Border* TableRow::border(int side) {
   Border* const sides[] = {&next_.format.top, &next_.format.left,   &next_.format.bottom, &next_.format.right_,
                            &row_.top,         &row_.left_,          &row_.bottom,         &row_.right,
-                           &row_.horizontal,  &row_.vertical};
+                           &row_.horizontal,  &row_.vertical,       &next_.format.diagonalDown,
+                           &next_.format.diagonalUp};
   return side >= 0 && side < static_cast<int>(std::size(sides)) ? sides[side] : nullptr;
 }
 
@@ -69,6 +70,7 @@ bool TableRow::word(Action action, int value) {
     case Action::BorderColor:
       if (side_ >= 0 && side_ < 4) next_.borderColors[side_] = value;
       else if (side_ >= 4 && side_ < 10) rowBorderColors_[side_ - 4] = value;
+      else if (side_ >= 10 && side_ < 12) next_.borderColors[side_ - 6] = value;
       return true;
     case Action::CellRight:
       next_.format.right = std::clamp(value, -kMaxLength, kMaxLength);
@@ -105,8 +107,8 @@ RowFormat TableRow::format(const ColorTable& colors) const {
     f.patternColor = colors.color(cell.patternColor);
     f.rawShading = colors.color(cell.rawShading);
     f.rawPatternColor = colors.color(cell.rawPatternColor);
-    Border* borders[4] = {&f.top, &f.left, &f.bottom, &f.right_};
-    for (int side = 0; side < 4; ++side) borders[side]->color = colors.color(cell.borderColors[side]);
+    Border* borders[6] = {&f.top, &f.left, &f.bottom, &f.right_, &f.diagonalDown, &f.diagonalUp};
+    for (int side = 0; side < 6; ++side) borders[side]->color = colors.color(cell.borderColors[side]);
     row.cells.push_back(f);
   }
   return row;

@@ -28,7 +28,7 @@ class TableRow {
   struct Cell {
     CellFormat format;
     int shading = -1, patternColor = -1, rawShading = -1, rawPatternColor = -1;
-    int borderColors[4] = {-1, -1, -1, -1};
+    int borderColors[6] = {-1, -1, -1, -1, -1, -1};  // its sides', then its diagonals
   };
 
   Border* border(int side);
@@ -39,7 +39,7 @@ class TableRow {
   std::vector<Cell> cells_;
   Cell next_;
   // The border the border words describe: the next cell's 0 top, 1 left, 2 bottom, 3 right; the row's 4 top,
-  // 5 left, 6 bottom, 7 right, 8 inside horizontal, 9 inside vertical.
+  // 5 left, 6 bottom, 7 right, 8 inside horizontal, 9 inside vertical; the next cell's diagonals 10 down, 11 up.
   int side_ = -1;
 };
 

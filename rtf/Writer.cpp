@@ -985,6 +985,8 @@ class Writer::Impl {
       appendBorder(out, "\\clbrdrl", cell.left);
       appendBorder(out, "\\clbrdrb", cell.bottom);
       appendBorder(out, "\\clbrdrr", cell.right_);
+      appendBorder(out, "\\cldglu", cell.diagonalDown);
+      appendBorder(out, "\\cldgll", cell.diagonalUp);
       if (cell.shading) appendNumber(out, "\\clcbpat", colorNumber(cell.shading));
       if (cell.patternColor) appendNumber(out, "\\clcfpat", colorNumber(cell.patternColor));
       if (cell.shadingPercent >= 0) appendNumber(out, "\\clshdng", cell.shadingPercent);

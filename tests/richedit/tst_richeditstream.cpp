@@ -859,6 +859,7 @@ void RichEditStreamTest::rowWordsAreKept_data() {
       << 0;
   // Its colours are the first the saved table numbers, in the order of the input's.
   QTest::newRow("the row's shading and pattern") << QByteArray("\\trcbpat1\\trcfpat2\\trshdng1000\\trbgdcross") << 0;
+  QTest::newRow("a cell's diagonals") << QByteArray("\\cldglu\\brdrs\\brdrw10\\brdrcf1\\cldgll\\brdrdb") << 0;
   QTest::newRow("a floating table")
       << QByteArray("\\tabsnoovrlp1\\tphmrg\\tpvpara\\tposx1440\\tposnegy-200\\tdfrmtxtLeft180\\tdfrmtxtBottom90") << 0;
   QTest::newRow("the cell's text direction, fitting, pattern and spacing")
