@@ -99,7 +99,8 @@ std::string ParagraphNumbering::withoutFontWords(std::string_view group) {
     if (end < group.size() && group[end] == '-') ++end;
     const std::size_t digits = end;
     while (end < group.size() && group[end] >= '0' && group[end] <= '9') ++end;
-    if (backslashes % 2 != 0 || end == digits || at < copied) continue;  // text, or another word
+    const bool letterAfter = end < group.size() && ((group[end] >= 'a' && group[end] <= 'z') || (group[end] >= 'A' && group[end] <= 'Z'));
+    if (backslashes % 2 != 0 || (end == digits && letterAfter)) continue;  // text, or another word
     if (end < group.size() && group[end] == ' ') ++end;
     out += group.substr(copied, at - copied);
     copied = end;
