@@ -175,6 +175,8 @@ void DocumentSink::rowEnd(int depth) {
     format.setAlignment(row.align == 1 ? Qt::AlignHCenter : Qt::AlignRight);
     open.table->setFormat(format);
   }
+  if (depth == 1 && !(open.table->format().alignment() & (Qt::AlignHCenter | Qt::AlignRight)))
+    open.grid.place(*open.table, open.row, row, -document_.documentMargin());
   open.grid.endRow();
   if (open.column == 0) return;
   ++open.row;

@@ -467,30 +467,44 @@ QTextFrameFormat::BorderStyle qtBorder(rtf::BorderStyle style) {
 // and right sides without either show the row's \trgaph (half the room between cells), the top and bottom
 // none, as word processors read them. Word writes a cell's top padding as \clpadl and its left as \clpadt,
 // and other readers take them so.
-void showPadding(QTextTableCellFormat& out, const rtf::RowFormat& row, const rtf::Padding& cell) {
+enum PaddingSide { kLeft, kTop, kBottom, kRight };
+
+double paddingOf(const rtf::RowFormat& row, const rtf::Padding& cell, PaddingSide side) {
   constexpr int kTwips = 3;
-  enum { Left, Top, Bottom, Right };
-  auto side = [&](int rowSide, int cellSide, int otherwise) -> double {
-    if (cell.unit[cellSide] == kTwips) return RichTextFormat::twipsToPixels(cell.value[cellSide]);
-    if (row.padding.unit[rowSide] == kTwips) return RichTextFormat::twipsToPixels(row.padding.value[rowSide]);
-    return RichTextFormat::twipsToPixels(std::max(otherwise, 0));
-  };
-  out.setLeftPadding(side(Left, Top, row.gap));
-  out.setTopPadding(side(Top, Left, 0));
-  out.setBottomPadding(side(Bottom, Bottom, 0));
-  out.setRightPadding(side(Right, Right, row.gap));
+  static constexpr int kRowSide[] = {kLeft, kTop, kBottom, kRight};
+  static constexpr int kCellSide[] = {kTop, kLeft, kBottom, kRight};
+  const int rowSide = kRowSide[side], cellSide = kCellSide[side];
+  if (cell.unit[cellSide] == kTwips) return RichTextFormat::twipsToPixels(cell.value[cellSide]);
+  if (row.padding.unit[rowSide] == kTwips) return RichTextFormat::twipsToPixels(row.padding.value[rowSide]);
+  const int otherwise = side == kLeft || side == kRight ? row.gap : 0;
+  return RichTextFormat::twipsToPixels(std::max(otherwise, 0));
+}
+
+void showPadding(QTextTableCellFormat& out, const rtf::RowFormat& row, const rtf::Padding& cell) {
+  out.setLeftPadding(paddingOf(row, cell, kLeft));
+  out.setTopPadding(paddingOf(row, cell, kTop));
+  out.setBottomPadding(paddingOf(row, cell, kBottom));
+  out.setRightPadding(paddingOf(row, cell, kRight));
 }
 
 // The colour a cell shows: \clshdng's share of the pattern colour over the background (black over white where
 // they are automatic). A pattern (\clbg..) shows as its background, as other word processors show it.
-std::optional<QColor> cellBackground(const rtf::CellFormat& cell) {
-  const std::optional<rtf::Color> back = cell.shading ? cell.shading : cell.rawShading;
-  const int percent = cell.shadingPercent >= 0 ? cell.shadingPercent : cell.rawShadingPercent;
+std::optional<QColor> shadingColour(const std::optional<rtf::Color>& back, const std::optional<rtf::Color>& front,
+                                    int percent) {
   if (percent <= 0) return back ? std::optional<QColor>(toQColor(*back)) : std::nullopt;
-  const rtf::Color front = cell.patternColor ? *cell.patternColor : cell.rawPatternColor.value_or(rtf::Color{0, 0, 0});
+  const rtf::Color over = front.value_or(rtf::Color{0, 0, 0});
   const rtf::Color under = back.value_or(rtf::Color{255, 255, 255});
   auto mix = [percent](int f, int b) { return b + ((f - b) * percent + (f >= b ? 5000 : -5000)) / 10000; };
-  return QColor(mix(front.r, under.r), mix(front.g, under.g), mix(front.b, under.b));
+  return QColor(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b));
+}
+
+// A cell without a shading of its own shows its row's (\trcbpat..), as word processors fill a shaded row.
+std::optional<QColor> cellBackground(const rtf::RowFormat& row, const rtf::CellFormat& cell) {
+  const std::optional<rtf::Color> back = cell.shading ? cell.shading : cell.rawShading;
+  const int percent = cell.shadingPercent >= 0 ? cell.shadingPercent : cell.rawShadingPercent;
+  if (back || percent > 0)
+    return shadingColour(back, cell.patternColor ? cell.patternColor : cell.rawPatternColor, percent);
+  return shadingColour(row.shading, row.patternColor, row.shadingPercent);
 }
 
 }  // namespace
@@ -500,7 +514,7 @@ void RichTextFormat::setCell(QTextTableCellFormat& out, const rtf::RowFormat& ro
   KeptCell kept{row, cell};
   kept.row.cells.clear();
   out.setProperty(kCell, QVariant::fromValue(kept));
-  if (const std::optional<QColor> background = cellBackground(cell)) out.setBackground(*background);
+  if (const std::optional<QColor> background = cellBackground(row, cell)) out.setBackground(*background);
   if (cell.verticalAlign != rtf::CellAlign::Top)
     out.setVerticalAlignment(cell.verticalAlign == rtf::CellAlign::Center ? QTextCharFormat::AlignMiddle
                                                                           : QTextCharFormat::AlignBottom);
@@ -580,6 +594,10 @@ bool RichTextFormat::shiftCovered(QTextTableCellFormat& span, int columnOffset) 
   }
   if (shifted) span.setProperty(kCoveredCells, list);
   return shifted;
+}
+
+double RichTextFormat::leftPadding(const rtf::RowFormat& row, std::size_t cell) {
+  return paddingOf(row, row.cells[cell].padding, kLeft);
 }
 
 std::optional<rtf::CellFormat> RichTextFormat::cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row) {

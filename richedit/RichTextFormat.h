@@ -37,6 +37,8 @@ class RichTextFormat {
 
   // A table cell's definition in its row `row`: shown as the cell's shading, borders and padding, kept whole.
   static void setCell(QTextTableCellFormat& format, const rtf::RowFormat& row, std::size_t cell);
+  // The left padding the row's cell shows, in pixels.
+  static double leftPadding(const rtf::RowFormat& row, std::size_t cell);
   // The cell's definition, with its row's gap and left edge in `row`; empty for a cell that has none.
   static std::optional<rtf::CellFormat> cellOf(const QTextTableCellFormat& format, rtf::RowFormat& row);
   // A merge keeps the definitions of the cells it covers in the cell that spans them, by their place from it;

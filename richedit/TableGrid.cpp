@@ -187,6 +187,20 @@ void TableGrid::setWidths(QTextTable& table) {
   table.setFormat(format);
 }
 
+void TableGrid::place(QTextTable& table, int row, const rtf::RowFormat& definition, double leftmost) {
+  if (row == 0) {
+    firstLeft_ = definition.left;
+    firstPadding_ = definition.cells.empty() ? 0 : RichTextFormat::leftPadding(definition, 0);
+  }
+  // The grid's first column starts at the leftmost edge of all its rows; otherwise the table is the first row's.
+  const int left = fits(table) ? edges_.front() : firstLeft_;
+  const double margin = std::max(leftmost, RichTextFormat::twipsToPixels(left) - firstPadding_);
+  QTextTableFormat format = table.format();
+  if (format.leftMargin() == margin) return;
+  format.setLeftMargin(margin);
+  table.setFormat(format);
+}
+
 void TableGrid::setPadding(QTextTable& table, int row, int column) {
   QTextTableCell cell = table.cellAt(row, column);
   if (cell.row() != row || cell.column() != column) return;

@@ -37,6 +37,10 @@ class TableGrid {
   void setWidths(QTextTable& table);
   // A cell that holds nothing of the text, before or after a row's own cells: drawn without borders.
   static void setPadding(QTextTable& table, int row, int column);
+  // A table in the text's flow, left-aligned, stands with its first row's text at the row's left edge
+  // (\trleft) and its border the first cell's left padding before that, as word processors place it; never
+  // further left than `leftmost` (in pixels from the margin: the window's edge).
+  void place(QTextTable& table, int row, const rtf::RowFormat& definition, double leftmost);
 
  private:
   void insertEdge(QTextTable& table, int row, int edge);
@@ -45,4 +49,6 @@ class TableGrid {
   std::vector<int> edges_;  // in twips, from the left; one more than the table has columns
   std::vector<int> starts_, ends_;  // of the planned row's cells
   int widthsFor_ = 0;  // the number of edges when the table's column widths were set
+  int firstLeft_ = 0;  // the first row's left edge, in twips
+  double firstPadding_ = 0;  // the first row's first cell's left padding, in pixels
 };

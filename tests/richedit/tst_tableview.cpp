@@ -1,0 +1,128 @@
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QtTest>
+
+#include "StreamHelpers.h"
+#include "richedit/RichEditWidget.h"
+
+// How tables read from RTF show in the editor's window: drawn, then looked at pixel by pixel.
+class TableViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aTableStandsWhereItsFirstRowPlacesIt_data();
+  void aTableStandsWhereItsFirstRowPlacesIt();
+  void aShadedRowFillsItsCellsWithoutShading_data();
+  void aShadedRowFillsItsCellsWithoutShading();
+};
+
+namespace {
+
+constexpr char kColours[] = "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}";
+constexpr char kBox[] = "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs";
+
+// A window showing `rtf`, drawn.
+struct Shown {
+  explicit Shown(const QByteArray& rtf) {
+    edit.resize(640, 240);
+    edit.show();
+    ok = StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf) == 0;
+    image = QImage(edit.viewport()->size(), QImage::Format_RGB32);
+    edit.viewport()->render(&image);
+  }
+  QTextTable* firstTable() const {
+    for (QTextFrame* frame : edit.document()->rootFrame()->childFrames())
+      if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
+    return nullptr;
+  }
+  // The middle of the line the cell's first text stands on, in the window.
+  QPoint cellText(int row, int column) {
+    QTextCursor at = firstTable()->cellAt(row, column).firstCursorPosition();
+    return edit.cursorRect(at).center();
+  }
+  RichEditWidget edit;
+  QImage image;
+  bool ok = false;
+};
+
+bool dark(QRgb pixel) { return qGray(pixel) < 128; }
+
+}  // namespace
+
+// A left-aligned table's first row shows its text at \trleft and its left border the cell's left padding before
+// it, as word processors place it; a border that would fall outside the window stands at its edge.
+void TableViewTest::aTableStandsWhereItsFirstRowPlacesIt_data() {
+  QTest::addColumn<QByteArray>("row");
+  // The first cell's left border, in pixels right of where a table at the margin shows it; -1 for the window's edge.
+  QTest::addColumn<int>("border");
+  QTest::newRow("at the margin") << QByteArray("\\trowd") << 0;
+  QTest::newRow("half an inch in") << QByteArray("\\trowd\\trleft720") << 48;
+  QTest::newRow("the room between cells before the text") << QByteArray("\\trowd\\trgaph600\\trleft1440") << 56;
+  QTest::newRow("the row's padding before the text")
+      << QByteArray("\\trowd\\trgaph108\\trleft1440\\trpaddl300\\trpaddfl3") << 76;
+  QTest::newRow("the cell's padding before the row's")
+      << QByteArray("\\trowd\\trgaph108\\trleft1440\\trpaddl300\\trpaddfl3\\clpadt150\\clpadft3") << 86;
+  QTest::newRow("Word's, left of the margin: at the window's edge") << QByteArray("\\trowd\\trgaph108\\trleft-108")
+                                                                     << -1;
+}
+
+void TableViewTest::aTableStandsWhereItsFirstRowPlacesIt() {
+  QFETCH(QByteArray, row);
+  QFETCH(int, border);
+  auto leftBorder = [](const QByteArray& row) {
+    Shown shown("{\\rtf1\\ansi \\pard text\\par " + row + kBox + "\\cellx3000\\pard\\intbl a\\cell\\row\\pard z\\par}");
+    const int y = shown.ok ? shown.cellText(0, 0).y() : -1;
+    for (int x = 0; y >= 0 && x < shown.image.width(); ++x)
+      if (dark(shown.image.pixel(x, y))) return x;
+    return -1;
+  };
+  const int atMargin = leftBorder("\\trowd");
+  QVERIFY(atMargin > 0);
+  const int edge = atMargin - static_cast<int>(QTextDocument().documentMargin());
+  QCOMPARE(leftBorder(row), border < 0 ? edge : atMargin + border);
+}
+
+// A row's shading (\trcbpat, \trcfpat, \trshdng) fills the cells that have none of their own.
+void TableViewTest::aShadedRowFillsItsCellsWithoutShading_data() {
+  QTest::addColumn<QByteArray>("row");
+  QTest::addColumn<QByteArray>("firstCell");
+  QTest::addColumn<QStringList>("colours");  // of each cell, as shown
+  QTest::newRow("a yellow row") << QByteArray("\\trcbpat2") << QByteArray() << QStringList{"#ffff00", "#ffff00"};
+  QTest::newRow("a cell's own over the row's")
+      << QByteArray("\\trcbpat2") << QByteArray("\\clcbpat1") << QStringList{"#0000ff", "#ffff00"};
+  QTest::newRow("a quarter of blue over yellow")
+      << QByteArray("\\trcbpat2\\trcfpat1\\trshdng2500") << QByteArray() << QStringList{"#bfbf40", "#bfbf40"};
+  QTest::newRow("a grey row, a cell's own percent over it")
+      << QByteArray("\\trshdng5000") << QByteArray("\\clshdng2500") << QStringList{"#bfbfbf", "#7f7f7f"};
+  QTest::newRow("no shading") << QByteArray() << QByteArray() << QStringList{"#ffffff", "#ffffff"};
+}
+
+void TableViewTest::aShadedRowFillsItsCellsWithoutShading() {
+  QFETCH(QByteArray, row);
+  QFETCH(QByteArray, firstCell);
+  QFETCH(QStringList, colours);
+  const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(kColours) + "\\trowd\\trgaph108" + row + firstCell +
+                         "\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\\pard z\\par}";
+  auto shownColours = [](const QByteArray& rtf, QByteArray* saved) {
+    Shown shown(rtf);
+    QStringList seen;
+    if (!shown.ok) return seen;
+    for (int column = 0; column < 2; ++column) {
+      const QPoint text = shown.cellText(0, column);
+      seen << QColor(shown.image.pixel(text.x() + 60, text.y())).name();  // beside the text, inside the cell
+    }
+    *saved = StreamHelpers::streamOut(*shown.edit.document());
+    return seen;
+  };
+  QByteArray out, again;
+  QCOMPARE(shownColours(rtf, &out), colours);
+  // The row keeps its shading as the row's: a save gives no cell a shading of its own.
+  QCOMPARE(out.count("\\clcbpat"), firstCell.count("\\clcbpat"));
+  QCOMPARE(out.count("\\trcbpat"), row.count("\\trcbpat"));
+  QCOMPARE(shownColours(out, &again), colours);
+  QCOMPARE(again, out);
+}
+
+QTEST_MAIN(TableViewTest)
+#include "tst_tableview.moc"
