@@ -173,15 +173,22 @@ bool DocumentLists::hasOwnLabels(const QTextDocument& document) { return documen
 
 namespace {
 
-// The blocks of the document's lists that carry a list item, in the document's order.
-std::vector<QTextBlock> itemBlocks(QTextDocument& document) {
+// The document's lists, from its formats: a document's paragraphs are many more.
+std::vector<QTextList*> listsOf(const QTextDocument& document) {
   std::set<int> seen;
-  std::vector<QTextBlock> blocks;
+  std::vector<QTextList*> lists;
   for (const QTextFormat& format : document.allFormats()) {
     const int index = format.isBlockFormat() ? format.objectIndex() : -1;
     if (index < 0 || !seen.insert(index).second) continue;
-    const auto* list = qobject_cast<const QTextList*>(document.object(index));
-    if (!list) continue;
+    if (auto* list = qobject_cast<QTextList*>(document.object(index))) lists.push_back(list);
+  }
+  return lists;
+}
+
+// The blocks of the document's lists that carry a list item, in the document's order.
+std::vector<QTextBlock> itemBlocks(QTextDocument& document) {
+  std::vector<QTextBlock> blocks;
+  for (const QTextList* list : listsOf(document)) {
     for (int i = 0; i < list->count(); ++i) blocks.push_back(list->item(i));
   }
   std::sort(blocks.begin(), blocks.end(), [](const QTextBlock& a, const QTextBlock& b) { return a.position() < b.position(); });
@@ -224,4 +231,30 @@ void DocumentLists::joinAsRead(QTextDocument& document) {
       taken.insert(list);
     }
   }
+}
+
+std::set<int> DocumentLists::tableListNumbers(const QTextDocument& document) {
+  std::set<int> numbers;
+  for (const QTextList* list : listsOf(document)) {
+    const QTextListFormat format = list->format();
+    if (format.hasProperty(kNumberProperty) && !format.hasProperty(kNumberingGroupProperty) && list->count() > 0)
+      numbers.insert(format.intProperty(kNumberProperty));
+  }
+  numbers.erase(0);
+  return numbers;
+}
+
+void DocumentLists::renumberTableLists(QTextDocument& document, const std::map<int, int>& numbers) {
+  for (QTextList* list : listsOf(document)) {
+    QTextListFormat format = list->format();
+    if (!format.hasProperty(kNumberProperty) || format.hasProperty(kNumberingGroupProperty)) continue;
+    const auto it = numbers.find(format.intProperty(kNumberProperty));
+    if (it == numbers.end() || it->second == it->first) continue;
+    format.setProperty(kNumberProperty, it->second);
+    list->setFormat(format);
+  }
+}
+
+void DocumentLists::showLabelsOf(const QTextDocument& pasted, QTextDocument& target) {
+  if (hasOwnLabels(pasted)) target.setProperty(kOwnLabels, true);
 }

@@ -2,6 +2,7 @@
 
 #include <QTextFormat>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "rtf/Format.h"
@@ -30,6 +31,13 @@ class DocumentLists {
   // Puts each item into the Qt list that a reading of the document's RTF would put it in, where editing left it
   // in another: a pasted item in a list of its own, beside the items of its list.
   static void joinAsRead(QTextDocument& document);
+
+  // The numbers (\lsN) of the document's lists that a list table numbers, for a paste that brings them.
+  static std::set<int> tableListNumbers(const QTextDocument& document);
+  // Gives those lists the numbers that `numbers` maps theirs to.
+  static void renumberTableLists(QTextDocument& document, const std::map<int, int>& numbers);
+  // Labels of lists pasted from `pasted` show in `target` as they showed there.
+  static void showLabelsOf(const QTextDocument& pasted, QTextDocument& target);
 
  private:
   static constexpr int kNumberProperty = QTextFormat::UserProperty + 0x5321;

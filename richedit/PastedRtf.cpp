@@ -13,12 +13,18 @@
 
 #include "richedit/DocumentFields.h"
 #include "richedit/DocumentImage.h"
+#include "richedit/DocumentLists.h"
 #include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
 #include "rtf/FontWords.h"
+#include "rtf/ListTableText.h"
 
 namespace {
+
+using rtf::ListTableText;
+
+std::string_view textOf(const QByteArray& rtf) { return {rtf.constData(), static_cast<std::size_t>(rtf.size())}; }
 
 // Each piece of RTF that `format` keeps.
 void forEachKept(const QTextFormat& format, const std::function<void(const QByteArray&)>& each) {
@@ -53,12 +59,14 @@ std::set<int> fontsNamed(const QTextDocument& document, bool items) {
 // How the pasted document's numbers become the target's.
 class Renumbering {
  public:
-  Renumbering(const QTextDocument& pasted, QTextDocument& target) {
+  // `also`: more of the pasted RTF that comes into the target.
+  Renumbering(const QTextDocument& pasted, QTextDocument& target, const std::vector<std::string>& also) {
     const std::optional<std::map<int, rtf::Font>> fonts = RichTextFormat::fontTable(pasted);
     if (!fonts) return;
     std::map<int, rtf::Font> table = RichTextFormat::fontTable(target).value_or(std::map<int, rtf::Font>{});
     int next = -1;  // a font the target's table lacks gets a number no kept RTF of the target names yet
-    const std::set<int> named = fontsNamed(pasted, false);
+    std::set<int> named = fontsNamed(pasted, false);
+    for (const std::string& rtf : also) addFontsNamed(QByteArray::fromStdString(rtf), named);
     for (const int number : named) {
       const auto font = fonts->find(number);
       if (font == fonts->end()) continue;  // none: it reads as the default font, here as there
@@ -110,6 +118,11 @@ class Renumbering {
     return changed;
   }
 
+  // `rtf` naming the target's fonts.
+  std::string fonts(const std::string& rtf) const {
+    return renumber_ ? fonts(QByteArray::fromStdString(rtf)).toStdString() : rtf;
+  }
+
  private:
   QByteArray fonts(const QByteArray& rtf) const {
     const std::string_view text(rtf.constData(), static_cast<std::size_t>(rtf.size()));
@@ -137,9 +150,10 @@ PastedRtf::Numbers PastedRtf::highest(const QTextDocument& document) {
   return numbers;
 }
 
-void PastedRtf::fitFonts(QTextDocument& pasted, QTextDocument& target) {
-  const Renumbering renumbering(pasted, target);
-  if (!renumbering.renumbers()) return;
+namespace {
+
+// Each format of `pasted` with its kept RTF naming the target's fonts.
+void renumberFormats(QTextDocument& pasted, const Renumbering& renumbering) {
   struct Change {
     int from, to;
     QTextCharFormat format;
@@ -165,4 +179,162 @@ void PastedRtf::fitFonts(QTextDocument& pasted, QTextDocument& target) {
     cursor.setPosition(run.to, QTextCursor::KeepAnchor);
     cursor.setCharFormat(run.format);
   }
+}
+
+// Where a document's items hold its list table and its overrides; -1 for none.
+struct Tables {
+  qsizetype lists = -1, overrides = -1;
+};
+
+Tables tablesOf(const QList<QByteArray>& items) {
+  Tables tables;
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const ListTableText::Kind kind = ListTableText::kind(textOf(items[i]));
+    if (kind == ListTableText::Kind::Lists && tables.lists < 0) tables.lists = i;
+    if (kind == ListTableText::Kind::Overrides && tables.overrides < 0) tables.overrides = i;
+  }
+  return tables;
+}
+
+// A pasted list of a list table: its number (\lsN), its override and its list entry.
+struct PastedList {
+  int number;
+  std::string override, list;
+};
+
+// The entries of the pasted document's tables that its items are numbered by.
+std::vector<PastedList> pastedLists(const QTextDocument& pasted) {
+  const std::set<int> numbers = DocumentLists::tableListNumbers(pasted);
+  if (numbers.empty()) return {};
+  const QList<QByteArray> items = KeptRtf::documentItems(pasted);
+  const Tables tables = tablesOf(items);
+  if (tables.lists < 0 || tables.overrides < 0) return {};
+  const std::vector<std::string_view> lists = ListTableText::entries(textOf(items[tables.lists]));
+  std::vector<PastedList> out;
+  std::set<int> found;
+  for (const std::string_view override : ListTableText::entries(textOf(items[tables.overrides]))) {
+    const int number = ListTableText::number(override, "ls");
+    if (!numbers.count(number) || !found.insert(number).second) continue;
+    const int id = ListTableText::number(override, "listid");
+    const auto list = std::find_if(lists.begin(), lists.end(),
+                                   [id](std::string_view entry) { return ListTableText::number(entry, "listid") == id; });
+    if (list != lists.end()) out.push_back({number, std::string(override), std::string(*list)});
+  }
+  return out;
+}
+
+// The target's tables as they stand, and the entries a paste adds to them.
+class TargetLists {
+ public:
+  explicit TargetLists(const QTextDocument& target)
+      : items_(KeptRtf::documentItems(target)),
+        tables_(tablesOf(items_)),
+        fonts_(RichTextFormat::fontTable(target).value_or(std::map<int, rtf::Font>{})),
+        default_(RichTextFormat::defaultFont(target)) {
+    if (tables_.lists >= 0) {
+      for (const std::string_view entry : ListTableText::entries(textOf(items_[tables_.lists]))) {
+        lists_.insert(comparable(entry));
+        ids_.insert(ListTableText::number(entry, "listid"));
+      }
+    }
+    if (tables_.overrides >= 0) {
+      for (const std::string_view entry : ListTableText::entries(textOf(items_[tables_.overrides]))) {
+        const int number = ListTableText::number(entry, "ls");
+        overrides_.insert(comparable(entry));
+        numberOf_.try_emplace(comparable(ListTableText::withNumber(entry, "ls", 0)), number);
+        numbers_.insert(number);
+      }
+    }
+  }
+
+  // The number the target gives the items of `list`: that of an equal list and override of its own, or of
+  // new ones.
+  int add(const PastedList& list) {
+    const int id = ListTableText::number(list.list, "listid");
+    auto known = idOf_.find(id);
+    if (known == idOf_.end()) {
+      int own = id;
+      if (!lists_.count(comparable(list.list))) {
+        if (ids_.count(id)) own = *ids_.rbegin() + 1;
+        std::string entry = ListTableText::withNumber(list.list, "listid", own);
+        lists_.insert(comparable(entry));
+        ids_.insert(own);
+        addedLists_.push_back(std::move(entry));
+      }
+      known = idOf_.emplace(id, own).first;
+    }
+    const std::string override = ListTableText::withNumber(list.override, "listid", known->second);
+    if (overrides_.count(comparable(override))) return list.number;  // the same list, pasted within its document
+    const std::string unnumbered = comparable(ListTableText::withNumber(override, "ls", 0));
+    if (const auto same = numberOf_.find(unnumbered); same != numberOf_.end()) return same->second;
+    const int number = numbers_.count(list.number) ? *numbers_.rbegin() + 1 : list.number;
+    addedOverrides_.push_back(ListTableText::withNumber(override, "ls", number));
+    overrides_.insert(comparable(addedOverrides_.back()));
+    numberOf_.emplace(unnumbered, number);
+    numbers_.insert(number);
+    return number;
+  }
+
+  // Puts the added entries into the target's tables; the tables go first where it had none.
+  void write(QTextDocument& target) {
+    if (addedLists_.empty() && addedOverrides_.empty()) return;
+    QByteArray lists = table(tables_.lists, ListTableText::Kind::Lists, addedLists_);
+    QByteArray overrides = table(tables_.overrides, ListTableText::Kind::Overrides, addedOverrides_);
+    if (tables_.lists >= 0) {
+      items_[tables_.lists] = lists;
+    } else {
+      items_.insert(0, lists);
+      tables_.lists = 0;
+      if (tables_.overrides >= 0) ++tables_.overrides;
+    }
+    if (tables_.overrides >= 0) items_[tables_.overrides] = overrides;
+    else items_.insert(tables_.lists + 1, overrides);
+    KeptRtf::setDocumentItems(target, items_, KeptRtf::trailing(target));
+  }
+
+ private:
+  QByteArray table(qsizetype at, ListTableText::Kind kind, const std::vector<std::string>& added) const {
+    if (added.empty() && at >= 0) return items_[at];
+    return QByteArray::fromStdString(ListTableText::withEntries(at >= 0 ? textOf(items_[at]) : "", kind, added));
+  }
+
+  // An entry as it reads: a font that the target's table lacks is its default font, whatever its number (a
+  // copy names the default font where its file named a font its table lacked).
+  std::string comparable(std::string_view entry) const {
+    return rtf::FontWords::renumbered(entry, [this](int number) {
+      const auto font = fonts_.find(number);
+      return font == fonts_.end() || (default_ && font->second == *default_) ? -1 : number;
+    });
+  }
+
+  QList<QByteArray> items_;
+  Tables tables_;
+  std::map<int, rtf::Font> fonts_;
+  std::optional<rtf::Font> default_;
+  std::set<std::string> lists_, overrides_;
+  std::set<int> ids_, numbers_;
+  std::map<std::string, int> numberOf_;  // an override without its number: the number
+  std::map<int, int> idOf_;              // a pasted list's id: the target's
+  std::vector<std::string> addedLists_, addedOverrides_;
+};
+
+}  // namespace
+
+void PastedRtf::fit(QTextDocument& pasted, QTextDocument& target) {
+  std::vector<PastedList> lists = pastedLists(pasted);
+  std::vector<std::string> entries;
+  for (const PastedList& list : lists) entries.insert(entries.end(), {list.override, list.list});
+  const Renumbering renumbering(pasted, target, entries);
+  if (renumbering.renumbers()) renumberFormats(pasted, renumbering);
+  DocumentLists::showLabelsOf(pasted, target);
+  if (lists.empty()) return;
+  TargetLists own(target);
+  std::map<int, int> numbers;
+  for (PastedList& list : lists) {
+    list.override = renumbering.fonts(list.override);
+    list.list = renumbering.fonts(list.list);
+    numbers[list.number] = own.add(list);
+  }
+  own.write(target);
+  DocumentLists::renumberTableLists(pasted, numbers);
 }

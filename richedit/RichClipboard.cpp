@@ -172,7 +172,7 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
     }
     sink.finish();
   }
-  PastedRtf::fitFonts(*read, target);
+  PastedRtf::fit(*read, target);
   copyPictures(*read, *read, true);
   const std::vector<PictureAt> pictures = picturesOf(*read);
   cursor.beginEditBlock();

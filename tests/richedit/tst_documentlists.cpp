@@ -428,6 +428,58 @@ class DocumentListsTest : public QObject {
     QCOMPARE(::labels(*editor.document()), after);
   }
 
+  // List items copied in another document, pasted: they show the labels and levels they had there, and the save
+  // numbers them by list entries of the document's own table (an equal one's, or new ones), so that reading the
+  // saved file shows them as they showed.
+  void listItemsPastedFromAnotherDocumentKeepTheirLists_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("first");  // the paragraphs copied, through the last one's mark
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QByteArray>("target");  // empty: a new document
+    QTest::addColumn<int>("at");             // the paragraph at whose start the copy goes
+    QTest::addColumn<QString>("labels");
+    const QByteArray office = StreamHelpers::readFile(QUILL_SOURCE_DIR "/tests/corpus/data/libreoffice/lists.rtf");
+    const QString officeItems = "1.|Первый пункт\na)|Подпункт а\nb)|Подпункт б\n2.|Второй пункт\n*|Bullet one\n"
+                                "*|Nested bullet\n*|Bullet two\n";
+    QTest::newRow("LibreOffice into a new document") << office << 1 << 7 << QByteArray() << 0 << officeItems + "|";
+    QTest::newRow("Word into a new document") << kDocument << 0 << 3 << QByteArray() << 0
+                                              << "1.|one\na)|sub\n2.|two\n*|dot\n|";
+    QTest::newRow("WordPad into a new document") << kNumbering << 0 << 2 << QByteArray() << 0
+                                                 << "(a)|one\n(b)|two\n*|dot\n|";
+    QTest::newRow("LibreOffice after a document's own lists of the same numbers")
+        << office << 1 << 7 << kDocument << 4 << "1.|one\na)|sub\n2.|two\n*|dot\n" + officeItems + "|after";
+    QTest::newRow("Word into a document whose list of the same number and id differs")
+        << kDocument << 0 << 2 << listFrom(4, {"x", "y"}, false) << 2 << "4.|x\n5.|y\n1.|one\na)|sub\n2.|two\n|after";
+    QTest::newRow("LibreOffice at the start of another list's item")
+        << office << 1 << 2 << kDocument << 2 << "1.|one\na)|sub\n1.|Первый пункт\na)|Подпункт а\n2.|two\n*|dot\n|after";
+    QTest::newRow("from a document holding the same lists: joined to them")
+        << office << 1 << 2 << office << 8
+        << "|Списки разных уровней:\n" + officeItems + "3.|Первый пункт\na)|Подпункт а\n|После списков.";
+  }
+  void listItemsPastedFromAnotherDocumentKeepTheirLists() {
+    QFETCH(QByteArray, source);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QByteArray, target);
+    QFETCH(int, at);
+    QFETCH(QString, labels);
+    RichEditWidget from;
+    QCOMPARE(StreamHelpers::streamIn(from, TStreamFormat::RichText, source), 0);
+    selectIn(from, from.document()->findBlockByNumber(first).position(), from.document()->findBlockByNumber(last + 1).position());
+    from.copy();
+    RichEditWidget into;
+    if (!target.isEmpty()) QCOMPARE(StreamHelpers::streamIn(into, TStreamFormat::RichText, target), 0);
+    placeCaret(into, into.document()->findBlockByNumber(at).position());
+    into.paste();
+    const QString shown = ::labels(*into.document());
+    QCOMPARE(shown, labels);
+    const QByteArray saved = StreamHelpers::streamOut(*into.document());
+    QTextEdit reading;
+    QCOMPARE(StreamHelpers::streamIn(reading, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(::labels(*reading.document()), shown);
+    QCOMPARE(StreamHelpers::streamOut(*reading.document()), saved);
+  }
+
   void deletingAWholeListLeavesNoItem() {
     QTextEdit edit;
     QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, kDocument), 0);
