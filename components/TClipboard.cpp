@@ -29,21 +29,17 @@ void TClipboard::Refresh() {
 
 bool TClipboard::HasText() { return Instance().hasText_; }
 
-TClipboard::Fetch TClipboard::LargeText(qsizetype atLeast, QString& text) {
+TClipboard::Fetch TClipboard::Text(QString& text) {
   TBusyProgress* busy = TBusyProgress::Current();
   if (!busy || QGuiApplication::platformName() != QLatin1String("xcb") || QApplication::clipboard()->ownsClipboard()) {
-    return Fetch::NotLarge;
+    return Fetch::NotFetched;
   }
   XSelectionReader reader;
-  auto fetch = [&reader, atLeast]() -> std::optional<QString> {
+  auto fetch = [&reader]() -> std::optional<QString> {
     std::string bytes;
     if (reader.Read(nullptr, "CLIPBOARD", "UTF8_STRING", bytes) != XSelectionReader::Result::Done) return std::nullopt;
-    // UTF-8 takes at least a byte a character: fewer bytes are fewer characters.
-    if (bytes.size() < static_cast<std::size_t>(atLeast)) return std::nullopt;
     if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();  // some owners end the text with a NUL
-    QString converted = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (converted.size() < atLeast) return std::nullopt;
-    return converted;
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
   };
   std::future<std::optional<QString>> result = std::async(std::launch::async, fetch);
   while (result.wait_for(TBusyProgress::kPumpInterval) != std::future_status::ready) {
@@ -51,7 +47,7 @@ TClipboard::Fetch TClipboard::LargeText(qsizetype atLeast, QString& text) {
   }
   std::optional<QString> fetched = result.get();
   if (busy->Cancelled()) return Fetch::Cancelled;
-  if (!fetched) return Fetch::NotLarge;
+  if (!fetched) return Fetch::NotFetched;
   text = std::move(*fetched);
   return Fetch::Fetched;
 }

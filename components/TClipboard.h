@@ -11,13 +11,13 @@ class TClipboard : public QObject {
  public:
   static bool HasText();
 
-  // The clipboard's plain text when another program offers it on X and it is at least `atLeast` characters,
-  // fetched on a display connection and thread of its own while the current TBusyProgress keeps the window
-  // alive: Qt's own fetch stops the window for the whole transfer (a quarter of a second for 50 MB). NotLarge:
-  // the text is shorter, or this is not X, or the clipboard is ours, or the fetch failed: Qt's fetch serves,
-  // quick for a short text. Cancelled: the user pressed Esc meanwhile.
-  enum class Fetch { Fetched, NotLarge, Cancelled };
-  static Fetch LargeText(qsizetype atLeast, QString& text);
+  // The clipboard's plain text when another program offers it on X, fetched on a display connection and thread
+  // of its own while the current TBusyProgress keeps the window alive: Qt's own fetch stops the window for the
+  // whole transfer (a quarter of a second for 50 MB). The caller keeps it, so that the owner sends it once.
+  // NotFetched: this is not X, or the clipboard is ours, or no progress is current, or the fetch failed: Qt's
+  // fetch serves. Cancelled: the user pressed Esc meanwhile.
+  enum class Fetch { Fetched, NotFetched, Cancelled };
+  static Fetch Text(QString& text);
 
  private:
   TClipboard();

@@ -147,7 +147,6 @@ bool RichEditWidget::canInsertFromMimeData(const QMimeData* source) const {
 
 void RichEditWidget::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source) return;
-  if (insertLargeText(*source)) return;
   QTextCursor cursor = textCursor();
   const QByteArray rtf = RichClipboard::rtf(*source);
   if (!rtf.isEmpty() && RichClipboard::insertRtf(cursor, rtf)) {
@@ -155,24 +154,36 @@ void RichEditWidget::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
     return;
   }
+  if (rtf.isEmpty() && pastePlainText(*source)) return;
   QTextEdit::insertFromMimeData(source);
 }
 
-// Qt lays out the whole of a text inserted into the shown document before anything else can happen (minutes for
-// tens of megabytes). A large plain text goes instead into a copy of the document that no layout follows, which
-// then takes the shown one's place, so that only what shows is laid out at once, as after opening a file. The
-// copy starts a new undo history. A large text from another program is fetched beside the event loop.
-bool RichEditWidget::insertLargeText(const QMimeData& source) {
-  if (!source.hasText() || source.hasHtml() || !RichClipboard::rtf(source).isEmpty()) return false;
+// A plain text is fetched once and kept: another program's clipboard on a connection and thread of its own
+// (TClipboard::Text), then inserted from here. A short one goes in as Qt's own paste puts plain text in. Qt lays
+// out the whole of a text inserted into the shown document before anything else can happen (minutes for tens
+// of megabytes): a large one goes instead into a copy of the document that no layout follows, which then takes
+// the shown one's place, so that only what shows is laid out at once, as after opening a file. The copy starts
+// a new undo history.
+bool RichEditWidget::pastePlainText(const QMimeData& source) {
+  // What Qt's paste would read before the plain text stays with it.
+  if (!source.hasText() || source.hasHtml() || source.hasFormat(QStringLiteral("text/markdown")) ||
+      source.hasFormat(QStringLiteral("application/x-qrichtext"))) {
+    return false;
+  }
   TBusyProgress busy("");
   QString text;
   const bool clipboard = &source == QApplication::clipboard()->mimeData();
-  switch (clipboard ? TClipboard::LargeText(kLargeText, text) : TClipboard::Fetch::NotLarge) {
+  switch (clipboard ? TClipboard::Text(text) : TClipboard::Fetch::NotFetched) {
     case TClipboard::Fetch::Cancelled: return true;  // Esc: nothing pasted
-    case TClipboard::Fetch::NotLarge: text = source.text(); break;
+    case TClipboard::Fetch::NotFetched: text = source.text(); break;
     case TClipboard::Fetch::Fetched: break;
   }
-  if (text.size() < kLargeText) return false;
+  if (text.size() < kLargeText) {
+    QMimeData plain;
+    plain.setText(text);
+    QTextEdit::insertFromMimeData(&plain);
+    return true;
+  }
   const QTextCursor shown = textCursor();
   std::unique_ptr<QTextDocument> copy(document()->clone());
   copy->setUndoRedoEnabled(false);

@@ -29,7 +29,7 @@ class RichEditWidget : public QTextEdit {
 
  private:
   void insertParagraph();
-  bool insertLargeText(const QMimeData& source);
+  bool pastePlainText(const QMimeData& source);
   bool showNote(const QHelpEvent& event);
   void leaveMark(const QTextCharFormat& format);
   static QTextCharFormat textFormatBeside(const QTextCursor& cursor);

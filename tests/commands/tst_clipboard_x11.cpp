@@ -48,9 +48,12 @@ QString Lines(int lines) {
   return text;
 }
 
-// xclip holds `text` on the clipboard until it is ended; false when it did not take the clipboard.
-bool Offer(QProcess& xclip, const QString& text) {
-  xclip.start("xclip", {"-quiet", "-selection", "clipboard", "-i"});
+// xclip holds `text` on the clipboard until it is ended, or until it has served `transfers` of it (0: any
+// number; asking for the forms it offers is no transfer); false when it did not take the clipboard.
+bool Offer(QProcess& xclip, const QString& text, int transfers = 0) {
+  QStringList arguments{"-quiet", "-selection", "clipboard", "-i"};
+  if (transfers > 0) arguments << "-loops" << QString::number(transfers);
+  xclip.start("xclip", arguments);
   if (!xclip.waitForStarted()) return false;
   xclip.write(text.toUtf8());
   xclip.closeWriteChannel();
@@ -133,24 +136,52 @@ class ClipboardX11Test : public QObject {
     xclip.waitForFinished();
   }
 
-  // Only a large text from another program is fetched on a connection of its own; a short one, and ours, are
-  // left to Qt.
-  void onlyALargeTextOfAnotherProgramIsFetchedBesideTheLoop() {
+  // Another program's text is fetched once, short or large: its owner, serving only as many transfers as the
+  // paste should take beside one more asked here afterwards, would be gone for that one otherwise. The paste
+  // comes in the format at the caret and goes with one undo.
+  void aTextOfAnotherProgramIsFetchedOnce_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << QString("из другой программы\nвторая строка");
+    QTest::newRow("large, in pieces") << Lines(30000);  // over the large-paste size
+  }
+  void aTextOfAnotherProgramIsFetchedOnce() {
+    QFETCH(QString, text);
+    QProcess owner;
+    QVERIFY(Offer(owner, text, 2));
+    LoadRtf("{\\rtf1\\ansi\\ansicpg1251 {\\b \\'e6}\\par}");
+    auto* edit = static_cast<QTextEdit*>(Editor());
+    QTextCursor caret = edit->textCursor();
+    caret.setPosition(1);
+    edit->setTextCursor(caret);
+    QuillAppForm->RichEdit1->PasteFromClipboard();
+    QVERIFY(QuillAppForm->RichEdit1->Document().toPlainText() == QString::fromUtf8("ж") + text);
+    QVERIFY(BoldAt(2));
+    QVERIFY(BoldAt(1 + static_cast<int>(text.size())));
+    QCOMPARE(QString::fromUtf8(AskClipboard("UTF8_STRING")), text);  // the owner's second and last transfer
+    QTRY_COMPARE_WITH_TIMEOUT(owner.state(), QProcess::NotRunning, kXTimeoutMs);
+    if (text.size() < (1 << 20)) {  // a large paste starts a new undo history
+      edit->undo();
+      QCOMPARE(QuillAppForm->RichEdit1->Document().toPlainText(), QString::fromUtf8("ж"));
+    }
+  }
+
+  // Only another program's text is fetched on a connection of its own, and only while a progress keeps the
+  // window alive; ours is left to Qt.
+  void ourTextOrOneWithoutProgressIsLeftToQt() {
     QString text;
-    QApplication::clipboard()->setText(Lines(30000));
+    QApplication::clipboard()->setText(Lines(300));
     {
       TBusyProgress busy("");
-      QCOMPARE(TClipboard::LargeText(1 << 20, text), TClipboard::Fetch::NotLarge);  // ours
+      QCOMPARE(TClipboard::Text(text), TClipboard::Fetch::NotFetched);  // ours
     }
     QProcess xclip;
-    QVERIFY(Offer(xclip, Lines(30000)));
-    QCOMPARE(TClipboard::LargeText(1 << 20, text), TClipboard::Fetch::NotLarge);  // no progress keeps the window
+    QVERIFY(Offer(xclip, Lines(300)));
+    QCOMPARE(TClipboard::Text(text), TClipboard::Fetch::NotFetched);  // no progress keeps the window
+    QVERIFY(text.isEmpty());
     {
       TBusyProgress busy("");
-      QCOMPARE(TClipboard::LargeText(2 << 20, text), TClipboard::Fetch::NotLarge);  // shorter than asked
-      QVERIFY(text.isEmpty());
-      QCOMPARE(TClipboard::LargeText(1 << 20, text), TClipboard::Fetch::Fetched);
-      QVERIFY(text == Lines(30000));
+      QCOMPARE(TClipboard::Text(text), TClipboard::Fetch::Fetched);
+      QVERIFY(text == Lines(300));
     }
     xclip.kill();
     xclip.waitForFinished();
