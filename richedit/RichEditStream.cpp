@@ -16,6 +16,7 @@
 #include "richedit/DocumentWalker.h"
 #include "richedit/OnDemandLayout.h"
 #include "richedit/PlainTextBuilder.h"
+#include "richedit/RowHeights.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 
@@ -62,6 +63,7 @@ void RichEditStream::StreamIn(QTextEdit& edit, TStreamFormat format, TEditStream
   document->setUndoRedoEnabled(edit.document()->isUndoRedoEnabled());
   document->setModified(false);
   ReplaceDocument(edit, std::move(document));
+  RowHeights::show(*edit.document());
   // Reading leaves much freed room in the heap (the replaced document, blocks of text on their way in), which
   // the allocator keeps unless asked: a document just opened should cost what it holds.
   ::malloc_trim(0);

@@ -15,6 +15,8 @@ class TableViewTest : public QObject {
   void aTableStandsWhereItsFirstRowPlacesIt();
   void aShadedRowFillsItsCellsWithoutShading_data();
   void aShadedRowFillsItsCellsWithoutShading();
+  void aRowIsAsTallAsItsHeightAsks_data();
+  void aRowIsAsTallAsItsHeightAsks();
 };
 
 namespace {
@@ -121,6 +123,53 @@ void TableViewTest::aShadedRowFillsItsCellsWithoutShading() {
   QCOMPARE(out.count("\\clcbpat"), firstCell.count("\\clcbpat"));
   QCOMPARE(out.count("\\trcbpat"), row.count("\\trcbpat"));
   QCOMPARE(shownColours(out, &again), colours);
+  QCOMPARE(again, out);
+}
+
+// A row with a height (\\trrh) is at least that tall; a save keeps the height and adds nothing of its showing.
+void TableViewTest::aRowIsAsTallAsItsHeightAsks_data() {
+  QTest::addColumn<QByteArray>("height");
+  QTest::addColumn<QByteArray>("text");  // of the first cell
+  QTest::addColumn<int>("pixels");  // the first row's height as shown, between its borders; 0: as its text needs
+  QTest::newRow("at least, taller than its text") << QByteArray("\\trrh900") << QByteArray("a") << 60;
+  QTest::newRow("at least, shorter than its text") << QByteArray("\\trrh90") << QByteArray("a") << 0;
+  QTest::newRow("exactly") << QByteArray("\\trrh-600") << QByteArray("a") << 40;
+  QTest::newRow("at least, the text taller") << QByteArray("\\trrh600") << QByteArray("a\\par b\\par c\\par d") << 0;
+  QTest::newRow("a nested row's height in an outer row's")
+      << QByteArray("\\trrh300") << QByteArray("\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\trrh1200" +
+                                            QByteArray(kBox) + "\\cellx1500\\nestrow}\\pard\\intbl after") << -1;
+}
+
+void TableViewTest::aRowIsAsTallAsItsHeightAsks() {
+  QFETCH(QByteArray, height);
+  QFETCH(QByteArray, text);
+  QFETCH(int, pixels);
+  // Where the first row's top and bottom borders are drawn, below the first line of its second cell.
+  auto rowHeight = [&](const QByteArray& rtf, QByteArray* saved) {
+    Shown shown(rtf);
+    if (!shown.ok) return -1;
+    const QPoint inside = shown.cellText(0, 1) + QPoint(40, 0);
+    int top = inside.y(), bottom = inside.y();
+    while (top > 0 && !dark(shown.image.pixel(inside.x(), top))) --top;
+    while (bottom + 1 < shown.image.height() && !dark(shown.image.pixel(inside.x(), bottom))) ++bottom;
+    *saved = StreamHelpers::streamOut(*shown.edit.document());
+    if (shown.edit.document()->isModified() || shown.edit.document()->isUndoAvailable()) return -2;
+    return bottom - top;
+  };
+  auto file = [&](const QByteArray& rowHeight) {
+    return "{\\rtf1\\ansi \\trowd\\trgaph108" + rowHeight + kBox + "\\cellx2000" + kBox + "\\cellx4000\\pard\\intbl " +
+           text + "\\cell b\\cell\\row\\trowd\\trgaph108" + kBox + "\\cellx2000" + kBox +
+           "\\cellx4000\\pard\\intbl c\\cell d\\cell\\row\\pard z\\par}";
+  };
+  QByteArray unused, out, again;
+  const int natural = rowHeight(file(""), &unused);
+  QVERIFY(natural > 0);
+  const int shown = rowHeight(file(height), &out);
+  if (pixels > 0) QVERIFY2(std::abs(shown - pixels) <= 1, qPrintable(QString::number(shown)));
+  if (pixels == 0) QCOMPARE(shown, natural);
+  if (pixels < 0) QVERIFY2(shown >= 80, qPrintable(QString::number(shown)));  // the nested row's 1200 twips
+  QVERIFY2(out.contains(height) && !out.contains("\\clpadb"), out.constData());
+  QCOMPARE(rowHeight(out, &again), shown);
   QCOMPARE(again, out);
 }
 
