@@ -24,7 +24,7 @@ enum class Action {
   Red,
   Green,
   Blue,
-  // character formatting
+  // character formatting: FormatWords::isCharacterWord takes them as one range, from Plain to FormatDate
   Plain,
   Font,
   AssociatedFont,    // \afN: the run's font too, as other readers take it, unless right-to-left or double-byte

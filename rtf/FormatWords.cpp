@@ -63,6 +63,28 @@ bool FormatWords::applyCharacter(CharAttributes& f, Action action, int value, bo
   }
 }
 
+bool FormatWords::isParagraphWord(Action action) {
+  switch (action) {
+    case Action::AlignLeft:
+    case Action::AlignCenter:
+    case Action::AlignRight:
+    case Action::AlignJustify:
+    case Action::LeftIndent:
+    case Action::RightIndent:
+    case Action::FirstLineIndent:
+    case Action::SpaceBefore:
+    case Action::SpaceAfter:
+    case Action::LineSpacing:
+    case Action::LineSpacingMultiple:
+    case Action::OutlineLevel:
+    case Action::TabAlign:
+    case Action::TabLeader:
+    case Action::TabPosition:
+    case Action::BarTab: return true;
+    default: return false;
+  }
+}
+
 bool FormatWords::applyParagraph(ParagraphFormat& p, TabStop& pendingTab, Action action, int value) {
   switch (action) {
     case Action::AlignLeft: p.alignment = Alignment::Left; return true;

@@ -11,6 +11,10 @@ class FormatWords {
  public:
   // Fonts and colours, which name table entries, are left to the caller; so is \plain.
   static bool applyCharacter(CharAttributes& format, Action action, int value, bool on);
+  // The words of character formatting, applyCharacter's and those naming table entries: one range of Action.
+  static bool isCharacterWord(Action action) { return action >= Action::Plain && action <= Action::FormatDate; }
+  // The words applyParagraph takes: the reader asks first, so that other words leave a shared format unshared.
+  static bool isParagraphWord(Action action);
   // Tab stops: the alignment and leader words set `pendingTab`, which \tx or \tb then adds to `format`.
   static bool applyParagraph(ParagraphFormat& format, TabStop& pendingTab, Action action, int value);
   // `format` under a paragraph style: each property still as \pard left it (`base`) takes the style's.

@@ -10,6 +10,7 @@
 #include "rtf/CodePageDecoder.h"
 #include "rtf/ColorTable.h"
 #include "rtf/ControlWord.h"
+#include "rtf/CopyOnWrite.h"
 #include "rtf/FieldReader.h"
 #include "rtf/FontTable.h"
 #include "rtf/FormatWords.h"
@@ -71,7 +72,9 @@ struct CharState {
 
 struct State {
   CharState chars;
-  ParagraphFormat paragraph;
+  // Shared with the enclosing group's until a word of the paragraph changes it: most groups change only the
+  // character format, and a copy of the whole paragraph format for each of them costs more than their text.
+  CopyOnWrite<ParagraphFormat> paragraph;
   int list = 0, listLevel = 0;  // \lsN and \ilvlN, reset with the paragraph's format
   int unicodeSkip = 1;
   // Which font \af names: the run's for single-byte text (\loch, \hich, or no word of a script at all), an
@@ -165,6 +168,19 @@ class Reader::Impl final : public TokenHandler {
       --stack_.back().sharedBy;
       return;
     }
+    // The commonest by far: a group of the body's text inside another, which nothing waits for the end of.
+    const State& top = stack_.back();
+    if (top.destination == Destination::Normal && !top.listText && stack_.size() > 1 && !kept_.recorder().done()) {
+      stack_.pop_back();
+      formatChecked_ = false;
+      while (fields_.depth() > stack_.back().fields) endField();
+      return;
+    }
+    closeOwnGroup();
+  }
+
+  // A group with a state of its own ends, with whatever waits for its end.
+  [[gnu::noinline]] void closeOwnGroup() {
     const Destination left = stack_.back().destination;
     const bool leftListText = stack_.back().listText;
     if (stack_.size() == 1) {
@@ -242,6 +258,12 @@ class Reader::Impl final : public TokenHandler {
     }
     State& state = ownState();
     const ControlWord* word = ControlWord::find(name);
+    // Character formatting in the body, the commonest words after \u, is none of the words that the checks
+    // below look for (they open, keep or record groups).
+    if (word && state.destination == Destination::Normal && FormatWords::isCharacterWord(word->action)) {
+      normalWord(state, word->action, wordValue(*word, hasParameter, parameter), wordOn(*word, hasParameter, parameter));
+      return;
+    }
     if (state.destination == Destination::Normal && !kept_.recording() && stack_.size() > 1 &&
         ((star && !word) || (word && (word->action == Action::Keep || word->action == Action::Note)))) {
       flushKeptWords();
@@ -289,7 +311,7 @@ class Reader::Impl final : public TokenHandler {
       return;
     }
     if (word->action == Action::ParagraphWord) {
-      if (state.destination == Destination::Normal) appendParagraphWord(state.paragraph.keptWords, name, hasParameter, parameter);
+      if (state.destination == Destination::Normal) appendParagraphWord(state.paragraph.edit().keptWords, name, hasParameter, parameter);
       return;
     }
     if (word->action == Action::KeepWord || NoteReader::isNumberingWord(word->action)) {
@@ -305,8 +327,8 @@ class Reader::Impl final : public TokenHandler {
         rowAt(rowDepth(state)).keepWord(word->action, name, hasParameter, parameter);
       return;
     }
-    const int value = hasParameter && word->kind != Kind::Toggle && word->kind != Kind::Flag ? parameter : word->defaultParameter;
-    const bool on = word->kind != Kind::Toggle || !hasParameter || parameter != 0;
+    const int value = wordValue(*word, hasParameter, parameter);
+    const bool on = wordOn(*word, hasParameter, parameter);
     switch (state.destination) {
       case Destination::Normal: normalWord(state, word->action, value, on); break;
       case Destination::FontTable: fontTableWord(state, word->action, value); break;
@@ -344,6 +366,14 @@ class Reader::Impl final : public TokenHandler {
       case Destination::FieldInstruction:
       case Destination::Skip: break;
     }
+  }
+
+  // The value a word acts with: its parameter, or its row's default for a toggle, a flag or a word without one.
+  static int wordValue(const ControlWord& word, bool hasParameter, int parameter) {
+    return hasParameter && word.kind != Kind::Toggle && word.kind != Kind::Flag ? parameter : word.defaultParameter;
+  }
+  static bool wordOn(const ControlWord& word, bool hasParameter, int parameter) {
+    return word.kind != Kind::Toggle || !hasParameter || parameter != 0;
   }
 
   void controlSymbol(char symbol) override {
@@ -476,7 +506,6 @@ class Reader::Impl final : public TokenHandler {
       formatChecked_ = false;
       return true;
     }
-    if (FormatWords::applyParagraph(state.paragraph, pendingTab_, action, value)) return true;
     switch (action) {
       case Action::Font: chars.font = value; break;
       case Action::AssociatedFont:
@@ -507,7 +536,8 @@ class Reader::Impl final : public TokenHandler {
       case Action::DeletionDate:
       case Action::FormatAuthor:
       case Action::FormatDate: chars.revision = revisions_.apply(chars.revision, action, value, on); break;
-      default: return false;
+      default: return FormatWords::isParagraphWord(action) &&
+                      FormatWords::applyParagraph(state.paragraph.edit(), pendingTab_, action, value);
     }
     formatChecked_ = false;
     return true;
@@ -515,7 +545,6 @@ class Reader::Impl final : public TokenHandler {
 
   void normalWord(State& state, Action action, int value, bool on) {
     CharState& chars = state.chars;
-    ParagraphFormat& paragraph = state.paragraph;
     if (formatWord(state, action, value, on)) return;
     // Each depth of nested tables has a row definition of its own.
     if (TableRow::isRowWord(action) && rowAt(rowDepth(state)).word(action, value)) return;
@@ -534,7 +563,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::Unicode: appendUnicode(value, state.unicodeSkip); break;
 
       case Action::Plain:
-        chars = styleChars(paragraph.style);
+        chars = styleChars(state.paragraph->style);
         formatChecked_ = false;
         break;
       case Action::Style: applyStyle(state, value); break;
@@ -542,15 +571,17 @@ class Reader::Impl final : public TokenHandler {
       case Action::Pard:
         flushKeptWords();
         kept_.stopWords();
-        paragraph = styleParagraph(0);
+        state.paragraph.assign(styleParagraph(0));
         pendingTab_ = TabStop{};
         state.list = state.listLevel = 0;
         state.continuesItem = false;
         break;
       case Action::ListNumber: state.list = value; break;
       case Action::ListLevelNumber: state.listLevel = value; break;
-      case Action::InTable: paragraph.tableDepth = std::max(paragraph.tableDepth, 1); break;
-      case Action::TableDepth: paragraph.tableDepth = std::clamp(value, 0, kMaxTableDepth); break;
+      case Action::InTable:
+        if (state.paragraph->tableDepth < 1) state.paragraph.edit().tableDepth = 1;
+        break;
+      case Action::TableDepth: state.paragraph.edit().tableDepth = std::clamp(value, 0, kMaxTableDepth); break;
       case Action::NestedRowProperties: state.nestedRow = true; break;
 
       case Action::Par: endParagraph(); break;
@@ -567,9 +598,9 @@ class Reader::Impl final : public TokenHandler {
         break;
       case Action::Line: lineBreak(); break;
       case Action::Cell: endCell(1); break;
-      case Action::NestedCell: endCell(std::max(paragraph.tableDepth, 2)); break;
+      case Action::NestedCell: endCell(std::max(state.paragraph->tableDepth, 2)); break;
       case Action::Row: endRow(1); break;
-      case Action::NestedRow: endRow(std::max(paragraph.tableDepth, 2)); break;
+      case Action::NestedRow: endRow(std::max(state.paragraph->tableDepth, 2)); break;
       case Action::Character:
         appendCodePoint(static_cast<char32_t>(value));
         break;
@@ -597,7 +628,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::ListText:
         // Where a list table or the paragraph's numbering numbers the items, the label that readers without
         // lists show is no text.
-        if (lists_.empty() && !state.paragraph.list.group) beginListText(state);
+        if (lists_.empty() && !state.paragraph->list.group) beginListText(state);
         else state.destination = Destination::Skip;
         break;
       case Action::Numbering:
@@ -844,7 +875,7 @@ class Reader::Impl final : public TokenHandler {
     if (numbering_.font() >= 0) {
       if (const std::string* fontName = fonts_.name(numbering_.font())) font = {*fontName, *fonts_.traits(numbering_.font())};
     }
-    ownState().paragraph.list = numbering_.item(std::move(group), std::move(font));
+    ownState().paragraph.edit().list = numbering_.item(std::move(group), std::move(font));
   }
 
   void listTableWord(State& state, Action action, int value) {
@@ -914,11 +945,13 @@ class Reader::Impl final : public TokenHandler {
       formatCacheSize_ = 0;
     }
     const std::uint32_t key = formatKey(chars);
+    // The keys stand apart from the large entries, so that looking for a format reads one cache line of them.
     for (std::size_t i = 0; i < formatCacheSize_; ++i)
-      if (formatCache_[i].key == key && formatCache_[i].chars == chars) return formatCache_[i].format;
+      if (formatKeys_[i] == key && formatCache_[i].chars == chars) return formatCache_[i].format;
     const std::size_t slot =
         formatCacheSize_ < kFormatCacheSize ? formatCacheSize_++ : nextFormatSlot_++ % kFormatCacheSize;
-    formatCache_[slot] = {key, chars, format(chars)};
+    formatKeys_[slot] = key;
+    formatCache_[slot] = {chars, format(chars)};
     return formatCache_[slot].format;
   }
 
@@ -928,13 +961,13 @@ class Reader::Impl final : public TokenHandler {
     flushText();
     const State& state = current();
     announceDefaultFont();
-    if (state.paragraph.tableDepth > 0) startRows(state.paragraph.tableDepth);
-    const bool listed = state.list > 0 || state.paragraph.list.group;
+    if (state.paragraph->tableDepth > 0) startRows(state.paragraph->tableDepth);
+    const bool listed = state.list > 0 || state.paragraph->list.group;
     if (!listed && !state.continuesItem) numbering_.paragraphEnd({});
     if (!listed && !pageBreakPending_) {
-      sink_.paragraphEnd(state.paragraph, format(state.chars));
+      sink_.paragraphEnd(*state.paragraph, format(state.chars));
     } else {
-      ParagraphFormat paragraph = listed ? listParagraph(state) : state.paragraph;
+      ParagraphFormat paragraph = listed ? listParagraph(state) : *state.paragraph;
       if (pageBreakPending_) paragraph.keptWords.insert(0, "\\pagebb");
       sink_.paragraphEnd(paragraph, format(state.chars));
     }
@@ -946,7 +979,7 @@ class Reader::Impl final : public TokenHandler {
 
   // The paragraph's format with its place in its list; the few list items pay for the copy.
   ParagraphFormat listParagraph(const State& state) {
-    ParagraphFormat paragraph = state.paragraph;
+    ParagraphFormat paragraph = *state.paragraph;
     if (state.list > 0) {
       paragraph.list = lists_.item(state.list, state.listLevel);
       numbering_.paragraphEnd({});
@@ -965,13 +998,13 @@ class Reader::Impl final : public TokenHandler {
     announceDefaultFont();
     startRows(depth);
     const State& state = current();
-    if (state.list > 0 || state.paragraph.list.group || state.paragraph.tableDepth != depth) {
+    if (state.list > 0 || state.paragraph->list.group || state.paragraph->tableDepth != depth) {
       ParagraphFormat paragraph = listParagraph(state);
       paragraph.tableDepth = depth;
       sink_.cellEnd(paragraph);
     } else {
       if (!state.continuesItem) numbering_.paragraphEnd({});
-      sink_.cellEnd(state.paragraph);
+      sink_.cellEnd(*state.paragraph);
     }
     ++sinkCalls_;
     paragraphOpen_ = false;
@@ -999,7 +1032,7 @@ class Reader::Impl final : public TokenHandler {
 
   // The depth whose row definition the row words describe: a nested table's stand in \*\nesttableprops.
   static int rowDepth(const State& state) {
-    return std::max(state.paragraph.tableDepth, state.nestedRow ? 2 : 1);
+    return std::max(state.paragraph->tableDepth, state.nestedRow ? 2 : 1);
   }
 
   TableRow& rowAt(int depth) {
@@ -1121,7 +1154,7 @@ class Reader::Impl final : public TokenHandler {
   void beginStyle(State& state) {
     state.destination = Destination::StyleEntry;
     state.chars = CharState{};
-    state.paragraph = ParagraphFormat{};
+    state.paragraph = {};
     pendingTab_ = TabStop{};
     styles_.beginEntry();
   }
@@ -1147,7 +1180,7 @@ class Reader::Impl final : public TokenHandler {
     for (char byte : bytes) {
       if (byte == ';' && semicolon == NameEnd::Semicolon) {
         const CharState& c = state.chars;
-        styles_.endEntry({c.font, c.color, c.background, c.shading, c.direct, state.paragraph});
+        styles_.endEntry({c.font, c.color, c.background, c.shading, c.direct, *state.paragraph});
       } else {
         styles_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
       }
@@ -1159,10 +1192,10 @@ class Reader::Impl final : public TokenHandler {
   void applyStyle(State& state, int number) {
     const StyleSheet::Entry* style = styles_.paragraphStyle(number);
     if (!style) {
-      state.paragraph.style = number;
+      state.paragraph.edit().style = number;
       return;
     }
-    state.paragraph = FormatWords::withStyle(state.paragraph, styleParagraph(0), style->formatting.paragraph);
+    state.paragraph.assign(FormatWords::withStyle(*state.paragraph, styleParagraph(0), style->formatting.paragraph));
     state.chars = styleChars(number);
     formatChecked_ = false;
   }
@@ -1487,11 +1520,11 @@ class Reader::Impl final : public TokenHandler {
   CodePageDecoder nameDecoder_;  // the page of the font table's entry being read
 
   struct CachedFormat {
-    std::uint32_t key = 0;
     CharState chars;
     CharFormat format;
   };
   static constexpr std::size_t kFormatCacheSize = 16;
+  std::uint32_t formatKeys_[kFormatCacheSize] = {};  // formatKey of each entry of formatCache_
   CachedFormat formatCache_[kFormatCacheSize];
   std::size_t formatCacheSize_ = 0;
   std::size_t nextFormatSlot_ = 0;
