@@ -938,21 +938,24 @@ class Reader::Impl final : public TokenHandler {
   }
 
   // Heavily formatted text switches among a few formats; resolving each against the tables once saves time.
+  // A format's key picks a set of two entries, so that finding it costs one comparison or two; the entries
+  // resolved before the tables last changed count as empty.
   const CharFormat& cachedFormat(const CharState& chars) {
     const long long version = fonts_.version() + colors_.version() + defaultFontVersion_;
-    if (formatCacheVersion_ != version) {
-      formatCacheVersion_ = version;
-      formatCacheSize_ = 0;
-    }
     const std::uint32_t key = formatKey(chars);
-    // The keys stand apart from the large entries, so that looking for a format reads one cache line of them.
-    for (std::size_t i = 0; i < formatCacheSize_; ++i)
-      if (formatKeys_[i] == key && formatCache_[i].chars == chars) return formatCache_[i].format;
-    const std::size_t slot =
-        formatCacheSize_ < kFormatCacheSize ? formatCacheSize_++ : nextFormatSlot_++ % kFormatCacheSize;
-    formatKeys_[slot] = key;
-    formatCache_[slot] = {chars, format(chars)};
-    return formatCache_[slot].format;
+    FormatSet& set = formatSets_[(key * 2654435761u) >> (32 - kFormatSetBits)];
+    for (int way = 0; way < 2; ++way) {
+      if (set.version[way] == version && set.key[way] == key && set.entry[way].chars == chars) {
+        set.older = 1 - way;
+        return set.entry[way].format;
+      }
+    }
+    const int way = set.older;
+    set.older = 1 - way;
+    set.version[way] = version;
+    set.key[way] = key;
+    set.entry[way] = {chars, format(chars)};
+    return set.entry[way].format;
   }
 
   void endParagraph() {
@@ -1523,12 +1526,14 @@ class Reader::Impl final : public TokenHandler {
     CharState chars;
     CharFormat format;
   };
-  static constexpr std::size_t kFormatCacheSize = 16;
-  std::uint32_t formatKeys_[kFormatCacheSize] = {};  // formatKey of each entry of formatCache_
-  CachedFormat formatCache_[kFormatCacheSize];
-  std::size_t formatCacheSize_ = 0;
-  std::size_t nextFormatSlot_ = 0;
-  long long formatCacheVersion_ = -1;
+  struct FormatSet {
+    long long version[2] = {-1, -1};  // of the tables the entry was resolved against
+    std::uint32_t key[2] = {};
+    int older = 0;  // the entry a new format takes
+    CachedFormat entry[2];
+  };
+  static constexpr int kFormatSetBits = 5;
+  FormatSet formatSets_[1 << kFormatSetBits];
 
   std::string text_;
   CharState textChars_;
