@@ -693,6 +693,15 @@ class ReaderTest : public QObject {
     QTest::newRow("a page break starts the next paragraph's page") << std::string("x\\page\\pard\\keepn a\\par")
                                                                 << QString("left li0 ri0 fi0 sb0 sa0 kept\\pagebb\\keepn");
     QTest::newRow("\\pard ends a frame") << std::string("\\phpg\\posx567\\pard a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
+    // A group shares its parent's paragraph format until it changes it; the parent's stays as it was.
+    QTest::newRow("a group's paragraph words end with it") << std::string("\\qc a{\\b b\\qr\\li100\\tx720\\keepn\\intbl} c\\par")
+                                                       << QString("center li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("a paragraph ending in the group has them") << std::string("\\qc a{\\b b\\qr\\tx720\\keepn\\par}")
+                                                          << QString("right li0 ri0 fi0 sb0 sa0 tab720/0/0 kept\\keepn");
+    QTest::newRow("a group inside one that changed them") << std::string("\\qc {\\qr\\li100 {\\b x\\sa50}y\\par}")
+                                                      << QString("right li100 ri0 fi0 sb0 sa0");
+    QTest::newRow("\\pard and a style in a group") << std::string("\\qc\\li720 {\\pard\\s3\\qj x}y\\par")
+                                                 << QString("center li720 ri0 fi0 sb0 sa0");
     QTest::newRow("\\pard drops a leader without its stop") << std::string("\\tldot\\pard\\tx100 a\\par")
                                                           << QString("left li0 ri0 fi0 sb0 sa0 tab100/0/0");
   }
