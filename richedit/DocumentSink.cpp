@@ -287,6 +287,8 @@ void DocumentSink::defaultFont(const rtf::Font& font) {
   RichTextFormat::setDefaultFont(document_, font);
 }
 
+void DocumentSink::defaultCodePage(int codePage) { RichTextFormat::setDefaultCodePage(document_, codePage); }
+
 void DocumentSink::fontTable(const std::map<int, rtf::Font>& fonts) { RichTextFormat::setFontTable(document_, fonts); }
 
 void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {

@@ -48,6 +48,8 @@ class DocumentSink final : public rtf::Sink {
   void picture(rtf::PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Text without a family of its own shows in this font; the document keeps it for writing.
   void defaultFont(const rtf::Font& font) override;
+  // Kept on the document for writing; text shows in the document's own font.
+  void defaultCodePage(int codePage) override;
   // Kept on the document, for the font words of kept RTF.
   void fontTable(const std::map<int, rtf::Font>& fonts) override;
   void kept(rtf::KeptPlace place, std::string_view rtf) override;

@@ -49,6 +49,9 @@ void DocumentWalker::walk() {
   const std::optional<rtf::Font> read = RichTextFormat::defaultFont(document_);
   readFont_ = read && *read != windowFont_;
   writer_.defaultFont(read ? *read : windowFont_);
+  if (!read) {
+    if (const int codePage = RichTextFormat::defaultCodePage(document_)) writer_.defaultCodePage(codePage);
+  }
   if (const std::vector<rtf::Style> styles = RichTextFormat::styleSheet(document_); !styles.empty())
     writer_.styleSheet(styles);
   if (const std::optional<std::map<int, rtf::Font>> fonts = RichTextFormat::fontTable(document_))

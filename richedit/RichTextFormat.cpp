@@ -55,6 +55,7 @@ int halfPointsOf(const QTextCharFormat& format, const QFont& documentFont) {
 }
 
 constexpr char kDefaultFontProperty[] = "quillDefaultFont";
+constexpr char kDefaultCodePageProperty[] = "quillDefaultCodePage";
 constexpr char kStyleSheetProperty[] = "quillStyleSheet";
 constexpr char kFontTableProperty[] = "quillFontTable";
 
@@ -610,8 +611,17 @@ void RichTextFormat::setDefaultFont(QTextDocument& document, const rtf::Font& fo
                        QVariantList{QString::fromStdString(font.name), traitsToVariant(font.traits)});
 }
 
+void RichTextFormat::setDefaultCodePage(QTextDocument& document, int codePage) {
+  document.setProperty(kDefaultCodePageProperty, codePage);
+}
+
+int RichTextFormat::defaultCodePage(const QTextDocument& document) {
+  return document.property(kDefaultCodePageProperty).toInt();
+}
+
 void RichTextFormat::clearDefaultFont(QTextDocument& document) {
   document.setProperty(kDefaultFontProperty, {});
+  document.setProperty(kDefaultCodePageProperty, {});
   document.setProperty(kStyleSheetProperty, {});
   document.setProperty(kFontTableProperty, {});
 }

@@ -59,6 +59,10 @@ class RichTextFormat {
   static void setDefaultFont(QTextDocument& document, const rtf::Font& font);
   static void clearDefaultFont(QTextDocument& document);  // and the style sheet
   static std::optional<rtf::Font> defaultFont(const QTextDocument& document);
+  // The code page of the bytes of text in the default font, kept RTF's included, of a document read from RTF
+  // that names no default font; 0 for none.
+  static void setDefaultCodePage(QTextDocument& document, int codePage);
+  static int defaultCodePage(const QTextDocument& document);
   // The style sheet a document was read with, kept for writing it back; empty for one without.
   static void setStyleSheet(QTextDocument& document, const std::vector<rtf::Style>& styles);
   static std::vector<rtf::Style> styleSheet(const QTextDocument& document);

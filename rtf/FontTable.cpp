@@ -114,6 +114,7 @@ void FontTable::endName() {
   }
   if (font.named) return;
   font.named = true;
+  resolveCodePage(font);  // an entry whose \fN was lost is made by its other words, which resolve no page
   ++version_;
 }
 

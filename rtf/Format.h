@@ -129,6 +129,9 @@ struct NumberingGroup {
   std::string rtf;
   std::string before, after;
   Font font;
+  // The outline level (1 to 9) whose section definition (\pnseclvlN) gave what the group leaves out, and
+  // which of that: ParagraphNumbering's kFormat, kStart, kBefore, kAfter; 0 for none.
+  std::uint8_t sectionLevel = 0, fromSection = 0;
   bool operator==(const NumberingGroup&) const = default;
 };
 

@@ -65,8 +65,11 @@ bool ParagraphNumbering::continued() const { return paragraph_.kind == int(Numbe
 
 ListItem ParagraphNumbering::item(std::string group, Font font) const {
   Level level = paragraph_;
+  std::uint8_t fromSection = 0;
   if (isOutline(level.kind)) {
     const Level& section = sectionLevels_[level.kind - 1];
+    fromSection = (level.hasFormat ? 0 : kFormat) | (level.hasStart ? 0 : kStart) | (level.hasBefore ? 0 : kBefore) |
+                  (level.hasAfter ? 0 : kAfter);
     if (!level.hasFormat) level.format = section.format;
     if (!level.hasStart) level.start = section.start;
     if (!level.hasBefore) level.before = section.before;
@@ -82,6 +85,10 @@ ListItem ParagraphNumbering::item(std::string group, Font font) const {
   if (item.numbering != kBullet) {
     kept.before = std::move(level.before);
     kept.after = std::move(level.after);
+  }
+  if (fromSection != 0) {
+    kept.sectionLevel = static_cast<std::uint8_t>(level.kind);
+    kept.fromSection = fromSection;
   }
   item.group = std::make_shared<const NumberingGroup>(std::move(kept));
   return item;
@@ -125,6 +132,23 @@ bool ParagraphNumbering::sameList(const ListItem& a, const ListItem& b) {
   if (outlineA != outline(b)) return false;
   return outlineA || (a.numbering == b.numbering && a.group && b.group && a.group->before == b.group->before &&
                       a.group->after == b.group->after);
+}
+
+void ParagraphNumbering::completeFromSection(ListItem& item) const {
+  if (!item.group || item.group->sectionLevel == 0) return;
+  const NumberingGroup& group = *item.group;
+  const Level& section = sectionLevels_[group.sectionLevel - 1];
+  const int numbering = group.fromSection & kFormat ? section.format : item.numbering;
+  const int start = group.fromSection & kStart ? section.start : item.start;
+  const std::string& before = group.fromSection & kBefore ? section.before : group.before;
+  const std::string& after = group.fromSection & kAfter ? section.after : group.after;
+  if (numbering == item.numbering && start == item.start && before == group.before && after == group.after) return;
+  NumberingGroup completed = group;
+  completed.before = before;
+  completed.after = after;
+  item.numbering = numbering;
+  item.start = start;
+  item.group = std::make_shared<const NumberingGroup>(std::move(completed));
 }
 
 int ParagraphNumbering::paragraphEnd(const ListItem& item) {

@@ -38,10 +38,15 @@ class ParagraphNumbering {
   int font() const { return paragraph_.font; }
   // The font the group being read names so far, -1 when none.
   int groupFont() const { return target_->font; }
+  // What an item's group leaves out it takes from its section's level as the level stands where the
+  // paragraph ends: a save writes the group at the paragraph's start, before section levels inside it.
+  void completeFromSection(ListItem& item) const;
   // A paragraph ends as `item` (number 0 when it is none): the list it belongs to.
   int paragraphEnd(const ListItem& item);
   // Whether `b`, right after `a`, is an item of the same list.
   static bool sameList(const ListItem& a, const ListItem& b);
+
+  enum : std::uint8_t { kFormat = 1, kStart = 2, kBefore = 4, kAfter = 8 };
 
  private:
   struct Level {

@@ -143,6 +143,7 @@ class Reader::Impl final : public TokenHandler {
       if (ended_) return;
       stack_.emplace_back();
       sink_.fontTable({});  // until a table comes, the fonts kept RTF names are none: the default font
+      defaultFontPending_ = true;  // a file without a font table still tells the page of its default font
     } else {
       ++stack_.back().sharedBy;
       // A style sheet's entries start from the defaults; groups inside an entry say nothing of the style.
@@ -987,6 +988,7 @@ class Reader::Impl final : public TokenHandler {
       paragraph.list = lists_.item(state.list, state.listLevel);
       numbering_.paragraphEnd({});
     } else {
+      numbering_.completeFromSection(paragraph.list);
       paragraph.list.number = numbering_.paragraphEnd(paragraph.list);
     }
     return paragraph;
@@ -1148,6 +1150,7 @@ class Reader::Impl final : public TokenHandler {
       defaultFontPending_ = false;
       const std::string* name = fonts_.name(defaultFont_);
       if (name && !name->empty()) sink_.defaultFont(Font{*name, *fonts_.traits(defaultFont_)});
+      else sink_.defaultCodePage(fonts_.codePage(defaultFont_, ansiCodePage_));
     }
     if (styleSheetPending_) announceStyleSheet();
   }

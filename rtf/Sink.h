@@ -49,6 +49,9 @@ class Sink {
   // The font of text whose format names no family (\deff), once the font table has been read and before the
   // content that follows it. Without this call the default font is the sink's own.
   virtual void defaultFont(const Font& font) { (void)font; }
+  // In place of defaultFont where the input names no such font (no font table, or a \deffN that no entry has):
+  // the code page that the bytes of text in the default font are in, kept RTF's included.
+  virtual void defaultCodePage(int codePage) { (void)codePage; }
   // The font table by the numbers the input gives its fonts (entries without a name left out), each time one
   // has been read, and an empty one where the input begins: the fonts that the \fN words of kept RTF name.
   virtual void fontTable(const std::map<int, Font>& fonts) { (void)fonts; }

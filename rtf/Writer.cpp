@@ -262,6 +262,16 @@ class Writer::Impl {
     currentNumber_ = -1;
   }
 
+  // Text and kept RTF in the default font of a file that names none came in `codePage`: font 0 says so, as a
+  // font without a charset of its own (and so without the charset's page, which would outweigh it elsewhere).
+  void defaultCodePage(int codePage) {
+    if (codePage == CodePage::kWritten) return;
+    Font font = fonts_[0];
+    font.traits.charset = -1;
+    font.traits.codePage = codePage;
+    defaultFont(font);
+  }
+
   // Kept for the header; each paragraph style's formatting is what \sN gives its paragraphs.
   void styleSheet(const std::vector<Style>& styles) {
     if (done_ || !styles_.empty()) return;
@@ -1167,6 +1177,7 @@ void Writer::paragraphEnd(const ParagraphFormat& paragraph, FormatNumber mark) {
 }
 void Writer::lineBreak(const CharFormat& format) { impl_->lineBreak(format); }
 void Writer::defaultFont(const Font& font) { impl_->defaultFont(font); }
+void Writer::defaultCodePage(int codePage) { impl_->defaultCodePage(codePage); }
 void Writer::fontTable(const std::map<int, Font>& fonts) { impl_->fontTable(fonts); }
 void Writer::styleSheet(const std::vector<Style>& styles) { impl_->styleSheet(styles); }
 void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {

@@ -46,6 +46,8 @@ class Writer final : public Sink {
   void picture(PictureFormat format, std::string_view data, int widthTwips, int heightTwips) override;
   // Becomes font 0, \deff0; before it, Times New Roman is.
   void defaultFont(const Font& font) override;
+  // Font 0 stays the font it is, with its bytes in `codePage` where that is not the page this file is in.
+  void defaultCodePage(int codePage) override;
   // What the font words of the kept RTF that follows name: written under the numbers this file gives those
   // fonts. Without it they are written as they came.
   void fontTable(const std::map<int, Font>& fonts) override;

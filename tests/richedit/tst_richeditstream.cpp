@@ -570,6 +570,21 @@ void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont_data() {
       << QByteArray("{\\fonttbl\r\n{\\f0\\froman\\fcharset0\\fprq2 Georgia;}\r\n"
                     "{\\f1\\fswiss\\fcharset204 MS Sans Serif;}}")
       << QByteArray("\\fs20 old\\par\r\n\\pard \\f1\\fs16 typed\\par");
+  // A file that names no default font has the editor's font as its default, in the page of the file's bytes:
+  // its header's "\\'e9" stays "é" for every reader.
+  const QByteArray western = "{\\rtf1\\ansi\\ansicpg1252{\\header\\pard Caf\\'e9\\par}\\pard old\\par}";
+  QTest::newRow("rich text without fonts, Western")
+      << int(TStreamFormat::RichText) << western
+      << QByteArray("{\\fonttbl\r\n{\\f0\\fswiss\\cpg1252 MS Sans Serif;}}")
+      << QByteArray("{\\header\\pard Caf\\'e9\\par}\r\n\\pard old\\par\r\n\\pard \\fs16 typed\\par");
+  QTest::newRow("rich text without fonts, Cyrillic")
+      << int(TStreamFormat::RichText) << QByteArray(western).replace("1252", "1251") << window
+      << QByteArray("\\pard old\\par\r\n\\pard \\fs16 typed\\par");
+  QTest::newRow("rich text whose default font is no entry")
+      << int(TStreamFormat::RichText)
+      << QByteArray("{\\rtf1\\ansi\\ansicpg1253\\deff2{\\fonttbl{\\f1\\froman Georgia;}}\\pard old\\par}")
+      << QByteArray("{\\fonttbl\r\n{\\f0\\fswiss\\cpg1253 MS Sans Serif;}}")
+      << QByteArray("\\pard old\\par\r\n\\pard \\fs16 typed\\par");
 }
 
 void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont() {

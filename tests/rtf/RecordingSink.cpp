@@ -112,6 +112,13 @@ void RecordingSink::defaultFont(const rtf::Font& font) {
   events.push_back(e);
 }
 
+void RecordingSink::defaultCodePage(int codePage) {
+  if (!fontTables) return;
+  Event e{Kind::DefaultCodePage, {}, {}, {}};
+  e.codePage = codePage;
+  events.push_back(e);
+}
+
 void RecordingSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   Event e{Kind::Kept, std::string(rtf), {}, {}};
   e.place = place;
@@ -164,6 +171,7 @@ void RecordingSink::replay(rtf::Sink& sink) const {
       case Kind::RowEnd: sink.rowEnd(e.depth); break;
       case Kind::Picture: sink.picture(e.pictureFormat, e.data, e.width, e.height); break;
       case Kind::DefaultFont: sink.defaultFont(e.font); break;
+      case Kind::DefaultCodePage: sink.defaultCodePage(e.codePage); break;
       case Kind::Kept: sink.kept(e.place, e.data); break;
       case Kind::FieldStart: sink.fieldStart(e.rtf, e.data); break;
       case Kind::FieldEnd: sink.fieldEnd(); break;
@@ -189,6 +197,7 @@ std::string RecordingSink::plainText() const {
       case Kind::Picture: out += "[picture]"; break;
       case Kind::Note: out += "[note]"; break;
       case Kind::DefaultFont:
+      case Kind::DefaultCodePage:
       case Kind::StyleSheet:
       case Kind::RowDefinition:
       case Kind::Kept:
@@ -214,6 +223,7 @@ std::string RecordingSink::describe() const {
                std::to_string(e.height) + "\n";
         break;
       case Kind::DefaultFont: out += "default font " + e.font.name + " (" + ::describe(e.font.traits) + ")\n"; break;
+      case Kind::DefaultCodePage: out += "default code page " + std::to_string(e.codePage) + "\n"; break;
       case Kind::Kept:
         out += std::string(e.place == rtf::KeptPlace::Document ? "kept document " : "kept inline ") + e.data + "\n";
         break;

@@ -13,7 +13,7 @@ class RecordingSink final : public rtf::Sink {
  public:
   enum class Kind {
     Text, LineBreak, ParagraphEnd, CellEnd, RowEnd, Picture, DefaultFont, Kept, FieldStart, FieldEnd, StyleSheet, RowDefinition, Note,
-    FontTable
+    FontTable, DefaultCodePage
   };
   struct Event {
     Kind kind;
@@ -32,6 +32,7 @@ class RecordingSink final : public rtf::Sink {
     bool endnote = false;
     rtf::NoteNumbering numbering = {};
     std::map<int, rtf::Font> fonts = {};  // a font table's
+    int codePage = 0;                     // the default font's, where the input names no default font
     bool operator==(const Event&) const = default;
   };
 
@@ -48,8 +49,10 @@ class RecordingSink final : public rtf::Sink {
   void styleSheet(const std::vector<rtf::Style>& styles) override;
   void rowDefinition(const rtf::RowFormat& row) override;
   void note(const Note& note, const rtf::CharFormat& markFormat) override;
-  // Recorded only when fontTables is set: what the font words of the kept RTF after it name.
+  // Recorded only when fontTables is set: what the font words of the kept RTF after it name, and the page of
+  // the bytes of kept RTF in a default font that the input does not name.
   void fontTable(const std::map<int, rtf::Font>& fonts) override;
+  void defaultCodePage(int codePage) override;
   bool fontTables = false;
 
   // Feeds the recording to another sink, as the reader fed it here.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RecordingSink.h"
+#include "rtf/CodePage.h"
 #include "rtf/FontWords.h"
 #include "rtf/TokenRecorder.h"
 #include "rtf/Reader.h"
@@ -45,6 +46,22 @@ void dropWritersDefaultFont(RecordingSink& sink) {
     ++first;
   if (first != sink.events.end() && first->kind == RecordingSink::Kind::DefaultFont && first->font == kTimes)
     sink.events.erase(first);
+}
+
+// The page of a default font that the input does not name is told to the writer's, which reads back as that
+// font in the page (or as itself, in the writer's own page).
+void pageAsWritersDefaultFont(RecordingSink& sink) {
+  std::erase_if(sink.events, [](const RecordingSink::Event& e) {
+    return e.kind == RecordingSink::Kind::DefaultCodePage && e.codePage == rtf::CodePage::kWritten;
+  });
+  for (RecordingSink::Event& e : sink.events) {
+    if (e.kind != RecordingSink::Kind::DefaultCodePage) continue;
+    e.kind = RecordingSink::Kind::DefaultFont;
+    e.font = kTimes;
+    e.font.traits.charset = -1;
+    e.font.traits.codePage = e.codePage;
+    e.codePage = 0;
+  }
 }
 
 RecordingSink read(const std::string& input, bool fontTables = false) {
@@ -882,6 +899,42 @@ class WriterTest : public QObject {
     checkRoundTrip(doc);
   }
 
+  // A file that names no default font has its bytes in its own page: the saved default font says which, so that
+  // a numbering text there reads back as the same characters, and a second save is the first.
+  void bytesInADefaultFontTheFileDoesNotName_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("pageWord");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("no font table, Western") << "\\ansi\\ansicpg1252" << "\\cpg1252" << QString::fromUtf8("º");
+    QTest::newRow("no font table, \\mac") << "\\mac" << "\\cpg10000" << QString::fromUtf8("∫");
+    QTest::newRow("\\deff naming no entry") << "\\ansi\\ansicpg1253\\deff4{\\fonttbl{\\f1\\fswiss Arial;}}"
+                                            << "\\cpg1253" << QString::fromUtf8("Ί");
+    QTest::newRow("no font table, Cyrillic") << "\\ansi\\ansicpg1251" << "" << QString::fromUtf8("є");
+  }
+  void bytesInADefaultFontTheFileDoesNotName() {
+    QFETCH(QString, header);
+    QFETCH(QString, pageWord);
+    QFETCH(QString, after);
+    const std::string input = "{\\rtf1" + header.toStdString() +
+                              "{\\header\\pard Caf\\'e9\\par}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta\\'ba}}Item\\par}";
+    RecordingSink document;
+    document.fontTables = true;
+    QCOMPARE(rtf::read(input, document), rtf::Status::Ok);
+    const std::string first = write(document);
+    std::smatch entry;
+    QVERIFY2(std::regex_search(first, entry, std::regex(R"(\{\\f0\\f[a-z]+((\\[a-z]+\d+)*) )")), first.c_str());
+    const std::string words = entry[1];
+    QCOMPARE(QString::fromStdString(words), pageWord.isEmpty() ? QString("\\fcharset204") : pageWord);
+    QVERIFY2(first.find("{\\header\\pard Caf\\'e9\\par}") != std::string::npos, first.c_str());
+    const RecordingSink back = read(first, true);
+    const auto item = std::find_if(back.events.begin(), back.events.end(), [](const RecordingSink::Event& e) {
+      return e.kind == RecordingSink::Kind::ParagraphEnd && e.paragraph.list.group;
+    });
+    QVERIFY(item != back.events.end());
+    QCOMPARE(QString::fromStdString(item->paragraph.list.group->after), after);
+    QCOMPARE(write(back), first);
+  }
+
   // A header, a note and a list table in fonts the body does not use, numbered anew in the saved file: each
   // names the font it named, which the saved table holds, and the note's text reads in that font's code page.
   void keptGroupsNameTheirFontsAfterASave() {
@@ -941,6 +994,7 @@ class WriterTest : public QObject {
     QCOMPARE(rtf::read(file.readAll().toStdString(), document), rtf::Status::Ok);
     dropWritersDefaultFont(document);
     const std::string first = write(document);
+    pageAsWritersDefaultFont(document);
     RecordingSink back = read(first, true);
     const std::string second = write(back);
     // Kept RTF names the same fonts, by the numbers of each file.
