@@ -118,6 +118,38 @@ class RichClipboardTest : public QObject {
     QVERIFY2(fontNumber(rtf, "Arial") > 0, rtf.constData());
   }
 
+  // Text in its document's default font (no font of its own) copied into a document whose default font is
+  // another: it stays in its font, on screen and after a save.
+  void pastedTextInTheCopysDefaultFontKeepsIt_data() {
+    QTest::addColumn<QByteArray>("source");  // empty: a new document's typed text
+    QTest::addColumn<QByteArray>("target");  // empty: a new document
+    const QByteArray serif = "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman DejaVu Serif;}}\\pard pasted\\par}";
+    const QByteArray arial = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman DejaVu Serif;}}\\pard own\\par}";
+    QTest::newRow("a new document's text into a file of another default font") << QByteArray() << arial;
+    QTest::newRow("a file's text into a file of another default font") << serif << arial;
+    QTest::newRow("a file's text into a new document") << serif << QByteArray();
+    QTest::newRow("a file's text into a file of the same default font") << serif << serif;
+  }
+  void pastedTextInTheCopysDefaultFontKeepsIt() {
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, target);
+    RichEditWidget from;
+    if (source.isEmpty()) QTest::keyClicks(&from, "pasted");
+    else QCOMPARE(StreamHelpers::streamIn(from, TStreamFormat::RichText, source), int(esOk));
+    const QString font = QFontInfo(from.document()->find("pasted").charFormat().font()).family();
+    from.selectAll();
+    from.copy();
+    RichEditWidget into;
+    if (!target.isEmpty()) QCOMPARE(StreamHelpers::streamIn(into, TStreamFormat::RichText, target), int(esOk));
+    into.moveCursor(QTextCursor::End);
+    into.paste();
+    QCOMPARE(QFontInfo(into.document()->find("pasted").charFormat().font()).family(), font);
+    const QByteArray saved = StreamHelpers::streamOut(*into.document());
+    RichEditWidget reading;
+    QCOMPARE(StreamHelpers::streamIn(reading, TStreamFormat::RichText, saved), int(esOk));
+    QCOMPARE(QFontInfo(reading.document()->find("pasted").charFormat().font()).family(), font);
+  }
+
   // A picture, shown or kept as it came, has no text: a plain-text copy has the letters around it and no
   // stand-in character that another program would show as a box.
   void aCopysPlainTextLeavesPicturesOut() {
