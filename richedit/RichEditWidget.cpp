@@ -89,21 +89,21 @@ bool RichEditWidget::showNote(const QHelpEvent& event) {
 
 void RichEditWidget::keyPressEvent(QKeyEvent* event) {
   const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  const bool removes =
+      event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut);
+  const int revision = document()->revision();
   if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
     event->accept();
-  } else if (caretMover_->keyPress(*event)) {
+  } else if (caretMover_->keyPress(*event)) {  // in a long paragraph
     event->accept();
   } else if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
     insertParagraph();
     event->accept();
   } else {
-    const bool removes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-                         event->matches(QKeySequence::Cut);
-    const int revision = document()->revision();
     QTextEdit::keyPressEvent(event);
-    if (removes && document()->revision() != revision) joinListsAsRead();
   }
+  if (removes && document()->revision() != revision) joinListsAsRead();
 }
 
 // Qt's own Enter gives an empty paragraph the editor's default look and, when that changed it, adds no

@@ -9,6 +9,7 @@
 
 #include "StreamHelpers.h"
 #include "richedit/DocumentLists.h"
+#include "richedit/OnDemandLayout.h"
 #include "richedit/RichEditWidget.h"
 
 namespace {
@@ -478,6 +479,37 @@ class DocumentListsTest : public QObject {
     QCOMPARE(StreamHelpers::streamIn(reading, TStreamFormat::RichText, saved), 0);
     QCOMPARE(::labels(*reading.document()), shown);
     QCOMPARE(StreamHelpers::streamOut(*reading.document()), saved);
+  }
+
+  // The editor moves the caret and deletes itself in a paragraph of many thousand characters; there too a
+  // deletion leaves the items in the lists that a reading of the saved file makes.
+  void aDeletionInALongParagraphJoinsListsToo_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+  }
+  void aDeletionInALongParagraphJoinsListsToo() {
+    QFETCH(int, key);
+    const QByteArray document = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}" + kTable +
+                                "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 sub\\par\\pard\\ls1 " +
+                                QByteArray("long words ").repeated(7000) +
+                                "\\par\\pard\\ls1\\ilvl1 sub2\\par\\pard after\\par}";
+    RichEditWidget editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCOMPARE(StreamHelpers::streamIn(editor, TStreamFormat::RichText, document), 0);
+    const QTextBlock longItem = editor.document()->findBlockByNumber(2);
+    auto* layout = qobject_cast<OnDemandLayout*>(editor.document()->documentLayout());
+    QVERIFY(layout && layout->inPieces(longItem));
+    selectIn(editor, longItem.next().position(), longItem.position());  // the caret in the long item
+    QTest::keyClick(&editor, Qt::Key(key));
+    const QString shown = ::labels(*editor.document());
+    QCOMPARE(shown, "1.|one\na)|sub\nb)|sub2\n|after");
+    const QByteArray saved = StreamHelpers::streamOut(*editor.document());
+    QTextEdit reading;
+    QCOMPARE(StreamHelpers::streamIn(reading, TStreamFormat::RichText, saved), 0);
+    QCOMPARE(::labels(*reading.document()), shown);
   }
 
   void deletingAWholeListLeavesNoItem() {
