@@ -972,7 +972,7 @@ class Reader::Impl final : public TokenHandler {
       sink_.paragraphEnd(*state.paragraph, format(state.chars));
     } else {
       ParagraphFormat paragraph = listed ? listParagraph(state) : *state.paragraph;
-      if (pageBreakPending_) paragraph.keptWords.insert(0, "\\pagebb");
+      if (pageBreakPending_) paragraph.keptWords.insert(0, hasFramePlace(paragraph.keptWords) ? "\\page" : "\\pagebb");
       sink_.paragraphEnd(paragraph, format(state.chars));
     }
     pageBreakPending_ = false;
@@ -1268,6 +1268,14 @@ class Reader::Impl final : public TokenHandler {
   void endListTables(const std::string& rtf) {
     listTables_ = false;
     sink_.kept(KeptPlace::Document, rtf);
+  }
+
+  // A framed paragraph's own page break (\pagebb) makes other readers repeat the frame on every page after it,
+  // where the \page that came before it, written first in the paragraph, starts the frame's page as it did.
+  static bool hasFramePlace(std::string_view words) {
+    for (std::string_view word : {"\\pos", "\\abs", "\\pv", "\\ph"})
+      if (words.find(word) != std::string_view::npos) return true;
+    return false;
   }
 
   static void appendParagraphWord(std::string& words, std::string_view name, bool hasParameter, int parameter) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -495,9 +496,20 @@ class Writer::Impl {
     if (done_ || rtf.empty()) return;
     rtf = withOwnFonts(rtf);
     if (paragraph_.size() > lineStart_) newLine();
+    // A shape straight in a framed paragraph makes some readers drop the frame; in a group of its own, as
+    // word processors write it, it keeps it. The group reads back as the same shape.
+    const bool shape = isShape(rtf);
+    if (shape) paragraph_ += '{';
     paragraph_ += rtf;
     if (const std::size_t end = rtf.rfind('\n'); end != std::string_view::npos)
       lineStart_ = paragraph_.size() - (rtf.size() - end - 1);
+    if (shape) paragraph_ += '}';
+  }
+
+  static bool isShape(std::string_view rtf) {
+    constexpr std::string_view kShape = "{\\shp";
+    return rtf.substr(0, kShape.size()) == kShape &&
+           (rtf.size() == kShape.size() || !std::isalpha(static_cast<unsigned char>(rtf[kShape.size()])));
   }
 
   void fieldEnd() {

@@ -775,6 +775,43 @@ FILES["report-crystal.rtf"] = (
     r"\pard\plain\keepn\f1\fs20 {\plain\f1\fs20\b Second page, kept with the next}\par" "\n"
     r"\pard\plain\f1\fs20 {\plain\f1\fs20 Last line.}\par" "\n}\n")
 
+# Crystal Reports' pages: each page's text in frames placed on the page, the pages parted by \page\sect with
+# continuous sections, so that the page break comes before the first frame of the next page.
+def crystal_frame(x, y, w, text):
+    return (r"{\pard \pvpg\phpg\posx%d\posy%d\absw%d\absh-210\fi0 \ltrpar\ql\tx360\tx720"
+            r"{\ltrch\f0 \b0\i0\ul0\strike0\fs18 \cf1 %s}" "\n" r"\par }" "\n" % (x, y, w, text))
+
+
+FILES["report-crystal-pages.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fcharset0 Arial;}}" "\n"
+    r"{\colortbl;\red0\green0\blue0;}" "\n"
+    r"{\info{\title }{\author Report Writer}}" "\n"
+    r"\paperw11904\paperh16836\margl567\margr397\margt567\margb284\gutter0\ftnbj\viewkind1\viewscale100"
+    r"\sectd\linex0\sbknone" "\n"
+    + crystal_frame(600, 600, 4000, "Stock list, page one")
+    + crystal_frame(600, 900, 4000, "Bolts: 120")
+    + r"\page\sect " "\n"
+    + crystal_frame(600, 600, 4000, "Stock list, page two")
+    + crystal_frame(600, 900, 4000, "Nuts: 75")
+    + r"\page\sect " "\n"
+    + crystal_frame(600, 600, 4000, "Stock list, page three")
+    + r"\sect }" "\n")
+
+# A form printed by a booking program: a framed heading whose first run holds a logo as a shape (\shp with its
+# picture), in a formatting group of its own as Word writes it, then a second frame of lines.
+FILES["frame-with-shape.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}}{\colortbl;\red0\green0\blue0;}" "\n"
+    r"\paperw11904\paperh16836\margl864\margr288\margt360\margb360\sectd\sbknone" "\n"
+    r"\pard\plain \qc\nowidctlpar\pvpg\phpg\posx939\posy2714\absh-450\absw10080\fs24 "
+    r"{\lang1024\noproof {\shp{\*\shpinst\shpleft1074\shptop528\shpright3074\shpbottom1028\shpfhdr0\shpbxpage"
+    r"\shpbxignore\shpbypage\shpbyignore\shpwr3\shpwrk0\shpfblwtxt1\shpz3\shplid1029{\sp{\sn shapeType}{\sv 75}}"
+    r"{\sp{\sn pib}{\sv {\pict\picw16\pich12\picwgoal2000\pichgoal500\pngblip" "\n"
+    "89504e470d0a1a0a0000000d49484452000000100000000c0802000000e485aad60000001549444154789c6338212747126218d530aa013b020080ecc301ab11"
+    "bfcd0000000049454e44ae426082}}}{\\sp{\\sn fBehindDocument}{\\sv 1}}}}}"
+    r"{\b\fs32\cf1 Seat reservation}{\par }" "\n"
+    r"\pard \pvpg\phpg\posx1914\posy4761\absh-2400\absw7674{\fs19\cf1 Coach 7\tab seat 42}{\par }" "\n"
+    r"{\fs19\cf1 Departure\tab 08:15\par }}" "\n")
+
 # JasperReports: every text element a text box shape placed on the page, \plain in each run, exact line heights,
 # \cf0 resets; the body paragraph after them.
 def text_box(left, top, right, bottom, text, words):

@@ -692,6 +692,9 @@ class ReaderTest : public QObject {
                                                     << QString("left li0 ri0 fi0 sb0 sa0 kept\\keepn\\keep\\pagebb\\hyphpar0");
     QTest::newRow("a page break starts the next paragraph's page") << std::string("x\\page\\pard\\keepn a\\par")
                                                                 << QString("left li0 ri0 fi0 sb0 sa0 kept\\pagebb\\keepn");
+    QTest::newRow("a page break before a frame starts the frame's page itself")
+        << std::string("x\\page\\sect\\pard\\pvpg\\phpg\\posx600\\absw4000 a\\par")
+        << QString("left li0 ri0 fi0 sb0 sa0 kept\\page\\pvpg\\phpg\\posx600\\absw4000");
     QTest::newRow("\\pard ends a frame") << std::string("\\phpg\\posx567\\pard a\\par") << QString("left li0 ri0 fi0 sb0 sa0");
     // A group shares its parent's paragraph format until it changes it; the parent's stays as it was.
     QTest::newRow("a group's paragraph words end with it") << std::string("\\qc a{\\b b\\qr\\li100\\tx720\\keepn\\intbl} c\\par")

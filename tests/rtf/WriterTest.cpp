@@ -887,6 +887,47 @@ class WriterTest : public QObject {
     QCOMPARE(back.events[1].chars.sizeHalfPoints, 32767);
   }
 
+  // A shape straight in a framed paragraph makes LibreOffice drop the frame: it is written in a group of its own,
+  // which reads back as the same shape and writes the same bytes again. A picture needs no group.
+  void shapesStandInAGroupOfTheirOwn_data() {
+    QTest::addColumn<std::string>("kept");
+    QTest::addColumn<bool>("grouped");
+    const std::string picture = "{\\pict\\wmetafile8\\picwgoal20\\pichgoal20 0100}";
+    QTest::newRow("shape") << "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv" + picture + "}}}}" << true;
+    QTest::newRow("picture") << picture << false;
+    QTest::newRow("picture of shapes") << "{\\*\\shppict" + picture + "}" << false;
+  }
+  void shapesStandInAGroupOfTheirOwn() {
+    QFETCH(std::string, kept);
+    QFETCH(bool, grouped);
+    rtf::Writer writer;
+    rtf::Sink::KeptPicture picture;
+    picture.rtf = kept;
+    picture.widthTwips = picture.heightTwips = 20;
+    writer.keptPicture(picture);
+    writer.text("a", {});
+    ParagraphFormat framed;
+    framed.keptWords = "\\pvpg\\phpg\\posx600\\absw4000";
+    writer.paragraphEnd(framed, {});
+    const std::string saved = rtf::writeAll(writer);
+    QVERIFY2(saved.find(kept) != std::string::npos, saved.c_str());
+    QCOMPARE(saved.find("{" + kept + "}") != std::string::npos, grouped);
+    // Read back, the picture is the same group as before.
+    struct Pictures : rtf::Sink {
+      std::vector<std::string> kept;
+      void keptPicture(const KeptPicture& picture) override { kept.emplace_back(picture.rtf); }
+      void text(std::string_view, const CharFormat&) override {}
+      void lineBreak(const CharFormat&) override {}
+      void paragraphEnd(const ParagraphFormat&, const CharFormat&) override {}
+      void cellEnd(const ParagraphFormat&) override {}
+      void rowEnd(int) override {}
+      void picture(rtf::PictureFormat, std::string_view, int, int) override {}
+    } back;
+    QCOMPARE(rtf::read(saved, back), rtf::Status::Ok);
+    QCOMPARE(back.kept.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(back.kept[0]), QString::fromStdString(kept));
+  }
+
   void roundTrip_data() {
     QTest::addColumn<int>("sample");
     for (std::size_t i = 0; i < samples().size(); ++i) QTest::newRow(samples()[i].name) << static_cast<int>(i);
