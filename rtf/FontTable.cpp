@@ -9,6 +9,7 @@ namespace rtf {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 256;
+constexpr int kMacCharset = 256;
 
 }  // namespace
 
@@ -22,7 +23,8 @@ void FontTable::beginEntry(int number) {
 
 void FontTable::setCharset(int charset) {
   Font& font = fonts_[entry_];
-  font.traits.charset = std::clamp(charset, 0, 255);
+  // 256 is the Mac's own charset, which Mac word processors write; a number past it names none.
+  font.traits.charset = charset >= 0 && charset <= kMacCharset ? charset : -1;
   ++version_;
   if (!font.codePageNamed) font.codePage = CodePage::forCharset(charset, 0);  // \cpg outweighs what it implies
   resolveCodePage(font);

@@ -146,10 +146,9 @@ class Reader::Impl final : public TokenHandler {
       defaultFontPending_ = true;  // a file without a font table still tells the page of its default font
     } else {
       ++stack_.back().sharedBy;
-      // A style sheet's entries start from the defaults; groups inside an entry say nothing of the style.
-      const Destination parent = stack_.back().destination;
-      if (parent == Destination::StyleSheet) beginStyle(ownState());
-      else if (parent == Destination::StyleEntry) ownState().destination = Destination::Skip;
+      // A style sheet's entries start from the defaults. A group inside an entry goes on with its name (some
+      // writers put each \uN of it in a group of its own) and its words end with it.
+      if (stack_.back().destination == Destination::StyleSheet) beginStyle(ownState());
     }
   }
 
@@ -198,7 +197,10 @@ class Reader::Impl final : public TokenHandler {
       defaultFontPending_ = !contentSeen_;
       sink_.fontTable(fonts_.named());
     }
-    if (left == Destination::StyleSheet && now != Destination::StyleSheet) styleSheetPending_ = !contentSeen_;
+    if (left == Destination::StyleSheet && now != Destination::StyleSheet) {
+      styleSheetPending_ = !contentSeen_;
+      beginInStyleZero();
+    }
     if (leftListText && (stack_.empty() || !stack_.back().listText)) endListText();
     if (kept_.recorder().done() && numberingGroup_) endNumberingGroup(kept_.recorder().take());
     if (kept_.recorder().done() && listTables_) endListTables(kept_.recorder().take());
@@ -1174,7 +1176,7 @@ class Reader::Impl final : public TokenHandler {
       case Action::StyleNext: styles_.setNext(value); break;
       case Action::UnicodeSkip: state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip); break;
       case Action::Unicode:
-        styles_.appendToName(unicodeParameter(value));
+        styleName(state, unicodeParameter(value));  // some writers escape even the name's closing ';'
         skipLeft_ = state.unicodeSkip;
         break;
       default: formatWord(state, action, value, on); break;
@@ -1184,13 +1186,30 @@ class Reader::Impl final : public TokenHandler {
   void styleText(const State& state, std::string_view bytes, NameEnd semicolon) {
     const char16_t* half = CodePage::upperHalf(ansiCodePage_);
     for (char byte : bytes) {
-      if (byte == ';' && semicolon == NameEnd::Semicolon) {
-        const CharState& c = state.chars;
-        styles_.endEntry({c.font, c.color, c.background, c.shading, c.direct, *state.paragraph});
-      } else {
+      if (byte == ';' && semicolon == NameEnd::Semicolon)
+        endStyle(state);
+      else
         styles_.appendToName(CodePage::decode(half, static_cast<unsigned char>(byte)));
-      }
     }
+  }
+
+  void styleName(const State& state, char32_t c) {
+    if (c == ';')
+      endStyle(state);
+    else
+      styles_.appendToName(c);
+  }
+
+  void endStyle(const State& state) {
+    const CharState& c = state.chars;
+    styles_.endEntry({c.font, c.color, c.background, c.shading, c.direct, *state.paragraph});
+  }
+
+  // A paragraph before any paragraph word is in style 0 as word processors read it, as it is after \pard.
+  void beginInStyleZero() {
+    if (contentSeen_ || stack_.size() != 1 || stack_.back().sharedBy > 0) return;
+    State& root = stack_.back();
+    if (*root.paragraph == ParagraphFormat{}) root.paragraph.assign(styleParagraph(0));
   }
 
   // \sN: the paragraph takes the style's paragraph and character formatting, as a word processor shows it; what

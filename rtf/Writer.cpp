@@ -147,7 +147,7 @@ void appendFontName(std::string& out, std::string_view utf8, bool cyrillic) {
     const char32_t c = Utf8::next(utf8, pos);
     if (c < 0x20) continue;  // control characters name nothing, and the reader drops them
     if (c == ';')
-      out += "\\u59?";  // a plain ';' would end the name
+      out += "\\'3b";  // a plain ';', or \\u59 as other readers take it, would end the name
     else if (cyrillic)
       appendEscaped(out, c);
     else

@@ -533,6 +533,73 @@ class ReaderTest : public QObject {
                          }));
   }
 
+  // A name ends where other readers end it: at a ';' as text or as \u59, even in a group of its own; a ';' given
+  // as \'3b stays in the name. Text before any paragraph word is in style 0's paragraph, as after \pard.
+  void styleNamesAndStyleZeroAsOtherReadersTakeThem_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("styles");
+    QTest::addColumn<QString>("paragraph");
+    const QString body = "\\pard\\s1 x\\par}";
+    QTest::newRow("\\u59 in a group ends the name")
+        << "{\\qj Normal{\\uc1 \\u59 ?}}{\\s1\\b heading 1{\\uc1 \\u59 ?}}" << body
+        << QStringList({"0 Normal [justify li0 ri0 fi0 sb0 sa0] [fs24]", "1 heading 1 [left li0 ri0 fi0 sb0 sa0 s1] [fs24 b]"})
+        << "left li0 ri0 fi0 sb0 sa0 s1";
+    QTest::newRow("\\'3b stays in the name") << "{\\s1 A\\'3bB;}" << body
+                                               << QStringList({"1 A;B [left li0 ri0 fi0 sb0 sa0 s1] [fs24]"})
+                                               << "left li0 ri0 fi0 sb0 sa0 s1";
+    QTest::newRow("a name in groups") << "{\\s1 {\\u1047?}{\\u1072?};}" << body
+                                      << QStringList({QString::fromUtf8("1 За [left li0 ri0 fi0 sb0 sa0 s1] [fs24]")})
+                                      << "left li0 ri0 fi0 sb0 sa0 s1";
+    QTest::newRow("text before \\pard") << "{\\qj\\sa120 Normal;}" << "x\\par}"
+                                        << QStringList({"0 Normal [justify li0 ri0 fi0 sb0 sa120] [fs24]"})
+                                        << "justify li0 ri0 fi0 sb0 sa120";
+    QTest::newRow("text before \\pard, its own words") << "{\\qj\\sa120 Normal;}" << "\\qc x\\par}"
+                                                     << QStringList({"0 Normal [justify li0 ri0 fi0 sb0 sa120] [fs24]"})
+                                                     << "center li0 ri0 fi0 sb0 sa120";
+  }
+  void styleNamesAndStyleZeroAsOtherReadersTakeThem() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, body);
+    QFETCH(QStringList, styles);
+    QFETCH(QString, paragraph);
+    RecordingSink sink;
+    const QString input = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet" + sheet + "}\n" + body;
+    QCOMPARE(rtf::read(input.toStdString(), sink), rtf::Status::Ok);
+    QStringList read;
+    QStringList paragraphs;
+    for (const auto& e : sink.events) {
+      if (e.kind == Kind::StyleSheet)
+        for (const rtf::Style& style : e.styles)
+          read << QString::fromStdString(std::to_string(style.number) + " " + style.name + " [" +
+                                         describe(style.paragraph) + "] [" + describe(style.chars) + "]");
+      if (e.kind == Kind::ParagraphEnd) paragraphs << QString::fromStdString(describe(e.paragraph));
+    }
+    QCOMPARE(read, styles);
+    QCOMPARE(paragraphs, QStringList({paragraph}));
+  }
+
+  // Mac word processors name the Mac's own charset 256: it is kept as read, not taken for the OEM charset
+  // (255); a number past it names no charset.
+  void charsetsAreKeptAsRead_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("charset");
+    QTest::newRow("OEM") << "\\fcharset255" << 255;
+    QTest::newRow("the Mac's") << "\\fcharset256" << 256;
+    QTest::newRow("past the Mac's") << "\\fcharset300" << -1;
+    QTest::newRow("negative") << "\\fcharset-2" << -1;
+  }
+  void charsetsAreKeptAsRead() {
+    QFETCH(QString, entry);
+    QFETCH(int, charset);
+    RecordingSink sink;
+    const QString input = "{\\rtf1\\mac\\ansicpg10000{\\fonttbl{\\f0 Arial;}{\\f1" + entry + " Palex;}}\\f1 x\\par}";
+    QCOMPARE(rtf::read(input.toStdString(), sink), rtf::Status::Ok);
+    const auto text = std::find_if(sink.events.begin(), sink.events.end(), [](const auto& e) { return e.kind == Kind::Text; });
+    QVERIFY(text != sink.events.end());
+    QCOMPARE(text->chars.fontTraits.charset, charset);
+  }
+
   // Each row reports its own definition before its end; a nested table's row words describe its own rows,
   // in \*\nesttableprops even before the paragraph says its depth.
   void rowsKeepTheirDefinitions() {
