@@ -23,6 +23,7 @@
 #include "richedit/ListLabels.h"
 #include "richedit/RichClipboard.h"
 #include "richedit/RichEditStream.h"
+#include "richedit/TabLeaders.h"
 
 RichEditWidget::RichEditWidget(QWidget* parent) : QTextEdit(parent), caretMover_(new CaretMover(*this)) {
   DocumentNotes::show(*document());
@@ -62,10 +63,12 @@ bool RichEditWidget::viewportEvent(QEvent* event) {
   return QTextEdit::viewportEvent(event);
 }
 
-// Labels that Qt's lists cannot show (numbers from elsewhere than 1) go over what the layout drew.
+// Labels that Qt's lists cannot show (numbers from elsewhere than 1) and tab leaders, which Qt's layouts do
+// not draw, go over what the layout drew.
 void RichEditWidget::paintEvent(QPaintEvent* event) {
   QTextEdit::paintEvent(event);
   ListLabels::paint(*this, event->rect());
+  TabLeaders::paint(*this, event->rect());
 }
 
 // The note of the mark under the pointer, as its tool tip.

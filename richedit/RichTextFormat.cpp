@@ -166,26 +166,6 @@ void setTabs(QTextBlockFormat& out, const std::vector<rtf::TabStop>& tabs) {
   out.setProperty(RichTextFormat::kTabs, kept);
 }
 
-std::vector<rtf::TabStop> tabsOf(const QTextBlockFormat& format) {
-  std::vector<rtf::TabStop> tabs;
-  if (format.hasProperty(RichTextFormat::kTabs)) {
-    const QVariantList kept = format.property(RichTextFormat::kTabs).toList();
-    for (qsizetype i = 0; i + 2 < kept.size(); i += 3)
-      tabs.push_back({kept[i].toInt(),
-                      static_cast<rtf::TabAlignment>(std::clamp(kept[i + 1].toInt(), 0, 4)),
-                      static_cast<rtf::TabLeader>(std::clamp(kept[i + 2].toInt(), 0, 6))});
-    return tabs;
-  }
-  for (const QTextOption::Tab& qt : format.tabPositions()) {
-    rtf::TabStop tab;
-    tab.position = RichTextFormat::pixelsToTwips(qt.position);
-    if (qt.type == QTextOption::CenterTab) tab.alignment = rtf::TabAlignment::Center;
-    if (qt.type == QTextOption::RightTab) tab.alignment = rtf::TabAlignment::Right;
-    if (qt.type == QTextOption::DelimiterTab) tab.alignment = rtf::TabAlignment::Decimal;
-    tabs.push_back(tab);
-  }
-  return tabs;
-}
 
 void setLineSpacing(QTextBlockFormat& out, int spacing, bool multiple) {
   if (spacing == 0) return;
@@ -444,12 +424,33 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int t
   out.spaceBefore = pixelsToTwips(format.topMargin());
   out.spaceAfter = pixelsToTwips(format.bottomMargin());
   lineSpacingOf(format, out);
-  out.tabs = tabsOf(format);
+  out.tabs = tabStops(format);
   out.style = format.intProperty(kStyle);
   out.outlineLevel = format.headingLevel() > 0 ? std::min(format.headingLevel(), 9) - 1 : -1;
   out.tableDepth = tableDepth;
   if (format.hasProperty(kParagraphWords)) out.keptWords = format.property(kParagraphWords).toByteArray().toStdString();
   return out;
+}
+
+std::vector<rtf::TabStop> RichTextFormat::tabStops(const QTextBlockFormat& format) {
+  std::vector<rtf::TabStop> tabs;
+  if (format.hasProperty(RichTextFormat::kTabs)) {
+    const QVariantList kept = format.property(RichTextFormat::kTabs).toList();
+    for (qsizetype i = 0; i + 2 < kept.size(); i += 3)
+      tabs.push_back({kept[i].toInt(),
+                      static_cast<rtf::TabAlignment>(std::clamp(kept[i + 1].toInt(), 0, 4)),
+                      static_cast<rtf::TabLeader>(std::clamp(kept[i + 2].toInt(), 0, 6))});
+    return tabs;
+  }
+  for (const QTextOption::Tab& qt : format.tabPositions()) {
+    rtf::TabStop tab;
+    tab.position = RichTextFormat::pixelsToTwips(qt.position);
+    if (qt.type == QTextOption::CenterTab) tab.alignment = rtf::TabAlignment::Center;
+    if (qt.type == QTextOption::RightTab) tab.alignment = rtf::TabAlignment::Right;
+    if (qt.type == QTextOption::DelimiterTab) tab.alignment = rtf::TabAlignment::Decimal;
+    tabs.push_back(tab);
+  }
+  return tabs;
 }
 
 namespace {

@@ -32,6 +32,8 @@ class RichTextFormat {
   static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, int tableDepth);
   static void showListItemIndent(QTextBlockFormat& format, int leftIndent, int firstLineIndent);
   static int listItemFirstIndent(const QTextBlockFormat& format);
+  // The paragraph's tab stops as read (with their leaders), or as Qt's format gives them.
+  static std::vector<rtf::TabStop> tabStops(const QTextBlockFormat& format);
   // Whether a list item's block states its left indent, so that its list adds none of its own.
   static bool hasOwnListIndent(const QTextBlockFormat& format);
 
