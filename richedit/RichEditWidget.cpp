@@ -11,7 +11,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -24,6 +27,7 @@
 #include "richedit/RichClipboard.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/TabLeaders.h"
+#include "richedit/TableNeighbours.h"
 
 RichEditWidget::RichEditWidget(QWidget* parent) : QTextEdit(parent), caretMover_(new CaretMover(*this)) {
   DocumentNotes::show(*document());
@@ -104,9 +108,39 @@ void RichEditWidget::keyPressEvent(QKeyEvent* event) {
     insertParagraph();
     event->accept();
   } else {
+    const QTextCursor before = textCursor();
     QTextEdit::keyPressEvent(event);
+    if (landedInHiddenBlock(*event)) QTextEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::MoveToNextLine) || event->matches(QKeySequence::MoveToPreviousLine))
+      enterTableUnder(before);
   }
   if (removes && document()->revision() != revision) joinListsAsRead();
+}
+
+// Qt moves the caret from a line above or below a table into the table's first or last cell; a word processor,
+// into the cell under the caret's column, as it moves within the table.
+void RichEditWidget::enterTableUnder(const QTextCursor& before) {
+  const QTextCursor after = textCursor();
+  const auto* table = qobject_cast<const QTextTable*>(document()->frameAt(after.position()));
+  if (!table || document()->frameAt(before.position()) == table) return;
+  const QRect from = cursorRect(before), to = cursorRect(after);
+  const int under = cursorForPosition(QPoint(from.center().x(), to.center().y())).position();
+  if (document()->frameAt(under) != table || table->cellAt(under).row() != table->cellAt(after.position()).row())
+    return;
+  QTextCursor cursor = after;
+  cursor.setPosition(under);
+  setTextCursor(cursor);
+}
+
+// Qt keeps an empty block after a table that its layout does not show: a move by line or character into it
+// goes on as far again, out of it, as word processors move the caret from the table to the paragraph after it.
+bool RichEditWidget::landedInHiddenBlock(const QKeyEvent& event) const {
+  using Key = QKeySequence::StandardKey;
+  static constexpr Key kMoves[] = {Key::MoveToNextLine,  Key::SelectNextLine,  Key::MoveToPreviousLine,
+                                   Key::SelectPreviousLine, Key::MoveToNextChar, Key::SelectNextChar,
+                                   Key::MoveToPreviousChar, Key::SelectPreviousChar};
+  return TableNeighbours::hidesCaret(textCursor().block()) &&
+         std::any_of(std::begin(kMoves), std::end(kMoves), [&](Key key) { return event.matches(key); });
 }
 
 // Qt's own Enter gives an empty paragraph the editor's default look and, when that changed it, adds no

@@ -4,13 +4,15 @@
 
 class CaretMover;
 class QHelpEvent;
+class QKeyEvent;
 class QTextCursor;
 
 // The Qt text widget under the rich-text control. Tab and Shift+Tab never type: they move the focus on, and
 // where there is no other control to take it, it stays here. Copies offer RTF beside HTML and plain text;
 // pastes take RTF first, then HTML, then plain text. Enter makes a paragraph shaped like the one it splits. A
 // note's mark shows the note as its tool tip, and text typed beside a mark is text of its own, not part of the
-// mark.
+// mark. The caret moves from a table to the paragraph after it in one key, as it shows, and up or down into a
+// table to the cell under its column.
 class RichEditWidget : public QTextEdit {
   Q_OBJECT
 
@@ -30,6 +32,8 @@ class RichEditWidget : public QTextEdit {
  private:
   void insertParagraph();
   bool pastePlainText(const QMimeData& source);
+  bool landedInHiddenBlock(const QKeyEvent& event) const;
+  void enterTableUnder(const QTextCursor& before);
   bool showNote(const QHelpEvent& event);
   void leaveMark(const QTextCharFormat& format);
   static QTextCharFormat textFormatBeside(const QTextCursor& cursor);

@@ -3,6 +3,9 @@
 #include <QBrush>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "richedit/KeptRtf.h"
 
@@ -21,4 +24,13 @@ bool TableNeighbours::holdsParagraph(const QTextBlock& block) {
 
 bool TableNeighbours::isHiddenAfterTable(const QTextBlock& block) {
   return block.length() == 1 && !KeptRtf::of(block.blockFormat());
+}
+
+bool TableNeighbours::hidesCaret(const QTextBlock& block) {
+  if (block.length() != 1 || holdsParagraph(block) || !block.next().isValid() || !block.previous().isValid())
+    return false;
+  const QTextDocument& document = *block.document();
+  const QTextFrame* frame = document.frameAt(block.position());
+  const auto* table = qobject_cast<const QTextTable*>(document.frameAt(block.previous().position()));
+  return table && table != frame && table->parentFrame() == frame;
 }

@@ -16,4 +16,7 @@ class TableNeighbours {
   // after a table takes the block after it, which shows; this one keeps the paragraph's formats, for text typed
   // into it. False where the block holds RTF kept with its paragraph.
   static bool isHiddenAfterTable(const QTextBlock& block);
+  // The block is one that Qt's layout hides right after a table, with a paragraph after it: the caret shown
+  // nowhere there, it is no place for the caret of its own.
+  static bool hidesCaret(const QTextBlock& block);
 };

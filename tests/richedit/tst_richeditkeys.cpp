@@ -35,12 +35,93 @@ QTextCharFormat formatOfLastLetter(const QTextDocument& document, int block) {
   return cursor.charFormat();
 }
 
+
+// Two rows of two cells ("a1" "b1", "a2" "b2") after a paragraph that reaches into the second column, then
+// `after` (RTF).
+QByteArray tableThen(const QByteArray& after) {
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard before, longer than a cell\\par"
+         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a1\\cell b1\\cell\\row"
+         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a2\\cell b2\\cell\\row" + after + "}";
+}
+
+// Where a cursor position is, as "text:offset" in its paragraph; an empty paragraph as "blank:0", or as
+// "hidden:0" when it is the block right after a table that Qt's layout does not show.
+QString placeOf(const QTextDocument& document, int position) {
+  const QTextBlock block = document.findBlock(position);
+  const QString offset = ":" + QString::number(position - block.position());
+  if (!block.text().isEmpty()) return block.text() + offset;
+  const bool afterTable = block.previous().isValid() &&
+                          document.frameAt(block.previous().position()) != document.frameAt(block.position()) &&
+                          document.frameAt(block.position()) == document.rootFrame();
+  return (afterTable ? "hidden" : "blank") + offset;
+}
+
+int positionOf(const QTextDocument& document, const QString& place) {
+  const QStringList parts = place.split(':');
+  const int offset = parts[1].toInt();
+  if (parts[0] != "blank") return document.find(parts[0]).block().position() + offset;
+  for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+    if (b.text().isEmpty() && placeOf(document, b.position()).startsWith("blank")) return b.position() + offset;
+  return -1;
+}
+
 }  // namespace
 
 class RichEditKeysTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void caretMovesBetweenATableAndTheTextAroundIt_data() {
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("to");
+    const QByteArray blankThenText = "\\pard\\par\\pard after\\par";
+    QTest::newRow("down from the last row's first cell") << blankThenText << "a2:0" << int(Qt::Key_Down) << false << "blank:0";
+    QTest::newRow("down from the last row's last cell") << blankThenText << "b2:2" << int(Qt::Key_Down) << false << "blank:0";
+    QTest::newRow("shift+down from the last row") << blankThenText << "a2:0" << int(Qt::Key_Down) << true << "blank:0";
+    QTest::newRow("up into the table") << blankThenText << "blank:0" << int(Qt::Key_Up) << false << "a2:0";
+    QTest::newRow("right across the table's end") << blankThenText << "b2:2" << int(Qt::Key_Right) << false << "blank:0";
+    QTest::newRow("left across the table's end") << blankThenText << "blank:0" << int(Qt::Key_Left) << false << "b2:2";
+    // The selection takes the table whole, as from text right after it.
+    QTest::newRow("shift+left across the table's end") << blankThenText << "blank:0" << int(Qt::Key_Left) << true << "before, longer than a cell:26";
+    QTest::newRow("down to text right after the table") << QByteArray("\\pard after\\par") << "a2:0" << int(Qt::Key_Down) << false << "after:0";
+    QTest::newRow("left from text right after the table") << QByteArray("\\pard after\\par") << "after:0" << int(Qt::Key_Left) << false << "b2:2";
+    QTest::newRow("up from text right after the table") << QByteArray("\\pard after\\par") << "after:0" << int(Qt::Key_Up) << false << "a2:0";
+    const QByteArray longer = "\\pard after, longer than a cell\\par";
+    QTest::newRow("up into the cell under the column") << longer << "after, longer than a cell:25" << int(Qt::Key_Up) << false << "b2:2";
+    QTest::newRow("down into the cell under the column") << longer << "before, longer than a cell:26" << int(Qt::Key_Down) << false << "b1:2";
+    QTest::newRow("down into the first column") << longer << "before, longer than a cell:0" << int(Qt::Key_Down) << false << "a1:0";
+    QTest::newRow("down from a table that ends the text") << QByteArray() << "a2:0" << int(Qt::Key_Down) << false << "hidden:0";
+    QTest::newRow("down within the blank lines after") << blankThenText << "blank:0" << int(Qt::Key_Down) << false << "after:0";
+  }
+
+  // One key press takes the caret from the table to the paragraph after it and back, as word processors move it:
+  // the block Qt keeps after a table, which shows nothing, is no stop of its own; up or down into a table the
+  // caret goes to the cell under its column. A selection goes along.
+  void caretMovesBetweenATableAndTheTextAroundIt() {
+    QFETCH(QByteArray, after);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(QString, to);
+    RichEditWidget edit;
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, tableThen(after)), 0);
+    const QTextDocument& document = *edit.document();
+    QTextCursor cursor(edit.document());
+    const int start = positionOf(document, from);
+    QVERIFY2(start >= 0, qPrintable(from));
+    cursor.setPosition(start);
+    edit.setTextCursor(cursor);
+    QTest::keyClick(&edit, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(placeOf(document, edit.textCursor().position()), to);
+    QCOMPARE(edit.textCursor().anchor(), shift ? start : edit.textCursor().position());
+  }
+
   // Enter twice makes an empty paragraph and a new one, both shaped like the first: a blank line between two
   // centred paragraphs, and what is typed next in the paragraph's own font, not the editor's.
   void enterOnAnEmptyParagraphKeepsItsLook() {
