@@ -26,6 +26,7 @@
 #include "richedit/ListLabels.h"
 #include "richedit/RichClipboard.h"
 #include "richedit/RichEditStream.h"
+#include "richedit/RichTextFormat.h"
 #include "richedit/TabLeaders.h"
 #include "richedit/TableNeighbours.h"
 
@@ -152,7 +153,8 @@ void RichEditWidget::insertParagraph() {
   QTextBlockFormat format = cursor.blockFormat();
   if (cursor.currentList() && !cursor.hasSelection() && cursor.block().length() == 1) {
     format.setObjectIndex(-1);
-    for (const int indent : {QTextFormat::BlockLeftMargin, QTextFormat::TextIndent, QTextFormat::BlockIndent})
+    for (const int indent : {int(QTextFormat::BlockLeftMargin), int(QTextFormat::TextIndent), int(QTextFormat::BlockIndent),
+                             int(RichTextFormat::kLevelLeftIndent), int(RichTextFormat::kListFirstIndent)})
       format.clearProperty(indent);
     cursor.setBlockFormat(format);
   } else {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "rtf/ListLevels.h"
+
 Q_DECLARE_METATYPE(std::vector<rtf::Style>)
 using FontsByNumber = std::map<int, rtf::Font>;
 Q_DECLARE_METATYPE(FontsByNumber)
@@ -384,6 +386,7 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   out.setTextIndent(twipsToPixels(f.firstLineIndent));
   if (f.list.number > 0 && f.zeroIndents != 0) out.setProperty(kZeroIndents, f.zeroIndents);
   if (f.list.number > 0 && hasOwnListIndent(out)) showListItemIndent(out, f.leftIndent, f.firstLineIndent);
+  else if (f.list.number > 0) showLevelIndent(out, f);
   out.setTopMargin(twipsToPixels(f.spaceBefore));
   out.setBottomMargin(twipsToPixels(f.spaceAfter));
   setLineSpacing(out, f.lineSpacing, f.lineSpacingMultiple);
@@ -395,7 +398,8 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
 }
 
 bool RichTextFormat::hasOwnListIndent(const QTextBlockFormat& format) {
-  return format.leftMargin() != 0 || (format.intProperty(kZeroIndents) & rtf::ParagraphFormat::kZeroLeft) != 0;
+  return format.leftMargin() != 0 || (format.intProperty(kZeroIndents) & rtf::ParagraphFormat::kZeroLeft) != 0 ||
+         format.hasProperty(kLevelLeftIndent);
 }
 
 // A word processor puts the label where the first line begins and the text after it at the indent when the
@@ -409,6 +413,21 @@ void RichTextFormat::showListItemIndent(QTextBlockFormat& out, int left, int fir
   out.setProperty(kListFirstIndent, first);
 }
 
+// An item that states no left indent stands where its list's level puts it, as word processors show it, with
+// its own first-line indent if it states one; what it did not state is not written (toRtf).
+void RichTextFormat::showLevelIndent(QTextBlockFormat& out, const rtf::ParagraphFormat& f) {
+  const rtf::ListLevels* levels = f.list.levels.get();
+  if (!levels || levels->levels.empty()) return;
+  const auto at = static_cast<std::size_t>(std::clamp(f.list.level, 0, static_cast<int>(levels->levels.size()) - 1));
+  const rtf::ListLevels::Level& level = levels->levels[at];
+  if (level.leftIndent == 0 && level.firstLineIndent == 0) return;
+  const bool ownFirst = f.firstLineIndent != 0 || (f.zeroIndents & rtf::ParagraphFormat::kZeroFirst) != 0;
+  out.setLeftMargin(twipsToPixels(level.leftIndent));
+  showListItemIndent(out, level.leftIndent, ownFirst ? f.firstLineIndent : level.firstLineIndent);
+  out.setProperty(kListFirstIndent, f.firstLineIndent);
+  out.setProperty(kLevelLeftIndent, level.leftIndent);
+}
+
 int RichTextFormat::listItemFirstIndent(const QTextBlockFormat& format) {
   if (format.hasProperty(kListFirstIndent)) return format.intProperty(kListFirstIndent);
   return pixelsToTwips(format.textIndent());
@@ -418,6 +437,7 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int t
   rtf::ParagraphFormat out;
   out.alignment = alignmentOf(format);
   out.leftIndent = pixelsToTwips(format.leftMargin());
+  if (format.hasProperty(kLevelLeftIndent) && out.leftIndent == format.intProperty(kLevelLeftIndent)) out.leftIndent = 0;
   out.rightIndent = pixelsToTwips(format.rightMargin());
   out.firstLineIndent = pixelsToTwips(format.textIndent());
   out.zeroIndents = static_cast<std::uint8_t>(format.intProperty(kZeroIndents));

@@ -31,10 +31,11 @@ class RichTextFormat {
   // The first-line indent of a list item is not the one shown (see toQt): `listItemFirstIndent` gives it.
   static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, int tableDepth);
   static void showListItemIndent(QTextBlockFormat& format, int leftIndent, int firstLineIndent);
+  static void showLevelIndent(QTextBlockFormat& format, const rtf::ParagraphFormat& paragraph);
   static int listItemFirstIndent(const QTextBlockFormat& format);
   // The paragraph's tab stops as read (with their leaders), or as Qt's format gives them.
   static std::vector<rtf::TabStop> tabStops(const QTextBlockFormat& format);
-  // Whether a list item's block states its left indent, so that its list adds none of its own.
+  // Whether a list item's block shows a left indent, its own or its level's, so that its list adds none.
   static bool hasOwnListIndent(const QTextBlockFormat& format);
 
   // A table cell's definition in its row `row`: shown as the cell's shading, borders and padding, kept whole.
@@ -104,5 +105,6 @@ class RichTextFormat {
     kEffects,                                          // int, rtf::CharAttributes::effects
     kZeroIndents,                                      // int, rtf::ParagraphFormat::zeroIndents of a list item
     kListFirstIndent,                                  // int, twips: a list item's first-line indent, not shown
+    kLevelLeftIndent,                                  // int, twips: the left indent shown is its list level's
   };
 };

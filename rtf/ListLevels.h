@@ -27,6 +27,8 @@ class ListLevels {
     // \leveltext: its first character is the length of what follows; characters below kMaxLevels stand for the
     // number of that level.
     std::u32string text;
+    // \liN, \fiN: where an item that states no indent of its own stands, in twips.
+    int leftIndent = 0, firstLineIndent = 0;
   };
 
   std::vector<Level> levels;

@@ -41,6 +41,14 @@ void ListTable::setLevelStart(int start) {
   if (Level* level = currentLevel()) level->start = start;
 }
 
+void ListTable::setLevelLeftIndent(int twips) {
+  if (Level* level = currentLevel()) level->leftIndent = twips;
+}
+
+void ListTable::setLevelFirstLineIndent(int twips) {
+  if (Level* level = currentLevel()) level->firstLineIndent = twips;
+}
+
 void ListTable::appendLevelText(char32_t c) {
   Level* level = currentLevel();
   if (level && level->text.size() < kMaxLevelText) level->text += c;

@@ -22,6 +22,8 @@ class ListTable {
   void beginLevel();
   void setLevelFormat(int format);  // \levelnfcN
   void setLevelStart(int start);    // \levelstartatN
+  void setLevelLeftIndent(int twips);       // \liN
+  void setLevelFirstLineIndent(int twips);  // \fiN
   // A character of \leveltext: its first is the text's length, those below 9 stand for a level's number.
   void appendLevelText(char32_t c);
 

@@ -888,6 +888,8 @@ class Reader::Impl final : public TokenHandler {
       case Action::ListLevel: lists_.beginLevel(); break;
       case Action::LevelFormat: lists_.setLevelFormat(value); break;
       case Action::LevelStart: lists_.setLevelStart(value); break;
+      case Action::LeftIndent: lists_.setLevelLeftIndent(value); break;
+      case Action::FirstLineIndent: lists_.setLevelFirstLineIndent(value); break;
       case Action::LevelText: state.destination = Destination::LevelText; break;
       case Action::Skip: state.destination = Destination::Skip; break;
       default: break;

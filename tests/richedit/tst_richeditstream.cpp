@@ -1052,6 +1052,8 @@ void RichEditStreamTest::listItemKeepsTheIndentsItStates_data() {
       << QByteArray("\\li1134\\ri567\\fi-283\\sb120\\sa60\\tx1134\\tqr\\tldot\\tx9000") << QByteArray();
   QTest::newRow("at the margin") << QByteArray("\\li0\\ri0\\fi0") << QByteArray();
   QTest::newRow("none: the level's count") << QByteArray() << QByteArray("\\li\\ri\\fi");
+  QTest::newRow("its first line's only") << QByteArray("\\fi0") << QByteArray("\\li\\ri");
+  QTest::newRow("none, on a second level") << QByteArray("\\ilvl1") << QByteArray("\\li\\ri\\fi");
 }
 
 void RichEditStreamTest::listItemKeepsTheIndentsItStates() {
@@ -1059,7 +1061,8 @@ void RichEditStreamTest::listItemKeepsTheIndentsItStates() {
   QFETCH(QByteArray, unwanted);
   const QByteArray input =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0"
-      "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid5}}"
+      "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4"
+      "\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid5}}"
       "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}\n"
       "{\\listtext 1.\\tab}\\pard\\ls1" + words + " Item\\par\\pard After\\par}";
   QTextEdit edit;
@@ -1081,7 +1084,7 @@ void RichEditStreamTest::listItemKeepsTheIndentsItStates() {
 }
 
 // An item with an indent of its own shows its text there, on its first line after a hanging label as on the
-// others; one that states none shows at its level's place in Qt's list.
+// others; one that states none shows at its list level's indent, as word processors show it.
 void RichEditStreamTest::listItemShowsAtItsOwnIndent_data() {
   QTest::addColumn<QByteArray>("words");
   QTest::addColumn<double>("first");  // pixels from the margin: the first line's text
@@ -1091,7 +1094,9 @@ void RichEditStreamTest::listItemShowsAtItsOwnIndent_data() {
   // The label stands where the first line begins, its text at the next default tab stop (720 twips).
   QTest::newRow("a first line further in") << QByteArray("\\li360\\fi360") << 96.0 << 24.0;
   QTest::newRow("at the margin") << QByteArray("\\li0\\fi0") << 48.0 << 0.0;
-  QTest::newRow("no indent of its own") << QByteArray() << 40.0 << 40.0;
+  QTest::newRow("no indent of its own: its level's") << QByteArray() << 48.0 << 48.0;
+  QTest::newRow("none on a second level") << QByteArray("\\ilvl1") << 96.0 << 96.0;
+  QTest::newRow("its own first line at its level's indent") << QByteArray("\\fi0") << 96.0 << 48.0;
 }
 
 void RichEditStreamTest::listItemShowsAtItsOwnIndent() {
