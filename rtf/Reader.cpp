@@ -594,8 +594,13 @@ class Reader::Impl final : public TokenHandler {
         kept_.startSection();
         break;
       // The document has no page breaks of its own: the next paragraph starts a page (\pagebb), as other
-      // readers show both.
+      // readers show both. In a cell, where word processors break no page and no paragraph, it is kept where
+      // it stands.
       case Action::Page:
+        if (state.paragraph->tableDepth > 0 && (paragraphOpen_ || (rowsStarted_ & 2u) != 0)) {
+          emitKept("\\page ");
+          break;
+        }
         if (paragraphOpen_) endParagraph();
         pageBreakPending_ = true;
         break;

@@ -993,6 +993,16 @@ void RichEditStreamTest::whatStandsBesideATableIsSavedWhereItCame_data() {
   QTest::newRow("a section break before a table that begins the text, after a row end of nothing")
       << QByteArray("\\row\\sect\\trowd\\cellx2000\\pard\\intbl a\\cell\\row")
       << QByteArray("{\\colortbl;}\\sect \\trowd");
+  // Word processors break neither a page nor a paragraph in a cell; after a row the next paragraph starts a page.
+  QTest::newRow("a page break in a cell's text")
+      << QByteArray("\\trowd\\cellx2000\\pard\\intbl y\\page z\\cell\\row") << QByteArray("\\pard\\intbl y\\page z\\cell\\row");
+  QTest::newRow("a page break ending a cell")
+      << QByteArray("\\trowd\\cellx2000\\pard\\intbl a\\page\\cell\\row") << QByteArray("\\pard\\intbl a\\page \\cell\\row");
+  QTest::newRow("a page break before a cell's paragraph")
+      << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl b\\cell\\page c\\cell\\row")
+      << QByteArray("b\\cell\\page \\pard\\intbl c\\cell\\row");
+  QTest::newRow("a page break after a row")
+      << QByteArray("\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\page") << QByteArray("\\row\\pard\\pagebb z\\par");
 }
 
 void RichEditStreamTest::whatStandsBesideATableIsSavedWhereItCame() {

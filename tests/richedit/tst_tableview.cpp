@@ -1,4 +1,5 @@
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QtTest>
@@ -17,6 +18,7 @@ class TableViewTest : public QObject {
   void aShadedRowFillsItsCellsWithoutShading();
   void aRowIsAsTallAsItsHeightAsks_data();
   void aRowIsAsTallAsItsHeightAsks();
+  void aPageBreakInACellBreaksNoLine();
 };
 
 namespace {
@@ -171,6 +173,16 @@ void TableViewTest::aRowIsAsTallAsItsHeightAsks() {
   QVERIFY2(out.contains(height) && !out.contains("\\clpadb"), out.constData());
   QCOMPARE(rowHeight(out, &again), shown);
   QCOMPARE(again, out);
+}
+
+// Word processors show a \\page in a cell as nothing: the cell's text stays one paragraph (the break is kept
+// for the save).
+void TableViewTest::aPageBreakInACellBreaksNoLine() {
+  Shown shown("{\\rtf1\\ansi \\trowd\\cellx2000\\pard\\intbl y\\page z\\cell\\row\\pard after\\par}");
+  QVERIFY(shown.ok);
+  const QTextTableCell cell = shown.firstTable()->cellAt(0, 0);
+  QCOMPARE(cell.firstCursorPosition().block(), cell.lastCursorPosition().block());
+  QCOMPARE(cell.firstCursorPosition().block().text(), QStringLiteral("yz"));
 }
 
 QTEST_MAIN(TableViewTest)
