@@ -191,6 +191,9 @@ void DocumentSink::defineRow(OpenTable& open, const rtf::RowFormat& row) {
   // Columns that came since the rows above were defined would pad them; a grid's rows keep their extents.
   const bool grid = open.grid.fits(*table);
   if (open.columns < table->columns() && !grid) {
+    // Qt gives the cells it adds their neighbours' formats, the definitions of the rows above: they are padding.
+    for (int r = 0; r < open.row; ++r)
+      for (int c = open.columns; c < table->columns(); ++c) TableGrid::setPadding(*table, r, c);
     for (int r = 0; r < open.row; ++r) reachLastColumn(*table, r, open.columns - 1);
     open.columns = table->columns();
   }

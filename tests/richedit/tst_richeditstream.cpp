@@ -195,6 +195,7 @@ class RichEditStreamTest : public QObject {
   void nestedTablesAreTablesInTheirCells_data();
   void mergedCellsShowMerged_data();
   void rowDefinedOtherwiseAtItsEndKeepsItsCells();
+  void rowsAboveARowOfUnorderedEdgesKeepTheirCells();
   void cellPaddingShowsWhereTheFileSetsIt_data();
   void cellPaddingShowsWhereTheFileSetsIt();
   void rowWordsAreKept_data();
@@ -808,6 +809,25 @@ void RichEditStreamTest::rowDefinedOtherwiseAtItsEndKeepsItsCells() {
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, StreamHelpers::streamOut(*edit.document())), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), StreamHelpers::streamOut(*edit.document()));
+}
+
+// A row whose edges do not increase is placed cell after cell; the columns the rows below add are padding of the
+// rows above, which keep their own cells.
+void RichEditStreamTest::rowsAboveARowOfUnorderedEdgesKeepTheirCells() {
+  const QByteArray rtf = "{\\rtf1\\ansi \\trowd\\cellx2000\\pard\\intbl a\\cell\\row"
+                         "\\trowd\\cellx2000\\cellx1000\\pard\\intbl b\\cell c\\cell\\row"
+                         "\\trowd\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl d\\cell e\\cell f\\cell\\row\\pard z\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf), int(esOk));
+  const QByteArray out = StreamHelpers::streamOut(*edit.document());
+  const QByteArray lines = QByteArray(out).replace("\r\n", "");
+  for (const char* row : {"\\trowd\\trgaph0\\cellx2000\\pard\\intbl a\\cell\\row",
+                          "\\trowd\\trgaph0\\cellx2000\\cellx1000\\pard\\intbl b\\cell\\pard\\intbl c\\cell\\row",
+                          "\\cellx9000\\pard\\intbl d\\cell\\pard\\intbl e\\cell\\pard\\intbl f\\cell\\row"})
+    QVERIFY2(lines.contains(row), out.constData());
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 
 // Padding in twips shows on the cell (0: the table's own, as where nothing is set); the cell's comes before the
