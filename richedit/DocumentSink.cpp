@@ -243,7 +243,7 @@ void DocumentSink::mergeRow(OpenTable& open, const rtf::RowFormat& row) {
       continue;
     rtf::RowFormat unused;
     const std::optional<rtf::CellFormat> top = RichTextFormat::cellOf(above.format().toTableCellFormat(), unused);
-    if (!top || !(top->mergeDownFirst || top->mergedDown)) continue;
+    if (!top || !top->mergeDownFirst) continue;
     merge(*table, above.row(), c, r - above.row() + 1, here.columnSpan());
   }
 }

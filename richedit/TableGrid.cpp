@@ -119,7 +119,8 @@ bool TableGrid::defineRow(QTextTable& table, int row, const rtf::RowFormat& plan
   for (int column = 0; column < start(0); ++column) setPadding(table, row, column);
   for (int column = end(cells - 1); column < table.columns(); ++column) setPadding(table, row, column);
   if (row == 0) return true;
-  // \clvmrg below a \clvmgf or \clvmrg cell of the same columns joins it.
+  // \clvmrg below a cell of the same columns that a \clvmgf began joins it; below any other it is a cell of its
+  // own, as word processors read it.
   for (int c = 0; c < cells; ++c) {
     if (!at(c).mergedDown) continue;
     const QTextTableCell here = table.cellAt(row, start(c));
@@ -127,7 +128,7 @@ bool TableGrid::defineRow(QTextTable& table, int row, const rtf::RowFormat& plan
     if (here.row() != row || above.column() != here.column() || above.columnSpan() != here.columnSpan()) continue;
     rtf::RowFormat unused;
     const std::optional<rtf::CellFormat> top = RichTextFormat::cellOf(above.format().toTableCellFormat(), unused);
-    if (!top || !(top->mergeDownFirst || top->mergedDown)) continue;
+    if (!top || !top->mergeDownFirst) continue;
     merge(table, above.row(), here.column(), row - above.row() + 1, here.columnSpan());
   }
   return true;

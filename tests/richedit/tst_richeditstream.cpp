@@ -745,6 +745,11 @@ void RichEditStreamTest::mergedCellsShowMerged_data() {
   QTest::newRow("merged down under no merge stays apart")
       << QByteArray("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row")
       << QString("0,0 1x1 [a/] 1,0 1x1 [b/]");
+  // As LibreOffice reads them; joined, a wider row below made Qt put its new column inside the span.
+  QTest::newRow("merged down under a merged-down cell that begins no merge stays apart")
+      << QByteArray("\\trowd\\clvmrg\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row"
+                    "\\trowd\\cellx3000\\pard\\intbl c\\cell\\row")
+      << QString("0,0 1x1 [a/] 0,1 1x1 [/] 1,0 1x1 [b/] 1,1 1x1 [/] 2,0 1x2 [c/]");
 }
 
 void RichEditStreamTest::mergedCellsShowMerged() {
