@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextList>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -185,10 +186,12 @@ std::vector<QTextList*> listsOf(const QTextDocument& document) {
   return lists;
 }
 
-// The blocks of the document's lists that carry a list item, in the document's order.
-std::vector<QTextBlock> itemBlocks(QTextDocument& document) {
+// The blocks of the document's lists that carry a list item, in the document's order; of the lists that `wanted`
+// takes only.
+std::vector<QTextBlock> itemBlocks(QTextDocument& document, const std::function<bool(const QTextList&)>& wanted) {
   std::vector<QTextBlock> blocks;
   for (const QTextList* list : listsOf(document)) {
+    if (!wanted(*list)) continue;
     for (int i = 0; i < list->count(); ++i) blocks.push_back(list->item(i));
   }
   std::sort(blocks.begin(), blocks.end(), [](const QTextBlock& a, const QTextBlock& b) { return a.position() < b.position(); });
@@ -201,12 +204,50 @@ std::vector<QTextBlock> itemBlocks(QTextDocument& document) {
 // higher level of that list comes. The older numbering's items make one list while they follow each other and
 // look alike; their list numbers come from the reading and are not kept on a save.
 void DocumentLists::joinAsRead(QTextDocument& document) {
+  join(document, [](const QTextList&) { return true; });
+}
+
+DocumentLists::Near DocumentLists::near(const QTextDocument& document, int from, int to) {
+  Near near;
+  near.paragraphs = document.blockCount();
+  QTextBlock block = document.findBlock(from);
+  if (block.previous().isValid()) block = block.previous();
+  near.first = block.blockNumber();
+  QTextBlock last = document.findBlock(to);
+  if (last.next().isValid()) last = last.next();
+  for (; block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
+    const QTextList* list = block.textList();
+    near.lists.push_back(list);
+    if (!list) continue;
+    const QTextListFormat format = list->format();
+    if (format.hasProperty(kNumberingGroupProperty)) near.olderNumbering = true;
+    else if (format.hasProperty(kNumberProperty)) near.numbers.insert(format.intProperty(kNumberProperty));
+  }
+  return near;
+}
+
+// Items join only items of their own list (or, of the older numbering, such items next to them): the lists that
+// an edit did not touch stay as they are.
+void DocumentLists::joinAfterEdit(QTextDocument& document, const Near& before, const Near& after) {
+  if (before.paragraphs == after.paragraphs && before.first == after.first && before.lists == after.lists) return;
+  std::set<int> numbers = before.numbers;
+  numbers.insert(after.numbers.begin(), after.numbers.end());
+  const bool older = before.olderNumbering || after.olderNumbering;
+  if (numbers.empty() && !older) return;
+  join(document, [&](const QTextList& list) {
+    const QTextListFormat format = list.format();
+    if (format.hasProperty(kNumberingGroupProperty)) return older;
+    return numbers.count(format.intProperty(kNumberProperty)) > 0;
+  });
+}
+
+void DocumentLists::join(QTextDocument& document, const std::function<bool(const QTextList&)>& wanted) {
   std::map<std::pair<int, int>, QTextList*> open;
   std::set<const QTextList*> taken;
   QTextBlock previous;
   rtf::ListItem previousItem;
   int olderLists = 0, number = 0;
-  for (const QTextBlock& block : itemBlocks(document)) {
+  for (const QTextBlock& block : itemBlocks(document, wanted)) {
     const rtf::ListItem item = DocumentLists::item(block);
     if (item.number == 0) continue;
     if (!item.group) {

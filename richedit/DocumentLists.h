@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QTextFormat>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "rtf/Format.h"
 #include "rtf/ListLevels.h"
@@ -32,6 +34,19 @@ class DocumentLists {
   // in another: a pasted item in a list of its own, beside the items of its list.
   static void joinAsRead(QTextDocument& document);
 
+  // The lists of the paragraphs that an edit of the text from `from` to `to` can change, and of those on either
+  // side, as they stand: taken before the edit and after it, they tell which lists the edit touched.
+  struct Near {
+    std::set<int> numbers;  // of the lists of a list table
+    bool olderNumbering = false;
+    int paragraphs = 0, first = 0;   // the document's paragraphs; the first one near
+    std::vector<const QTextList*> lists;  // of the paragraphs near, from the first
+  };
+  static Near near(const QTextDocument& document, int from, int to);
+  // After an edit: as joinAsRead, for the lists near the edit before it and after it only (a list's items
+  // elsewhere too); nothing when the paragraphs near it are the same and in the same lists.
+  static void joinAfterEdit(QTextDocument& document, const Near& before, const Near& after);
+
   // The numbers (\lsN) of the document's lists that a list table numbers, for a paste that brings them.
   static std::set<int> tableListNumbers(const QTextDocument& document);
   // Gives those lists the numbers that `numbers` maps theirs to.
@@ -50,6 +65,7 @@ class DocumentLists {
   static constexpr int kLevelsProperty = QTextFormat::UserProperty + 0x5326;
   static constexpr char kOwnLabels[] = "skriptaListsWithOwnLabels";
 
+  static void join(QTextDocument& document, const std::function<bool(const QTextList&)>& wanted);
   static int numberOf(const QTextList& list, const QTextBlock& block);
   // The numbers each level of `list`'s list stands at before its first item, for the levels above `level`,
   // as the items before it tell; the others at their starts.

@@ -100,6 +100,7 @@ void RichEditWidget::keyPressEvent(QKeyEvent* event) {
   const bool removes =
       event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut);
   const int revision = document()->revision();
+  const DocumentLists::Near before = removes ? listsAtSelection() : DocumentLists::Near{};
   if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
     event->accept();
@@ -115,7 +116,7 @@ void RichEditWidget::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::MoveToNextLine) || event->matches(QKeySequence::MoveToPreviousLine))
       enterTableUnder(before);
   }
-  if (removes && document()->revision() != revision) joinListsAsRead();
+  if (removes && document()->revision() != revision) joinListsAsRead(before);
 }
 
 // Qt moves the caret from a line above or below a table into the table's first or last cell; a word processor,
@@ -167,10 +168,16 @@ void RichEditWidget::insertParagraph() {
 
 // What a deletion leaves can split a list that a reading of the saved file makes one (an item gone from between
 // two parts of a sublist), or join two: the items go into the lists they will read in, in the same step to undo.
-void RichEditWidget::joinListsAsRead() {
+DocumentLists::Near RichEditWidget::listsAtSelection() const {
+  const QTextCursor selection = textCursor();
+  return DocumentLists::near(*document(), selection.selectionStart(), selection.selectionEnd());
+}
+
+void RichEditWidget::joinListsAsRead(const DocumentLists::Near& before) {
+  const DocumentLists::Near after = listsAtSelection();
   QTextCursor cursor(document());
   cursor.joinPreviousEditBlock();
-  DocumentLists::joinAsRead(*document());
+  DocumentLists::joinAfterEdit(*document(), before, after);
   cursor.endEditBlock();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QTextEdit>
 
+#include "richedit/DocumentLists.h"
+
 class CaretMover;
 class QHelpEvent;
 class QKeyEvent;
@@ -18,8 +20,10 @@ class RichEditWidget : public QTextEdit {
 
  public:
   explicit RichEditWidget(QWidget* parent = nullptr);
-  // After a deletion (Backspace, Delete, Cut): lists as a reading of the saved file makes them.
-  void joinListsAsRead();
+  // The lists a deletion of the selection can change, taken before it; after it, joinListsAsRead puts the items
+  // of those lists into the lists a reading of the saved file makes.
+  DocumentLists::Near listsAtSelection() const;
+  void joinListsAsRead(const DocumentLists::Near& before);
 
  protected:
   bool viewportEvent(QEvent* event) override;

@@ -46,8 +46,9 @@ int TRichEdit::SelLength() const {
 }
 
 void TRichEdit::CutToClipboard() {
+  const DocumentLists::Near before = Editor().listsAtSelection();
   Editor().cut();
-  Editor().joinListsAsRead();
+  Editor().joinListsAsRead(before);
   // The caret stays where the selection began, which may lie far above what the view showed.
   Editor().ensureCursorVisible();
 }
