@@ -13,6 +13,7 @@ class BlockHeights {
     std::int64_t height = 0;  // the block's lines
     std::int32_t gap = 0;     // the room between it and the block before
     bool exact = false;       // laid out as it is now; else estimated
+    bool standIn = false;     // not even estimated yet: a height like its neighbours', until the block is looked at
   };
 
   int count() const { return static_cast<int>(entries_.size()); }

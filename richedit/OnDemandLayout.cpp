@@ -119,24 +119,69 @@ void OnDemandLayout::relayOutAll() {
   frameBottom_ = frame.bottomMargin() + edge;
   frameLeft_ = frame.leftMargin() + edge;
   frameRight_ = frame.rightMargin() + edge;
+  const int count = document->blockCount();
   std::vector<BlockHeights::Entry> entries;
-  entries.reserve(static_cast<std::size_t>(document->blockCount()));
+  entries.reserve(static_cast<std::size_t>(count));
   partial_.clear();
-  anyLong_ = false;
   // Without a width nothing shows yet: the estimates wait for it.
   const bool estimating = document->pageSize().width() > 0;
+  // A long document is settled now only as far as a first step, the rest in steps from the event loop. Only a
+  // long paragraph keeps something of its own beside its layout (its pieces), which a stand-in must not keep:
+  // with one, or one before, everything is settled at once.
+  const bool inSteps = !anyLong_ && count > kSettleStep;
+  anyLong_ = false;
   // Asking a paragraph for its character format searches the document's text: a plain text of a hundred
   // megabytes spent most of a quarter second in it. With one character format in the document there is nothing
   // to look for.
   onlyCharacterFormat_ = onlyCharacterFormat();
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+  const int now = !inSteps ? count : estimating ? kSettleStep : 0;
+  std::int64_t heights = 0, gaps = 0;
+  QTextBlock block = document->begin();
+  for (int i = 0; i < now && block.isValid(); ++i, block = block.next()) {
     block.clearLayout();
     if (block.userData()) block.setUserData(nullptr);
     anyLong_ = anyLong_ || block.length() > kLongParagraph;
     entries.push_back(estimating ? estimate(block) : BlockHeights::Entry{});
+    heights += entries.back().height;
+    gaps += entries.back().gap;
   }
   onlyCharacterFormat_ = -1;
+  // The rest stands in as high as the paragraphs settled on average, so that the scroll bar is about right.
+  const auto settledNow = static_cast<std::int64_t>(std::max<std::size_t>(entries.size(), 1));
+  const BlockHeights::Entry standIn{heights / settledNow, static_cast<std::int32_t>(gaps / settledNow), false, true};
+  entries.resize(static_cast<std::size_t>(count), standIn);
   heights_.assign(std::move(entries));
+  settled_ = now;
+  if (estimating && settled_ < count) {
+    settling_.start(0, this);
+  } else {
+    settling_.stop();
+  }
+}
+
+void OnDemandLayout::settle(const QTextBlock& block, int number) const {
+  QTextBlock settling(block);
+  settling.clearLayout();
+  if (settling.userData()) settling.setUserData(nullptr);
+  anyLong_ = anyLong_ || block.length() > kLongParagraph;
+  heights_.set(number, estimate(block));
+}
+
+void OnDemandLayout::settleMore() {
+  QTextDocument* document = this->document();
+  const int count = heights_.count();
+  const int first = settled_;
+  const int end = std::min(count, settled_ + kSettleStep);
+  onlyCharacterFormat_ = onlyCharacterFormat();
+  QTextBlock block = document->findBlockByNumber(first);
+  for (int i = first; i < end && block.isValid(); ++i, block = block.next()) {
+    if (heights_.at(i).standIn) settle(block, i);
+  }
+  onlyCharacterFormat_ = -1;
+  settled_ = end;
+  if (settled_ >= count) settling_.stop();
+  if (first < count) emit update(QRectF(0, pixels(top(first)), kFar, kFar));
+  announceSize();
 }
 
 int OnDemandLayout::onlyCharacterFormat() const {
@@ -187,6 +232,7 @@ void OnDemandLayout::relayOutRange(int from, int charsRemoved, int charsAdded) {
     if (block == last) break;
   }
   heights_.replace(start, removed, entries);
+  if (start < settled_) settled_ = std::max(start, settled_ + changed - removed);
   const QTextBlock after = last.next();
   if (after.isValid()) {
     BlockHeights::Entry entry = heights_.at(start + changed);
@@ -270,6 +316,7 @@ OnDemandLayout::Fixed OnDemandLayout::top(int number) const {
 
 OnDemandLayout::Fixed OnDemandLayout::ensureLaidOut(const QTextBlock& block, int number, Need need) const {
   if (number < 0 || number >= heights_.count()) return 0;
+  if (heights_.at(number).standIn && document()->pageSize().width() > 0) settle(block, number);
   BlockHeights::Entry entry = heights_.at(number);
   const Fixed y = top(number);
   QTextLayout* layout = block.layout();
@@ -435,7 +482,7 @@ ParagraphPieces* OnDemandLayout::pieces(const QTextBlock& block) const {
 bool OnDemandLayout::inPieces(const QTextBlock& block) const { return ParagraphPieces::of(block) || fitsPieces(block); }
 
 bool OnDemandLayout::anyInPieces() const {
-  if (!anyLong_) return false;
+  if (!anyLong_ && settled_ >= heights_.count()) return false;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
     if (block.length() > kLongParagraph && inPieces(block)) return true;
   return false;
@@ -758,6 +805,7 @@ void OnDemandLayout::announceSize() const {
 }
 
 void OnDemandLayout::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == settling_.timerId()) return settleMore();
   if (event->timerId() != reannounce_.timerId()) return QAbstractTextDocumentLayout::timerEvent(event);
   reannounce_.stop();
   emit documentSizeChanged(documentSize());

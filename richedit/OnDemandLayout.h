@@ -57,6 +57,8 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   bool contentHasAlignment() const { return true; }
   // How many blocks are laid out; the others are estimated.
   int laidOutBlocks() const;
+  // Whether some blocks of a long document still wait for their estimate, with a height like their neighbours'.
+  bool settling() const { return settled_ < heights_.count(); }
 
   // A line laid out: `index` in `layout`, whose first character is at document position `offset`. Valid until
   // the text or the layout changes.
@@ -126,6 +128,9 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
 
   void relayOutAll();
   void relayOutRange(int from, int charsRemoved, int charsAdded);
+  // Forgets the block's old layout and estimates it, as the whole document is when something changes every line.
+  void settle(const QTextBlock& block, int number) const;
+  void settleMore();
   BlockHeights::Entry estimate(const QTextBlock& block) const;
   std::int32_t gap(const QTextBlock& block) const;
   const Paragraph& paragraph(const QTextBlock& block) const;
@@ -190,7 +195,12 @@ class OnDemandLayout : public QAbstractTextDocumentLayout {
   mutable QHash<int, Character> characters_;  // by character format index
   int onlyCharacterFormat_ = -1;               // while every paragraph is estimated: the one there is, if one
   mutable double widest_ = 0;                 // the widest line laid out, margins included
-  bool anyLong_ = false;                      // a paragraph is or was long enough to be laid out in pieces
+  mutable bool anyLong_ = false;              // a paragraph is or was long enough to be laid out in pieces
+  // Blocks from here on may still hold stand-ins, settled a step at a time while the event loop runs: estimating
+  // every paragraph of a hundred megabytes at once held the window well over a tenth of a second.
+  int settled_ = 0;
+  QBasicTimer settling_;
+  static constexpr int kSettleStep = 1 << 15;
   mutable std::unordered_map<const QTextLayout*, Lines> partial_;  // long paragraphs laid out in part
   QPointer<const QTextEdit> shownIn_;
   mutable QSizeF announced_;

@@ -15,7 +15,8 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
                 program on a copy of its own
   ONLY          ONLY=save runs the 10 MB plain text's open and save alone, for all three programs; ONLY=rtf
                 the 48 MB RTF's open alone, ours and AbiWord's; ONLY=line the one-line file's open, key and
-                Ctrl+End alone, ours and the peers'; ONLY=paste the paste of 50 MB alone
+                Ctrl+End alone, ours and the peers'; ONLY=paste the paste of 50 MB alone; ONLY=hundred the
+                100 MB text's open, keys and save alone, ours and FeatherPad's
   refused       a symbolic link to /dev/zero and a FIFO nobody writes to: Enter in the Open dialog to the
                 error box on screen
   paste         Ctrl+V of 50 MB of text that xclip holds into the program just started, to quiet
@@ -310,6 +311,15 @@ def one_line(desktop, quillapp, peers, paths, results):
                   count=5)
 
 
+def hundred(desktop, quillapp, peers, paths, results):
+    our_open(desktop, quillapp, paths["hundred.txt"], "100 MB plain text", results, save=True, keys="ctrl+End",
+             gaps=True)
+    for program in peers:
+        if program.name == "featherpad":
+            peer_open(desktop, program, paths["hundred.txt"], "100 MB plain text", results, save=True,
+                      keys="ctrl+End", gaps=True)
+
+
 def main():
     quillapp = os.path.abspath(sys.argv[1])
     output = sys.argv[2] if len(sys.argv) > 2 else None
@@ -327,6 +337,9 @@ def main():
             if os.environ.get("ONLY") == "paste":
                 pastes(desktop, quillapp, peers, paths["paste.txt"], results)
                 continue
+            if os.environ.get("ONLY") == "hundred":
+                hundred(desktop, quillapp, peers, paths, results)
+                continue
             if os.environ.get("ONLY") == "rtf":
                 our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
                 for program in rtf_peers:
@@ -340,12 +353,7 @@ def main():
             if os.environ.get("ONLY") == "save":
                 continue
             one_line(desktop, quillapp, peers, paths, results)
-            our_open(desktop, quillapp, paths["hundred.txt"], "100 MB plain text", results, save=True,
-                     keys="ctrl+End", gaps=True)
-            for program in peers:
-                if program.name == "featherpad":
-                    peer_open(desktop, program, paths["hundred.txt"], "100 MB plain text", results, save=True,
-                              keys="ctrl+End", gaps=True)
+            hundred(desktop, quillapp, peers, paths, results)
             our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
             for program in rtf_peers:
                 peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)

@@ -28,6 +28,8 @@ class OnDemandLayoutTest : public QObject {
   void caretAndHitTestAgree_data();
   void caretAndHitTestAgree();
   void pagingToTheEndGivesTheExactHeight();
+  void aLongDocumentIsEstimatedInSteps();
+  void aLongDocumentLaidOutBeforeItsEstimatesIsExact();
   void editsThatJoinAndSplitParagraphs();
   void typingInALongParagraph();
   void selectionAcrossBlocksNotLaidOut();
@@ -283,6 +285,48 @@ void OnDemandLayoutTest::pagingToTheEndGivesTheExactHeight() {
   QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
   QTRY_COMPARE(shown.edit.verticalScrollBar()->maximum(),
                qRound(shown.exactHeight()) - shown.edit.viewport()->height());
+}
+
+// A long document is estimated a step at a time once shown; paragraphs added and removed meanwhile, before and
+// after the step reached, leave none of them without its estimate (a stand-in is as high as the average): the
+// document is as high as when the same edits come after.
+void OnDemandLayoutTest::aLongDocumentIsEstimatedInSteps() {
+  auto edit = [](QTextDocument& document) {
+    QTextCursor before(document.findBlockByNumber(2000));
+    before.insertText(QStringLiteral("new\nnew ") + kWords.repeated(3) + '\n');
+    QTextCursor after(document.findBlockByNumber(50000));
+    after.setPosition(document.findBlockByNumber(50300).position(), QTextCursor::KeepAnchor);
+    after.removeSelectedText();
+    QTextCursor early(document.findBlockByNumber(3000));
+    early.setPosition(document.findBlockByNumber(4000).position(), QTextCursor::KeepAnchor);
+    early.removeSelectedText();
+    QCOMPARE(document.blockCount(), 60000 + 2 - 300 - 1000);
+  };
+  Shown shown(large(60000));
+  QVERIFY(shown.layout()->settling());
+  edit(*shown.edit.document());
+  QVERIFY(shown.layout()->settling());
+  QTRY_VERIFY(!shown.layout()->settling());
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.edit));
+  shown.paint();
+  Shown settled(large(60000));
+  QTRY_VERIFY(!settled.layout()->settling());
+  edit(*settled.edit.document());
+  QVERIFY(QTest::qWaitForWindowExposed(&settled.edit));
+  settled.paint();
+  QCOMPARE(shown.layout()->documentSize().height(), settled.layout()->documentSize().height());
+}
+
+// Blocks asked for before their estimate came are laid out as under Qt's layout, and stay so.
+void OnDemandLayoutTest::aLongDocumentLaidOutBeforeItsEstimatesIsExact() {
+  Shown shown(large(40000));
+  QVERIFY(shown.layout()->settling());
+  QTextDocument* document = shown.edit.document();
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    shown.layout()->blockBoundingRect(block);
+  QTRY_VERIFY(!shown.layout()->settling());  // and the steps leave them so
+  QCOMPARE(shown.layout()->laidOutBlocks(), document->blockCount());
+  QCOMPARE(shown.layout()->documentSize().height(), shown.exactHeight());
 }
 
 void OnDemandLayoutTest::editsThatJoinAndSplitParagraphs() {
