@@ -120,8 +120,6 @@ void OnDemandLayout::relayOutAll() {
   frameLeft_ = frame.leftMargin() + edge;
   frameRight_ = frame.rightMargin() + edge;
   const int count = document->blockCount();
-  std::vector<BlockHeights::Entry> entries;
-  entries.reserve(static_cast<std::size_t>(count));
   partial_.clear();
   // Without a width nothing shows yet: the estimates wait for it.
   const bool estimating = document->pageSize().width() > 0;
@@ -130,11 +128,20 @@ void OnDemandLayout::relayOutAll() {
   // with one, or one before, everything is settled at once.
   const bool inSteps = !anyLong_ && count > kSettleStep;
   anyLong_ = false;
+  if (inSteps && !estimating) {
+    // Nothing shows before the width comes, which settles the document anew: until then it has no height.
+    heights_.assign({});
+    settled_ = 0;
+    settling_.stop();
+    return;
+  }
   // Asking a paragraph for its character format searches the document's text: a plain text of a hundred
   // megabytes spent most of a quarter second in it. With one character format in the document there is nothing
   // to look for.
   onlyCharacterFormat_ = onlyCharacterFormat();
-  const int now = !inSteps ? count : estimating ? kSettleStep : 0;
+  const int now = inSteps ? kSettleStep : count;
+  std::vector<BlockHeights::Entry> entries;
+  entries.reserve(static_cast<std::size_t>(count));
   std::int64_t heights = 0, gaps = 0;
   QTextBlock block = document->begin();
   for (int i = 0; i < now && block.isValid(); ++i, block = block.next()) {
@@ -152,7 +159,7 @@ void OnDemandLayout::relayOutAll() {
   entries.resize(static_cast<std::size_t>(count), standIn);
   heights_.assign(std::move(entries));
   settled_ = now;
-  if (estimating && settled_ < count) {
+  if (settled_ < count) {
     settling_.start(0, this);
   } else {
     settling_.stop();

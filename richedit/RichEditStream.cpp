@@ -62,6 +62,11 @@ void RichEditStream::StreamIn(QTextEdit& edit, TStreamFormat format, TEditStream
   if (!read) return;
   document->setUndoRedoEnabled(edit.document()->isUndoRedoEnabled());
   document->setModified(false);
+  // The window lives right before the document takes the shown one's place, a step that cannot be broken up.
+  if (TBusyProgress* busy = TBusyProgress::Current(); busy && !busy->Breathe()) {
+    stream.Error = esCallbackFailed;  // the user cancelled: the new document is dropped
+    return;
+  }
   ReplaceDocument(edit, std::move(document));
   RowHeights::show(*edit.document());
   // Reading leaves much freed room in the heap (the replaced document, blocks of text on their way in), which
