@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -223,6 +224,16 @@ std::vector<PastedList> pastedLists(const QTextDocument& pasted) {
   return out;
 }
 
+// A number that `taken` lacks: the next after its highest, or the first free one from 1 when that is the
+// highest there is (a pasted file may name any).
+int unused(const std::set<int>& taken) {
+  if (taken.empty() || *taken.rbegin() < 1) return 1;
+  if (*taken.rbegin() < std::numeric_limits<int>::max()) return *taken.rbegin() + 1;
+  int number = 1;
+  while (taken.count(number)) ++number;
+  return number;
+}
+
 // The target's tables as they stand, and the entries a paste adds to them.
 class TargetLists {
  public:
@@ -255,7 +266,7 @@ class TargetLists {
     if (known == idOf_.end()) {
       int own = id;
       if (!lists_.count(comparable(list.list))) {
-        if (ids_.count(id)) own = *ids_.rbegin() + 1;
+        if (ids_.count(id)) own = unused(ids_);
         std::string entry = ListTableText::withNumber(list.list, "listid", own);
         lists_.insert(comparable(entry));
         ids_.insert(own);
@@ -267,7 +278,7 @@ class TargetLists {
     if (overrides_.count(comparable(override))) return list.number;  // the same list, pasted within its document
     const std::string unnumbered = comparable(ListTableText::withNumber(override, "ls", 0));
     if (const auto same = numberOf_.find(unnumbered); same != numberOf_.end()) return same->second;
-    const int number = numbers_.count(list.number) ? *numbers_.rbegin() + 1 : list.number;
+    const int number = numbers_.count(list.number) ? unused(numbers_) : list.number;
     addedOverrides_.push_back(ListTableText::withNumber(override, "ls", number));
     overrides_.insert(comparable(addedOverrides_.back()));
     numberOf_.emplace(unnumbered, number);

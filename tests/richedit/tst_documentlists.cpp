@@ -453,6 +453,15 @@ class DocumentListsTest : public QObject {
         << kDocument << 0 << 2 << listFrom(4, {"x", "y"}, false) << 2 << "4.|x\n5.|y\n1.|one\na)|sub\n2.|two\n|after";
     QTest::newRow("LibreOffice at the start of another list's item")
         << office << 1 << 2 << kDocument << 2 << "1.|one\na)|sub\n1.|Первый пункт\na)|Подпункт а\n2.|two\n*|dot\n|after";
+    // Numbers as high as they go, the same in both documents for lists that differ: the pasted list takes others.
+    const auto highest = [](int format, const QByteArray& items) {
+      return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc" +
+             QByteArray::number(format) + "{\\leveltext\\'02\\'00.;}}\\listid2147483647}}{\\*\\listoverridetable"
+             "{\\listoverride\\listid2147483647\\ls2147483647}}" + items + "\\pard after\\par}";
+    };
+    QTest::newRow("numbers as high as they go, taken by another list")
+        << highest(1, "\\pard\\ls2147483647 p\\par\\pard\\ls2147483647 q\\par") << 0 << 1
+        << highest(0, "\\pard\\ls2147483647 own\\par") << 1 << "1.|own\nI.|p\nII.|q\n|after";
     QTest::newRow("from a document holding the same lists: joined to them")
         << office << 1 << 2 << office << 8
         << "|Списки разных уровней:\n" + officeItems + "3.|Первый пункт\na)|Подпункт а\n|После списков.";
