@@ -577,6 +577,13 @@ constexpr ControlWord kWords[] = {
     // A note: its group kept whole, its mark in the text.
     {"footnote", K::Destination, A::Note},
     {"chftn", K::Flag, A::NoteMark},
+    // The page's and the section's number, the date and the time, as the reading program makes them.
+    {"chpgn", K::Flag, A::TextWord},
+    {"sectnum", K::Flag, A::TextWord},
+    {"chdate", K::Flag, A::TextWord},
+    {"chdpl", K::Flag, A::TextWord},
+    {"chdpa", K::Flag, A::TextWord},
+    {"chtime", K::Flag, A::TextWord},
     {"ftnalt", K::Flag, A::Endnote},
 
     // Groups that never reach the text: kept and written back as they came (Keep), or dropped (Skip) where

@@ -214,6 +214,7 @@ enum class Action {
   // foot- and endnotes
   Note,          // \footnote: kept whole, its mark shown in the text and its text gathered
   NoteMark,      // \chftn: the automatic mark of the note that follows
+  TextWord,      // stands for a text that the reader's program makes (\chpgn: the page's number): kept in place
   Endnote,       // \ftnalt: the note is an endnote
   FootnoteStart,  // the numbering words: kept like KeepWord, and their numbering taken
   EndnoteStart,

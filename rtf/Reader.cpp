@@ -333,7 +333,10 @@ class Reader::Impl final : public TokenHandler {
     const int value = wordValue(*word, hasParameter, parameter);
     const bool on = wordOn(*word, hasParameter, parameter);
     switch (state.destination) {
-      case Destination::Normal: normalWord(state, word->action, value, on); break;
+      case Destination::Normal:
+        if (word->action == Action::TextWord) keepTextWord(name);
+        else normalWord(state, word->action, value, on);
+        break;
       case Destination::FontTable: fontTableWord(state, word->action, value); break;
       case Destination::FontAlternative:
         if (word->action == Action::Unicode) {
@@ -1287,6 +1290,17 @@ class Reader::Impl final : public TokenHandler {
   void emitKept(const std::string& rtf) {
     flushText();
     sink_.kept(sinkCalls_ == 0 && !paragraphOpen_ ? KeptPlace::Document : KeptPlace::Inline, rtf);
+  }
+
+  // A word that stands for text (the page's number...) is content of its paragraph, written back where it
+  // stands; the space ends it before any text that follows.
+  void keepTextWord(std::string_view name) {
+    dropHighSurrogate();
+    if (!paragraphOpen_) openParagraph();
+    std::string rtf = "\\";
+    rtf += name;
+    rtf += ' ';
+    emitKept(rtf);
   }
 
   // The list tables number the lists of the whole document wherever they come: written back before the text,

@@ -797,6 +797,14 @@ FILES["report-crystal-pages.rtf"] = (
     + crystal_frame(600, 600, 4000, "Stock list, page three")
     + r"\sect }" "\n")
 
+# A letter from an older word processor: the page's number and the date as the words that stand for them
+# (\\chpgn, \\chdate), in the body as in the footer, not as fields.
+FILES["chpgn-words.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\froman\fcharset0 Times New Roman;}}" "\n"
+    r"\sectd\pgwsxn11906\pghsxn16838{\footer\pard\plain\qc\fs18 - \chpgn  -\par}" "\n"
+    r"\pard\plain\qr\fs24 Printed on \chdate\par" "\n"
+    r"\pard\plain\fs24 Dear reader, this is page \chpgn  of the letter.\par" "\n}\n")
+
 # A form printed by a booking program: a framed heading whose first run holds a logo as a shape (\shp with its
 # picture), in a formatting group of its own as Word writes it, then a second frame of lines.
 FILES["frame-with-shape.rtf"] = (

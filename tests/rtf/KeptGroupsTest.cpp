@@ -80,6 +80,9 @@ class KeptGroupsTest : public QObject {
     QTest::newRow("section break with its properties")
         << std::string("\\pard a\\sect\\sectd\\sbknone\\cols2\\pard b\\par")
         << std::string("t:a\nP\nI:\\sect\\sectd\\sbknone\\cols2 \nt:b\nP\n");
+    QTest::newRow("the page's number and the date stand where they came, a first one in its paragraph")
+        << std::string("\\pard\\chdate  page \\chpgn\\b  of\\par")
+        << std::string("I:\\chdate \nt: page \nI:\\chpgn \nt: of\nP\n");
     QTest::newRow("paragraph words are not kept")
         << std::string("\\pard\\cols3 a\\par") << std::string("t:a\nP\n");
     QTest::newRow("a group left open at the end is closed")
