@@ -264,7 +264,9 @@ class Reader::Impl final : public TokenHandler {
     // Character formatting in the body, the commonest words after \u, is none of the words that the checks
     // below look for (they open, keep or record groups).
     if (word && state.destination == Destination::Normal && FormatWords::isCharacterWord(word->action)) {
-      normalWord(state, word->action, wordValue(*word, hasParameter, parameter), wordOn(*word, hasParameter, parameter));
+      const int value = wordValue(*word, hasParameter, parameter);
+      const bool on = wordOn(*word, hasParameter, parameter);
+      if (!formatWord(state, word->action, value, on)) normalWord(state, word->action, value, on);  // \plain
       return;
     }
     if (state.destination == Destination::Normal && !kept_.recording() && stack_.size() > 1 &&
@@ -664,11 +666,16 @@ class Reader::Impl final : public TokenHandler {
   const State& current() const { return stack_.empty() ? last_ : stack_.back(); }
 
   // The innermost group's state, to change: a group that shares its parent's gets a copy of its own first.
+  // Every word asks for it, and most find the state their own already: the copy stays out of line.
   State& ownState() {
     State& top = stack_.back();
     if (top.sharedBy == 0 || stack_.size() >= kMaxOwnStates) return top;
-    --top.sharedBy;
-    stack_.push_back(top);  // copied in place: a state is large
+    return copyState();
+  }
+
+  [[gnu::noinline]] State& copyState() {
+    --stack_.back().sharedBy;
+    stack_.push_back(stack_.back());  // copied in place: a state is large
     stack_.back().sharedBy = 0;
     return stack_.back();
   }
@@ -714,8 +721,19 @@ class Reader::Impl final : public TokenHandler {
   // Bytes of a code page, the bulk of them (letters of two bytes in UTF-8) decoded straight into the text.
   void appendDecoded(const char16_t* half, std::string_view bytes) {
     std::size_t i = 0;
-    while (i < bytes.size() && (!formatChecked_ || !paragraphOpen_ || highSurrogate_))
-      appendCodePoint(CodePage::decode(half, static_cast<unsigned char>(bytes[i++])));
+    while (i < bytes.size() && (!formatChecked_ || !paragraphOpen_ || highSurrogate_)) {
+      const char32_t c = CodePage::decode(half, static_cast<unsigned char>(bytes[i++]));
+      if (paragraphOpen_ && !highSurrogate_ && c >= 0x80 && c < 0x800) {
+        // The first letter of a run in a format of its own, as each word of heavily formatted Cyrillic text
+        // comes: what anyCodePoint does for it, without the cases it cannot be.
+        beginText();
+        const char letter[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        text_.append(letter, 2);
+        if (text_.size() >= kTextFlushSize) flushText();
+      } else {
+        appendCodePoint(c);
+      }
+    }
     char buffer[256];
     std::size_t used = 0;
     for (; i < bytes.size(); ++i) {
