@@ -11,6 +11,7 @@
 #include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
+#include "richedit/TableDiagonals.h"
 #include "richedit/TableNeighbours.h"
 #include "richedit/TextObjects.h"
 #include "rtf/Utf8.h"
@@ -175,6 +176,7 @@ void DocumentSink::rowEnd(int depth) {
     format.setAlignment(row.align == 1 ? Qt::AlignHCenter : Qt::AlignRight);
     open.table->setFormat(format);
   }
+  TableDiagonals::markIfAny(*open.table, row);
   if (depth == 1 && !(open.table->format().alignment() & (Qt::AlignHCenter | Qt::AlignRight)))
     open.grid.place(*open.table, open.row, row, -document_.documentMargin());
   open.grid.endRow();

@@ -24,6 +24,7 @@
 #include "richedit/DocumentLists.h"
 #include "richedit/DocumentNotes.h"
 #include "richedit/ListLabels.h"
+#include "richedit/TableDiagonals.h"
 #include "richedit/RichClipboard.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/RichTextFormat.h"
@@ -68,11 +69,12 @@ bool RichEditWidget::viewportEvent(QEvent* event) {
   return QTextEdit::viewportEvent(event);
 }
 
-// Labels that Qt's lists cannot show (numbers from elsewhere than 1) and tab leaders, which Qt's layouts do
-// not draw, go over what the layout drew.
+// Labels that Qt's lists cannot show (numbers from elsewhere than 1), cells' diagonals and tab leaders, which
+// Qt's layouts do not draw, go over what the layout drew.
 void RichEditWidget::paintEvent(QPaintEvent* event) {
   QTextEdit::paintEvent(event);
   ListLabels::paint(*this, event->rect());
+  TableDiagonals::paint(*this, event->rect());
   TabLeaders::paint(*this, event->rect());
 }
 

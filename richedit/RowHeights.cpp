@@ -45,10 +45,10 @@ double padding(const QTextTable& table, const QTextTableCellFormat& format, QTex
 struct Room {
   QTextTable* table = nullptr;
   int row = 0, column = 0;
-  double bottomPadding = 0;
+  double extra = 0;
 };
 
-// The room the row's tallest cell of that row alone needs below its content to make the row as tall as asked.
+// The room the row's tallest cell of that row alone needs beside its content to make the row as tall as asked.
 bool roomFor(const QAbstractTextDocumentLayout& layout, QTextTable& table, int row, Room& room) {
   const double wanted = wantedHeight(table, row);
   if (wanted <= 0) return false;
@@ -63,9 +63,24 @@ bool roomFor(const QAbstractTextDocumentLayout& layout, QTextTable& table, int r
                           padding(table, format, QTextFormat::TableCellBottomPadding);
     if (height <= tallest) continue;
     tallest = height;
-    room = {&table, row, column, padding(table, format, QTextFormat::TableCellBottomPadding) + wanted - height};
+    room = {&table, row, column, wanted - height};
   }
   return tallest >= 0 && wanted - tallest >= 0.5;
+}
+
+// The room goes where the cell's content leaves it: below content at the top, above content at the bottom, half
+// each side of content in the middle; the other cells of the row stand as their own alignment puts them.
+void addRoom(const QTextTable& table, QTextTableCellFormat& format, double extra) {
+  const double top = padding(table, format, QTextFormat::TableCellTopPadding);
+  const double bottom = padding(table, format, QTextFormat::TableCellBottomPadding);
+  switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignBottom: format.setTopPadding(top + extra); break;
+    case QTextCharFormat::AlignMiddle:
+      format.setTopPadding(top + extra / 2);
+      format.setBottomPadding(bottom + extra / 2);
+      break;
+    default: format.setBottomPadding(bottom + extra); break;
+  }
 }
 
 }  // namespace
@@ -98,7 +113,7 @@ void RowHeights::show(QTextDocument& document) {
     for (const Room& room : rooms) {
       QTextTableCell cell = room.table->cellAt(room.row, room.column);
       QTextTableCellFormat format = cell.format().toTableCellFormat();
-      format.setBottomPadding(room.bottomPadding);
+      addRoom(*room.table, format, room.extra);
       cell.setFormat(format);
       start = std::min(start, room.table->firstPosition() - 1);
       end = std::max(end, room.table->lastPosition() + 1);

@@ -19,6 +19,8 @@ class TableViewTest : public QObject {
   void aRowIsAsTallAsItsHeightAsks_data();
   void aRowIsAsTallAsItsHeightAsks();
   void aPageBreakInACellBreaksNoLine();
+  void aTallRowKeepsItsCellsWhereTheirAlignmentPutsThem();
+  void diagonalsAreDrawnAcrossTheirCells();
 };
 
 namespace {
@@ -183,6 +185,64 @@ void TableViewTest::aPageBreakInACellBreaksNoLine() {
   const QTextTableCell cell = shown.firstTable()->cellAt(0, 0);
   QCOMPARE(cell.firstCursorPosition().block(), cell.lastCursorPosition().block());
   QCOMPARE(cell.firstCursorPosition().block().text(), QStringLiteral("yz"));
+}
+
+// The room a row's height adds goes where each cell's alignment leaves it: a cell at the bottom shows its text at
+// the row's bottom, one at the top at its top, whichever is the taller.
+void TableViewTest::aTallRowKeepsItsCellsWhereTheirAlignmentPutsThem() {
+  for (const QByteArray& taller : {QByteArray("a"), QByteArray("b")}) {
+    const QByteArray first = taller == "a" ? "a\\line a" : "a";
+    const QByteArray second = taller == "b" ? "b\\line b" : "b";
+    Shown shown("{\\rtf1\\ansi \\trowd\\trrh1200\\clvertalb" + QByteArray(kBox) + "\\cellx2000" + kBox +
+                "\\cellx4000\\pard\\intbl " + first + "\\cell " + second + "\\cell\\row\\pard z\\par}");
+    QVERIFY(shown.ok);
+    const QTextTableCell bottom = shown.firstTable()->cellAt(0, 0), top = shown.firstTable()->cellAt(0, 1);
+    const QRect last = shown.edit.cursorRect(bottom.lastCursorPosition());
+    const QRect firstLine = shown.edit.cursorRect(top.firstCursorPosition());
+    const QRect below = shown.edit.cursorRect(QTextCursor(shown.edit.document()->lastBlock()));
+    // The row is 80 pixels tall: the bottom cell's last line ends right above the text after the table.
+    QVERIFY2(below.top() - last.bottom() < 8, qPrintable(QString("%1 %2").arg(last.bottom()).arg(below.top())));
+    QVERIFY2(below.top() - firstLine.top() > 70, qPrintable(QString("%1 %2").arg(firstLine.top()).arg(below.top())));
+  }
+}
+
+// A cell's diagonals (\\cldglu from the top left, \\cldgll from the bottom left) are drawn corner to corner, in
+// their colours.
+void TableViewTest::diagonalsAreDrawnAcrossTheirCells() {
+  const QByteArray row = "\\trowd\\trrh900" + QByteArray(kBox) + "%1\\cellx2000" + kBox + "%2\\cellx4000";
+  auto file = [&](const QByteArray& first, const QByteArray& second) {
+    return "{\\rtf1\\ansi " + QByteArray(kColours) + QString::fromLatin1(row).arg(first, second).toLatin1() +
+           "\\pard\\intbl a\\cell b\\cell\\row\\pard z\\par}";
+  };
+  Shown plain(file("", ""));
+  Shown drawn(file("\\cldglu\\brdrs", "\\cldgll\\brdrs\\brdrw30\\brdrcf1"));
+  QVERIFY(plain.ok && drawn.ok);
+  // Each cell's box, from its borders as drawn without diagonals.
+  auto box = [&](int column) {
+    const QPoint inside = plain.cellText(0, column) + QPoint(30, 20);  // below and beside the text
+    auto walk = [&](QPoint at, QPoint step) {
+      while (QRect(QPoint(0, 0), plain.image.size()).contains(at + step) && !dark(plain.image.pixel(at))) at += step;
+      return at;
+    };
+    return QRect(QPoint(walk(inside, {-1, 0}).x(), walk(inside, {0, -1}).y()),
+                 QPoint(walk(inside, {1, 0}).x(), walk(inside, {0, 1}).y()));
+  };
+  // Points along each diagonal, a few pixels either side allowed.
+  auto onLine = [&](QPoint from, QPoint to, QRgb colour) {
+    for (double t : {0.25, 0.5, 0.75}) {
+      const QPoint at = from + (to - from) * t;
+      bool found = false;
+      for (int dx = -2; dx <= 2 && !found; ++dx)
+        for (int dy = -2; dy <= 2 && !found; ++dy) found = drawn.image.pixel(at + QPoint(dx, dy)) == colour;
+      if (!found || plain.image.pixel(at) == colour) return false;
+    }
+    return true;
+  };
+  const QRect down = box(0), up = box(1);
+  QVERIFY2(down.height() > 50, qPrintable(QString::number(down.height())));
+  QVERIFY(onLine(down.topLeft(), down.bottomRight(), qRgb(0, 0, 0)));
+  QVERIFY(onLine(up.bottomLeft(), up.topRight(), qRgb(0, 0, 255)));
+  QVERIFY(!onLine(down.bottomLeft(), down.topRight(), qRgb(0, 0, 0)));
 }
 
 QTEST_MAIN(TableViewTest)
