@@ -180,6 +180,7 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
     target.addResource(QTextDocument::ImageResource, QUrl(picture.format.name()),
                        read->resource(QTextDocument::ImageResource, QUrl(picture.format.name())));
   }
+  const DocumentLists::Near before = DocumentLists::near(target, cursor.selectionStart(), cursor.selectionEnd());
   cursor.removeSelectedText();
   // A pasted paragraph that comes whole, with its mark, brings its format, as the later ones do in Qt's insertion;
   // pasted at a paragraph's start, it is that paragraph's first piece. A paste that ends with a paragraph's mark
@@ -210,7 +211,7 @@ bool RichClipboard::insertRtf(QTextCursor& cursor, const QByteArray& rtf) {
     first.setBlockFormat(firstFormat);
     putInList(first, nullptr, firstList);
   }
-  DocumentLists::joinAsRead(target);
+  DocumentLists::joinAfterEdit(target, before, DocumentLists::near(target, start, cursor.position()));
   cursor.endEditBlock();
   return true;
 }
