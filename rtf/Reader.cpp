@@ -1002,7 +1002,7 @@ class Reader::Impl final : public TokenHandler {
       sink_.paragraphEnd(*state.paragraph, format(state.chars));
     } else {
       ParagraphFormat paragraph = listed ? listParagraph(state) : *state.paragraph;
-      if (pageBreakPending_) paragraph.keptWords.insert(0, hasFramePlace(paragraph.keptWords) ? "\\page" : "\\pagebb");
+      if (pageBreakPending_) addPageBreak(paragraph);
       sink_.paragraphEnd(paragraph, format(state.chars));
     }
     pageBreakPending_ = false;
@@ -1330,6 +1330,11 @@ class Reader::Impl final : public TokenHandler {
 
   // A framed paragraph's own page break (\pagebb) makes other readers repeat the frame on every page after it,
   // where the \page that came before it, written first in the paragraph, starts the frame's page as it did.
+  // Out of line: a paragraph's end is hot, a page break is not.
+  [[gnu::noinline]] static void addPageBreak(ParagraphFormat& paragraph) {
+    paragraph.keptWords.insert(0, hasFramePlace(paragraph.keptWords) ? "\\page" : "\\pagebb");
+  }
+
   static bool hasFramePlace(std::string_view words) {
     for (std::string_view word : {"\\pos", "\\abs", "\\pv", "\\ph"})
       if (words.find(word) != std::string_view::npos) return true;
