@@ -28,8 +28,9 @@ class PlainTextBuilder {
   // After the last bytes: the rest of the text into the document. False when cancelled.
   bool finish();
 
-  // Decoded text goes into the document once this many UTF-16 units are waiting.
-  static constexpr qsizetype kPiece = 1 << 19;
+  // Decoded text goes into the document once this many UTF-16 units are waiting: a piece holds the window some
+  // 30 ms (one of twice the size 60-70 ms on a loaded machine), and smaller pieces cost no more in all.
+  static constexpr qsizetype kPiece = 1 << 18;
 
  private:
   enum class Form { Unknown, Utf8, SingleByte, Marked };

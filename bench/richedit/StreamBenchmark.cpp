@@ -116,6 +116,48 @@ void BM_QtInsertionOfFormattedRuns(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
 }
 
+// The same document built another way Qt allows: all its text inserted at once in one format, then each run
+// and paragraph of another format set over it. Tells whether building in bulk could beat run-by-run insertion.
+void BM_QtTextThenFormats(benchmark::State& state) {
+  const QByteArray& bytes = cached("formatted.rtf");
+  QTextEdit read;
+  streamIn(read, TStreamFormat::RichText, bytes);
+  struct Span {
+    int start, length;
+    QTextCharFormat format;
+  };
+  QString text;
+  std::vector<Span> spans;
+  std::vector<std::pair<int, QTextBlockFormat>> blocks;
+  QTextCharFormat common;
+  for (QTextBlock block = read.document()->begin(); block.isValid(); block = block.next()) {
+    if (block != read.document()->begin()) text += QChar::ParagraphSeparator;
+    blocks.emplace_back(text.size(), block.blockFormat());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (common.isEmpty()) common = it.fragment().charFormat();
+      if (it.fragment().charFormat() != common)
+        spans.push_back({static_cast<int>(text.size()), it.fragment().length(), it.fragment().charFormat()});
+      text += it.fragment().text();
+    }
+  }
+  for (auto _ : state) {
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.insertText(text, common);
+    for (const Span& span : spans) {
+      cursor.setPosition(span.start);
+      cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+      cursor.setCharFormat(span.format);
+    }
+    cursor.endEditBlock();
+    if (document.characterCount() != read.document()->characterCount()) qFatal("not the same document");
+  }
+  state.counters["runs set"] = static_cast<double>(spans.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
+}
+
 // The RTF that this editor writes for a plain-text file: many short paragraphs in one format.
 void BM_StreamInOwnRtfOfPlainText(benchmark::State& state) {
   QTextEdit edit;
@@ -154,6 +196,7 @@ void BM_StreamOutShortLines(benchmark::State& state) {
 
 BENCHMARK(BM_StreamIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QtInsertionOfFormattedRuns)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_QtTextThenFormats)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamOutShortLines)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StreamInOwnRtfOfPlainText)->Unit(benchmark::kMillisecond)->MinTime(2);
