@@ -23,8 +23,8 @@ run; medians of RUNS runs (default 3), printed as a Markdown table.
   gaps          the longest time the program's event loop went without answering the window manager's ping
                 (bench/e2e/loopgaps.py, a ping every 15 ms), and the count of such gaps over 100 ms, in the 10 MB
                 and 100 MB texts while: the open runs (peers: from their window showing, as they open from their
-                command line); 20 Page Down from the start; Ctrl+End; 20 keys typed at the end; the save; and
-                the paste of 50 MB.
+                command line); 20 Page Down from the start; Ctrl+End; 20 keys typed at the end; the save; the
+                paste of 50 MB; and our open of the 48 MB RTF.
                 GAPS=1 prints each step's five longest gaps on the standard error
 
 Usage: bench/e2e/big.py <skripta> [output.md]"""
@@ -341,7 +341,7 @@ def main():
                 hundred(desktop, quillapp, peers, paths, results)
                 continue
             if os.environ.get("ONLY") == "rtf":
-                our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
+                our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results, gaps=True)
                 for program in rtf_peers:
                     peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)
                 continue
@@ -354,7 +354,7 @@ def main():
                 continue
             one_line(desktop, quillapp, peers, paths, results)
             hundred(desktop, quillapp, peers, paths, results)
-            our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results)
+            our_open(desktop, quillapp, paths["big.rtf"], "48 MB RTF", results, gaps=True)
             for program in rtf_peers:
                 peer_open(desktop, program, paths["big.rtf"], "48 MB RTF", results)
             our_refusal(desktop, quillapp, paths["zero"], "link to /dev/zero", results)
