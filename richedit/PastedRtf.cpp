@@ -210,16 +210,16 @@ std::vector<PastedList> pastedLists(const QTextDocument& pasted) {
   const QList<QByteArray> items = KeptRtf::documentItems(pasted);
   const Tables tables = tablesOf(items);
   if (tables.lists < 0 || tables.overrides < 0) return {};
-  const std::vector<std::string_view> lists = ListTableText::entries(textOf(items[tables.lists]));
+  std::map<int, std::string_view> lists;  // by id, the first of an id as the reader takes it
+  for (const std::string_view entry : ListTableText::entries(textOf(items[tables.lists])))
+    lists.try_emplace(ListTableText::number(entry, "listid"), entry);
   std::vector<PastedList> out;
   std::set<int> found;
   for (const std::string_view override : ListTableText::entries(textOf(items[tables.overrides]))) {
     const int number = ListTableText::number(override, "ls");
     if (!numbers.count(number) || !found.insert(number).second) continue;
-    const int id = ListTableText::number(override, "listid");
-    const auto list = std::find_if(lists.begin(), lists.end(),
-                                   [id](std::string_view entry) { return ListTableText::number(entry, "listid") == id; });
-    if (list != lists.end()) out.push_back({number, std::string(override), std::string(*list)});
+    const auto list = lists.find(ListTableText::number(override, "listid"));
+    if (list != lists.end()) out.push_back({number, std::string(override), std::string(list->second)});
   }
   return out;
 }

@@ -130,7 +130,7 @@ std::string ListTableText::withEntries(std::string_view table, Kind kind, const 
   std::string entries;
   for (const std::string& entry : added) entries += entry;
   const std::size_t close = out.rfind('}');
-  out.insert(close, entries);
+  out.insert(close == std::string::npos ? out.size() : close, entries);
   return TokenRecorder::recorded(out);
 }
 
