@@ -292,7 +292,12 @@ void DocumentSink::defaultFont(const rtf::Font& font) {
   RichTextFormat::setDefaultFont(document_, font);
 }
 
-void DocumentSink::defaultCodePage(int codePage) { RichTextFormat::setDefaultCodePage(document_, codePage); }
+void DocumentSink::defaultCodePage(int codePage) {
+  RichTextFormat::setDefaultCodePage(document_, codePage);
+  unnamedDefaultFont_ = true;
+  formats_.clear();
+  current_ = 0;
+}
 
 void DocumentSink::fontTable(const std::map<int, rtf::Font>& fonts) { RichTextFormat::setFontTable(document_, fonts); }
 
@@ -446,6 +451,8 @@ const QTextCharFormat& DocumentSink::qtFormat(const rtf::CharFormat& format) {
     formats_.push_back({key, format, RichTextFormat::toQt(shown)});
   } else {
     formats_.push_back({key, format, RichTextFormat::toQt(format)});
+    if (format.fontFamily.empty() && unnamedDefaultFont_)
+      formats_.back().qt.setProperty(RichTextFormat::kUnnamedDefaultFont, true);
   }
   current_ = formats_.size() - 1;
   return formats_.back().qt;

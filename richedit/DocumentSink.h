@@ -132,6 +132,7 @@ class DocumentSink final : public rtf::Sink {
   bool batchOpen_ = false;
 
   rtf::Font defaultFont_;
+  bool unnamedDefaultFont_ = false;  // the file names no default font: its text is saved in none
 
   struct OpenTable {
     QTextTable* table = nullptr;

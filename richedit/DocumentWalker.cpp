@@ -15,6 +15,7 @@
 #include "richedit/RichTextFormat.h"
 #include "richedit/TableNeighbours.h"
 #include "richedit/TextObjects.h"
+#include "rtf/CodePage.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ bool isHiddenAfterTable(QTextFrame::iterator it, bool endsCell) {
   return !isTable(it.currentFrame());
 }
 
+// The default font of a file that names none: saved as a font without a name, which every reader shows in its
+// own default font as it showed the file, in the code page of the file's bytes.
+rtf::Font unnamedFont(int codePage) {
+  rtf::Font font;
+  font.traits.codePage = codePage == rtf::CodePage::kWritten ? 0 : codePage;
+  return font;
+}
+
 }  // namespace
 
 DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Writer& writer)
@@ -47,11 +56,15 @@ DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Writer& write
 
 void DocumentWalker::walk() {
   const std::optional<rtf::Font> read = RichTextFormat::defaultFont(document_);
-  readFont_ = read && *read != windowFont_;
-  writer_.defaultFont(read ? *read : windowFont_);
-  if (!read) {
-    if (const int codePage = RichTextFormat::defaultCodePage(document_)) writer_.defaultCodePage(codePage);
-  }
+  const int codePage = read ? 0 : RichTextFormat::defaultCodePage(document_);
+  unnamedFont_ = codePage != 0;
+  readFont_ = (read && *read != windowFont_) || unnamedFont_;
+  if (read)
+    writer_.defaultFont(*read);
+  else if (unnamedFont_)
+    writer_.defaultFont(unnamedFont(codePage));
+  else
+    writer_.defaultFont(windowFont_);
   if (const std::vector<rtf::Style> styles = RichTextFormat::styleSheet(document_); !styles.empty())
     writer_.styleSheet(styles);
   if (const std::optional<std::map<int, rtf::Font>> fonts = RichTextFormat::fontTable(document_))
@@ -378,7 +391,7 @@ const DocumentWalker::BlockFormat& DocumentWalker::blockFormat(const QTextBlock&
 rtf::CharFormat DocumentWalker::toRtf(const QTextCharFormat& format) const {
   rtf::CharFormat out = RichTextFormat::toRtf(format, font_);
   out.hidden = TextObjects::isHidden(format);
-  if (out.fontFamily.empty() && readFont_) {
+  if (out.fontFamily.empty() && readFont_ && !(unnamedFont_ && format.boolProperty(RichTextFormat::kUnnamedDefaultFont))) {
     out.fontFamily = windowFont_.name;  // typed into a document whose default font is another
     out.fontTraits = windowFont_.traits;
   }

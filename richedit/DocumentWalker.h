@@ -92,6 +92,7 @@ class DocumentWalker {
   rtf::Writer& writer_;
   QFont font_;
   rtf::Font windowFont_;   // of text without a family of its own
+  bool unnamedFont_ = false;  // the document was read from a file that names no default font
   bool readFont_ = false;  // the document was read with a default font of its own, which differs
   std::vector<std::unique_ptr<RunFormat>> runFormats_;      // by format index + 1
   std::vector<std::unique_ptr<BlockFormat>> blockFormats_;  // by format index + 1

@@ -106,5 +106,6 @@ class RichTextFormat {
     kZeroIndents,                                      // int, rtf::ParagraphFormat::zeroIndents of a list item
     kListFirstIndent,                                  // int, twips: a list item's first-line indent, not shown
     kLevelLeftIndent,                                  // int, twips: the left indent shown is its list level's
+    kUnnamedDefaultFont,  // bool: text of a file that names no default font, shown in the editor's, saved in none
   };
 };

@@ -1080,7 +1080,10 @@ class Writer::Impl {
       documentKept += "\r\n";
       documentKept += withOwnFonts(item.rtf);
     }
-    std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n{\\fonttbl";
+    // A default font without a name is that of a file that named none: other readers show such text in their
+    // own default font only where no \deff names one for it.
+    std::string out = fonts_[0].name.empty() ? "{\\rtf1\\ansi\\ansicpg1251\\uc1\r\n{\\fonttbl"
+                                              : "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) appendFontEntry(out, static_cast<int>(i), fonts_[i]);
     out += "}\r\n{\\colortbl;";
     for (std::size_t i = 0; i < colors_.size(); ++i) {

@@ -930,6 +930,16 @@ FILES["dotnet-richtextbox.rtf"] = (
     r"\pard\li360\fi-360\tx360 1.\tab numbered by hand\par" "\n}\n")
 
 
+# Scripts and small generators that write RTF by hand: no font table, no \deff; readers show the text in their own
+# default font. A link, a bold run and a Western accent.
+FILES["generator-no-fonts.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252" "\n"
+    r"{\b Report} for caf\'e9 orders\par" "\n"
+    r'See {\field{\*\fldinst HYPERLINK "http://example.org/orders"}{\fldrslt the order list}} and '
+    r"{\i the notes}.\par" "\n"
+    r"\qc\fs28 Total: 12\par" "\n}\n")
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "data", "handmade")

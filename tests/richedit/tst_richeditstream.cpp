@@ -204,8 +204,8 @@ class RichEditStreamTest : public QObject {
   void cellShadingShowsItsResultingColour();
   void mergedCellsShowMerged();
   void nestedTablesAreTablesInTheirCells();
-  void textWithoutFontIsWrittenInTheWindowFont_data();
-  void textWithoutFontIsWrittenInTheWindowFont();
+  void typedTextNamesTheWindowFontAndFileTextItsOwn_data();
+  void typedTextNamesTheWindowFontAndFileTextItsOwn();
   void headerNamesItsFontAfterASave();
   void whatStandsBesideATableIsSavedWhereItCame_data();
   void whatStandsBesideATableIsSavedWhereItCame();
@@ -553,7 +553,7 @@ void RichEditStreamTest::eachRunKeepsItsTextAndFormat() {
   }
 }
 
-void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont_data() {
+void RichEditStreamTest::typedTextNamesTheWindowFontAndFileTextItsOwn_data() {
   QTest::addColumn<int>("format");
   QTest::addColumn<QByteArray>("input");
   QTest::addColumn<QByteArray>("fontTable");
@@ -571,24 +571,26 @@ void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont_data() {
       << QByteArray("{\\fonttbl\r\n{\\f0\\froman\\fcharset0\\fprq2 Georgia;}\r\n"
                     "{\\f1\\fswiss\\fcharset204 MS Sans Serif;}}")
       << QByteArray("\\fs20 old\\par\r\n\\pard \\f1\\fs16 typed\\par");
-  // A file that names no default font has the editor's font as its default, in the page of the file's bytes:
-  // its header's "\\'e9" stays "é" for every reader.
+  // A file that names no default font shows in the editor's font and is saved with a default font of no name and
+  // no \\deff, so that other readers show its text in their own default font as they showed the file; the font
+  // keeps the page of the file's bytes: its header's "\\'e9" stays "é" for every reader. Typed text names the
+  // editor's font.
   const QByteArray western = "{\\rtf1\\ansi\\ansicpg1252{\\header\\pard Caf\\'e9\\par}\\pard old\\par}";
+  const QByteArray unnamed = "{\\rtf1\\ansi\\ansicpg1251\\uc1\r\n{\\fonttbl\r\n{\\f0\\fnil";
+  const QByteArray windowSecond = " ;}\r\n{\\f1\\fswiss\\fcharset204 MS Sans Serif;}}";
   QTest::newRow("rich text without fonts, Western")
-      << int(TStreamFormat::RichText) << western
-      << QByteArray("{\\fonttbl\r\n{\\f0\\fswiss\\cpg1252 MS Sans Serif;}}")
-      << QByteArray("{\\header\\pard Caf\\'e9\\par}\r\n\\pard old\\par\r\n\\pard \\fs16 typed\\par");
+      << int(TStreamFormat::RichText) << western << unnamed + "\\cpg1252" + windowSecond
+      << QByteArray("{\\header\\pard Caf\\'e9\\par}\r\n\\pard old\\par\r\n\\pard \\f1\\fs16 typed\\par");
   QTest::newRow("rich text without fonts, Cyrillic")
-      << int(TStreamFormat::RichText) << QByteArray(western).replace("1252", "1251") << window
-      << QByteArray("\\pard old\\par\r\n\\pard \\fs16 typed\\par");
+      << int(TStreamFormat::RichText) << QByteArray(western).replace("1252", "1251") << unnamed + windowSecond
+      << QByteArray("\\pard old\\par\r\n\\pard \\f1\\fs16 typed\\par");
   QTest::newRow("rich text whose default font is no entry")
       << int(TStreamFormat::RichText)
       << QByteArray("{\\rtf1\\ansi\\ansicpg1253\\deff2{\\fonttbl{\\f1\\froman Georgia;}}\\pard old\\par}")
-      << QByteArray("{\\fonttbl\r\n{\\f0\\fswiss\\cpg1253 MS Sans Serif;}}")
-      << QByteArray("\\pard old\\par\r\n\\pard \\fs16 typed\\par");
+      << unnamed + "\\cpg1253" + windowSecond << QByteArray("\\pard old\\par\r\n\\pard \\f1\\fs16 typed\\par");
 }
 
-void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont() {
+void RichEditStreamTest::typedTextNamesTheWindowFontAndFileTextItsOwn() {
   QFETCH(int, format);
   QFETCH(QByteArray, input);
   QFETCH(QByteArray, fontTable);
@@ -607,6 +609,12 @@ void RichEditStreamTest::textWithoutFontIsWrittenInTheWindowFont() {
   const QByteArray out = StreamHelpers::streamOut(*edit.document());
   QVERIFY2(out.contains(fontTable), out.constData());
   QVERIFY2(out.contains(typed), out.constData());
+  if (format == int(TStreamFormat::PlainText)) return;
+  QTextEdit again;
+  again.setFont(font);
+  again.document()->setDefaultFont(font);
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
 }
 
 // Rows of their own widths show at their own cell edges (the table's columns are all rows' edges), with cell
