@@ -15,12 +15,29 @@ def open_file(desktop, path):
     desktop.open_file(path, file_dialog)
 
 
+def holds_files_in(desktop, folder):
+    """Whether the program has a file of `folder` open (its unnamed temporaries too, shown as "folder/#N")."""
+    fds = "/proc/%d/fd" % desktop.app.pid
+    for fd in os.listdir(fds):
+        try:
+            target = os.readlink(os.path.join(fds, fd))
+        except OSError:
+            continue
+        if target.startswith(folder + os.sep):
+            return True
+    return False
+
+
 def edit_and_save(desktop, path):
     desktop.key("ctrl+End")
     desktop.type(" plus new")
     desktop.key("ctrl+s")
     data = wait_for(lambda: b"plus new" in open(path, "rb").read() and open(path, "rb").read(), "the saved text")
     check(b"old text" in data, "the saved file holds the opened text with the typed text: %r" % data[-80:])
+    # The text shows in the file before the save has ended (a file written in place, then flushed); while it
+    # runs, a close request is taken as cancelling it, not as closing the window.
+    folder = os.path.dirname(path)
+    wait_for(lambda: not holds_files_in(desktop, folder), "the save to end (its files in %s closed)" % folder)
     return data
 
 
