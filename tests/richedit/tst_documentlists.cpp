@@ -511,10 +511,15 @@ class DocumentListsTest : public QObject {
     const QTextBlock longItem = editor.document()->findBlockByNumber(2);
     auto* layout = qobject_cast<OnDemandLayout*>(editor.document()->documentLayout());
     QVERIFY(layout && layout->inPieces(longItem));
+    const QString before = ::labels(*editor.document());
     selectIn(editor, longItem.next().position(), longItem.position());  // the caret in the long item
     QTest::keyClick(&editor, Qt::Key(key));
     const QString shown = ::labels(*editor.document());
     QCOMPARE(shown, "1.|one\na)|sub\nb)|sub2\n|after");
+    editor.undo();  // the deletion and the joining are one step
+    QCOMPARE(::labels(*editor.document()), before);
+    editor.redo();
+    QCOMPARE(::labels(*editor.document()), shown);
     const QByteArray saved = StreamHelpers::streamOut(*editor.document());
     QTextEdit reading;
     QCOMPARE(StreamHelpers::streamIn(reading, TStreamFormat::RichText, saved), 0);
