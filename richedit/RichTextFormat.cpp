@@ -1,6 +1,7 @@
 #include "richedit/RichTextFormat.h"
 
 #include <QFont>
+#include <QPen>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
@@ -315,6 +316,7 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   out.setVerticalAlignment(::toQt(f.verticalAlign));
   if (f.offsetHalfPoints != 0) out.setProperty(kOffset, f.offsetHalfPoints);
   if (f.effects != 0) out.setProperty(kEffects, f.effects);
+  if (f.effects & kOutlined) showOutlined(out, f.color);
   if (f.expandQuarterPoints) {
     out.setFontLetterSpacingType(QFont::AbsoluteSpacing);
     out.setFontLetterSpacing(f.expandQuarterPoints * kPixelsPerQuarterPoint);
@@ -353,6 +355,9 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
   out.caps = caps == QFont::AllUppercase;
   out.smallCaps = caps == QFont::SmallCaps || (out.caps && format.boolProperty(kSmallCapsWithCaps));
   out.color = brushColor(format, QTextFormat::ForegroundBrush);
+  // Hollow letters' clear fill is no colour of theirs: the outline's is, or none where it was automatic.
+  if (format.hasProperty(kHollow) && format.foreground().color().alpha() == 0)
+    out.color = format.boolProperty(kHollow) ? std::nullopt : std::optional(toRtfColor(format.textOutline().color()));
   if (format.hasProperty(QTextFormat::TextUnderlineColor)) out.underlineColor = toRtfColor(format.underlineColor());
   if (out.revision.inserted && format.hasProperty(kInsertionColour) &&
       out.color == toRtfColor(format.colorProperty(kInsertionColour)))
@@ -426,6 +431,14 @@ void RichTextFormat::showLevelIndent(QTextBlockFormat& out, const rtf::Paragraph
   showListItemIndent(out, level.leftIndent, ownFirst ? f.firstLineIndent : level.firstLineIndent);
   out.setProperty(kListFirstIndent, f.firstLineIndent);
   out.setProperty(kLevelLeftIndent, level.leftIndent);
+}
+
+// Outlined letters show as word processors draw them, hollow: their outline in the text's colour (the window
+// text's where automatic) around a clear fill.
+void RichTextFormat::showOutlined(QTextCharFormat& out, const std::optional<rtf::Color>& color) {
+  out.setTextOutline(QPen(color ? toQColor(*color) : QColor(Qt::black), 0));
+  out.setForeground(QColor(Qt::transparent));
+  out.setProperty(kHollow, !color.has_value());
 }
 
 int RichTextFormat::listItemFirstIndent(const QTextBlockFormat& format) {

@@ -32,6 +32,8 @@ class RichTextFormat {
   static rtf::ParagraphFormat toRtf(const QTextBlockFormat& format, int tableDepth);
   static void showListItemIndent(QTextBlockFormat& format, int leftIndent, int firstLineIndent);
   static void showLevelIndent(QTextBlockFormat& format, const rtf::ParagraphFormat& paragraph);
+  static void showOutlined(QTextCharFormat& format, const std::optional<rtf::Color>& color);
+  static constexpr std::uint8_t kOutlined = 1;  // rtf::CharAttributes::effects
   static int listItemFirstIndent(const QTextBlockFormat& format);
   // The paragraph's tab stops as read (with their leaders), or as Qt's format gives them.
   static std::vector<rtf::TabStop> tabStops(const QTextBlockFormat& format);
@@ -107,5 +109,6 @@ class RichTextFormat {
     kListFirstIndent,                                  // int, twips: a list item's first-line indent, not shown
     kLevelLeftIndent,                                  // int, twips: the left indent shown is its list level's
     kUnnamedDefaultFont,  // bool: text of a file that names no default font, shown in the editor's, saved in none
+    kHollow,                                           // bool: outlined letters' fill is clear; their colour automatic
   };
 };

@@ -88,7 +88,8 @@ struct CharAttributes {
   int expandQuarterPoints = 0;  // \expndN: space added between letters
   int scaleXPercent = 100;      // \charscalexN
   bool hidden = false;          // \v: kept in the document and the file, never shown
-  // Letters outlined (\outl, 1), shadowed (\shad, 2), embossed (\embo, 4), engraved (\impr, 8): kept, not shown.
+  // Letters outlined (\outl, 1), shadowed (\shad, 2), embossed (\embo, 4), engraved (\impr, 8): kept; the
+  // editor shows outlined letters hollow, not the others.
   std::uint8_t effects = 0;
   int characterStyle = 0;       // \csN, a character style of the style sheet; 0 for none
   bool operator==(const CharAttributes&) const = default;

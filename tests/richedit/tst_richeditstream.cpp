@@ -215,6 +215,8 @@ class RichEditStreamTest : public QObject {
   void listItemKeepsTheIndentsItStates();
   void listItemShowsAtItsOwnIndent_data();
   void listItemShowsAtItsOwnIndent();
+  void outlinedLettersShowHollow_data();
+  void outlinedLettersShowHollow();
   void editsBesideATableAreSavedAsTheyShow();
 };
 
@@ -1186,6 +1188,65 @@ void RichEditStreamTest::editsBesideATableAreSavedAsTheyShow() {
   QTextCursor hidden(typed.document()->find("below").block().previous().previous());
   hidden.insertText("typed");
   QCOMPARE(tail(*typed.document()), QByteArray("\\row\\pard typed\\par\\pard \\par\\pard below\\par}"));
+}
+
+void RichEditStreamTest::outlinedLettersShowHollow_data() {
+  QTest::addColumn<QByteArray>("colour");
+  QTest::addColumn<bool>("inTable");
+  QTest::newRow("automatic") << QByteArray() << false;
+  QTest::newRow("red, in a table") << QByteArray("\\cf1") << true;
+}
+
+// Outlined letters show as their outline: some of the pixels that the same letters fill plainly, in the
+// letters' colour; and a save writes them outlined in that colour, as they came.
+void RichEditStreamTest::outlinedLettersShowHollow() {
+  QFETCH(QByteArray, colour);
+  QFETCH(bool, inTable);
+  const auto document = [&](const QByteArray& words) {
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red200\\green0\\blue0;}" +
+           QByteArray(inTable ? "\\trowd\\cellx6000\\pard\\intbl" : "\\pard") + "\\fs96{" + colour + words +
+           " OHO}" + (inTable ? "\\cell\\row" : "") + "\\pard\\par}";
+  };
+  const auto shown = [](const QByteArray& rtf, QByteArray* saved) {
+    QTextEdit edit;
+    edit.resize(400, 200);
+    edit.show();
+    if (!QTest::qWaitForWindowExposed(&edit) || StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf) != 0)
+      return QImage();
+    edit.setCursorWidth(0);
+    if (saved) *saved = StreamHelpers::streamOut(*edit.document());
+    return edit.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto inked = [](const QImage& image, QRgb* darkest) {
+    int count = 0, least = 3 * 255;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        const int sum = qRed(p) + qGreen(p) + qBlue(p);
+        if (sum > 3 * 200) continue;
+        ++count;
+        if (sum < least) {
+          least = sum;
+          *darkest = p;
+        }
+      }
+    }
+    return count;
+  };
+  QByteArray saved;
+  QRgb plainInk = 0, outlineInk = 0;
+  const int plain = inked(shown(document(""), nullptr), &plainInk);
+  const int outlined = inked(shown(document("\\outl"), &saved), &outlineInk);
+  QVERIFY2(plain > 500, qPrintable(QString::number(plain)));
+  QVERIFY2(outlined > plain / 10 && outlined < plain * 2 / 3,
+           qPrintable(QStringLiteral("%1 pixels inked, %2 filled plainly").arg(outlined).arg(plain)));
+  QCOMPARE(QColor(outlineInk).red() > 150, !colour.isEmpty());
+  QVERIFY2(saved.contains("\\outl"), saved.constData());
+  QCOMPARE(saved.contains("\\cf1"), !colour.isEmpty());
+  QVERIFY2(!saved.contains("\\red0\\green0\\blue0"), saved.constData());  // a clear fill is no colour
+  QByteArray again;
+  shown(saved, &again);
+  QCOMPARE(again, saved);
 }
 
 QTEST_MAIN(RichEditStreamTest)

@@ -80,6 +80,10 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
   row("subscript", [](rtf::CharFormat& f) { f.verticalAlign = rtf::VerticalAlign::Subscript; });
   row("character style", [](rtf::CharFormat& f) { f.characterStyle = 15; });
   row("outlined and embossed", [](rtf::CharFormat& f) { f.effects = 1 | 4; });
+  row("outlined in a colour", [](rtf::CharFormat& f) {
+    f.effects = 1;
+    f.color = rtf::Color{200, 0, 0};
+  });
   row("raised by an offset", [](rtf::CharFormat& f) {
     f.verticalAlign = rtf::VerticalAlign::Superscript;
     f.offsetHalfPoints = 6;
