@@ -179,6 +179,15 @@ struct ParagraphFormat {
 
 enum class StyleKind : std::uint8_t { Paragraph, Character, Table };
 
+// The words of a style sheet entry that state a property's default (\cf0, \fs24, \b0, \sb0...): the style has
+// that value where the style it is based on (for some readers, the Normal style) has another.
+struct StatedDefaults {
+  enum : std::uint16_t {
+    kColor = 1, kSize = 2, kBold = 4, kItalic = 8, kUnderline = 16, kStrike = 32, kCaps = 64, kSmallCaps = 128,
+    kBaseline = 256, kHidden = 512, kSpaceBefore = 1024, kSpaceAfter = 2048
+  };
+};
+
 // One entry of \stylesheet: its formatting as the entry states it.
 struct Style {
   StyleKind kind = StyleKind::Paragraph;
@@ -187,6 +196,7 @@ struct Style {
   int basedOn = -1, next = -1;  // \sbasedonN, \snextN; -1 when not given
   CharFormat chars;
   ParagraphFormat paragraph;  // its `style` is the style's own number for a paragraph style, else 0
+  std::uint16_t statedDefaults = 0;  // StatedDefaults: of the properties that have their default value here
   bool operator==(const Style&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "rtf/FormatWords.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rtf {
 namespace {
@@ -136,6 +137,50 @@ ParagraphFormat FormatWords::withStyle(const ParagraphFormat& p, const Paragraph
   take(out.outlineLevel, base.outlineLevel, style.outlineLevel);
   out.style = style.style;
   return out;
+}
+
+std::uint16_t FormatWords::statedDefault(Action action) {
+  using D = StatedDefaults;
+  switch (action) {
+    case Action::Color: return D::kColor;
+    case Action::FontSize: return D::kSize;
+    case Action::Bold: return D::kBold;
+    case Action::Italic: return D::kItalic;
+    case Action::Underline:
+    case Action::UnderlineNone: return D::kUnderline;
+    case Action::Strike: return D::kStrike;
+    case Action::Caps: return D::kCaps;
+    case Action::SmallCaps: return D::kSmallCaps;
+    case Action::Superscript:
+    case Action::Subscript:
+    case Action::NoSuperSub: return D::kBaseline;
+    case Action::Hidden: return D::kHidden;
+    case Action::SpaceBefore: return D::kSpaceBefore;
+    case Action::SpaceAfter: return D::kSpaceAfter;
+    default: return 0;
+  }
+}
+
+std::uint16_t FormatWords::atDefault(std::uint16_t stated, const CharFormat& c, const ParagraphFormat& p) {
+  using D = StatedDefaults;
+  const std::pair<std::uint16_t, bool> defaults[] = {
+      {D::kColor, !c.color},
+      {D::kSize, c.sizeHalfPoints == 24},
+      {D::kBold, !c.bold},
+      {D::kItalic, !c.italic},
+      {D::kUnderline, c.underline == Underline::None},
+      {D::kStrike, !c.strike},
+      {D::kCaps, !c.caps},
+      {D::kSmallCaps, !c.smallCaps},
+      {D::kBaseline, c.verticalAlign == VerticalAlign::Baseline && c.offsetHalfPoints == 0},
+      {D::kHidden, !c.hidden},
+      {D::kSpaceBefore, p.spaceBefore == 0},
+      {D::kSpaceAfter, p.spaceAfter == 0},
+  };
+  std::uint16_t out = 0;
+  for (const auto& [bit, isDefault] : defaults)
+    if (isDefault) out |= bit;
+  return stated & out;
 }
 
 }  // namespace rtf

@@ -17,6 +17,10 @@ class FormatWords {
   static bool isParagraphWord(Action action);
   // Tab stops: the alignment and leader words set `pendingTab`, which \tx or \tb then adds to `format`.
   static bool applyParagraph(ParagraphFormat& format, TabStop& pendingTab, Action action, int value);
+  // The StatedDefaults bit of a word that may state a default in a style sheet entry; 0 for other words.
+  static std::uint16_t statedDefault(Action action);
+  // Of `stated`, the bits whose properties have their default value in `chars` and `paragraph`.
+  static std::uint16_t atDefault(std::uint16_t stated, const CharFormat& chars, const ParagraphFormat& paragraph);
   // `format` under a paragraph style: each property still as \pard left it (`base`) takes the style's.
   static ParagraphFormat withStyle(const ParagraphFormat& format, const ParagraphFormat& base,
                                    const ParagraphFormat& style);

@@ -1207,7 +1207,10 @@ class Reader::Impl final : public TokenHandler {
         styleName(state, unicodeParameter(value));  // some writers escape even the name's closing ';'
         skipLeft_ = state.unicodeSkip;
         break;
-      default: formatWord(state, action, value, on); break;
+      default:
+        styles_.noteStated(FormatWords::statedDefault(action));
+        formatWord(state, action, value, on);
+        break;
     }
   }
 
@@ -1287,8 +1290,10 @@ class Reader::Impl final : public TokenHandler {
       chars.background = entry.formatting.background;
       chars.shading = entry.formatting.shading;
       chars.direct = entry.formatting.chars;
-      styles.push_back({entry.kind, entry.number, entry.name, entry.basedOn, entry.next, format(chars),
-                        entry.formatting.paragraph});
+      const CharFormat resolved = format(chars);
+      styles.push_back({entry.kind, entry.number, entry.name, entry.basedOn, entry.next, resolved,
+                        entry.formatting.paragraph,
+                        FormatWords::atDefault(entry.stated, resolved, entry.formatting.paragraph)});
     }
     if (!styles.empty()) sink_.styleSheet(styles);
   }

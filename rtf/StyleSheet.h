@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,7 @@ class StyleSheet {
     std::string name;
     int basedOn = -1, next = -1;
     Formatting formatting;
+    std::uint16_t stated = 0;  // StatedDefaults of the words the entry has, whatever their values
   };
 
   void beginEntry();
@@ -30,6 +32,7 @@ class StyleSheet {
   void setBasedOn(int number) { entry_.basedOn = number; }
   void setNext(int number) { entry_.next = number; }
   void appendToName(char32_t c);
+  void noteStated(std::uint16_t bits) { entry_.stated |= bits; }
   // ';': the entry is complete with `formatting`; a later entry of the same kind and number replaces it.
   void endEntry(const Formatting& formatting);
 

@@ -282,6 +282,8 @@ class Writer::Impl {
       style.paragraph.tableDepth = 0;
       style.paragraph.style = style.kind == StyleKind::Paragraph ? style.number : 0;
       if (style.kind == StyleKind::Paragraph) paragraphStyles_.try_emplace(style.number, i);
+      if (style.kind == StyleKind::Character && (style.statedDefaults & StatedDefaults::kColor))
+        automaticCharacterStyles_.push_back(style.number);
     }
   }
 
@@ -663,7 +665,11 @@ class Writer::Impl {
   // The words that change the reader's character formatting from `from` to `f` (both normalized).
   std::string formatWords(const CharFormat& from, const CharFormat& f) {
     std::string words;
-    if (f.characterStyle != from.characterStyle) appendNumber(words, "\\cs", f.characterStyle);
+    if (f.characterStyle != from.characterStyle) {
+      appendNumber(words, "\\cs", f.characterStyle);
+      if (!f.color && std::ranges::find(automaticCharacterStyles_, f.characterStyle) != automaticCharacterStyles_.end())
+        words += "\\cf0";
+    }
     if (f.fontFamily != from.fontFamily || f.fontTraits != from.fontTraits) {
       const int number = fontNumber(f);
       appendNumber(words, "\\f", number);
@@ -826,6 +832,9 @@ class Writer::Impl {
       out += formatWords(normalized(style->chars), start);
       cyrillicFont_ = cyrillic;  // the text was escaped for the font it is in
     }
+    // A style that states an automatic colour (\cf0) is black for other readers, whose text is automatic only
+    // where it states \cf0 itself.
+    if (const Style* own = style ? style : normal; own && (own->statedDefaults & StatedDefaults::kColor)) out += "\\cf0";
     if (out.back() != '}') out += ' ';  // after a group's end a space would be text
     return out;
   }
@@ -1050,6 +1059,16 @@ class Writer::Impl {
   }
 
   // The entries name fonts and colours, which must be in the tables: the sheet is made first, written after them.
+  static void appendStatedDefaults(std::string& out, std::uint16_t stated) {
+    using D = StatedDefaults;
+    constexpr std::pair<std::uint16_t, std::string_view> kWords[] = {
+        {D::kSpaceBefore, "\\sb0"}, {D::kSpaceAfter, "\\sa0"}, {D::kColor, "\\cf0"},      {D::kSize, "\\fs24"},
+        {D::kBold, "\\b0"},         {D::kItalic, "\\i0"},      {D::kUnderline, "\\ulnone"}, {D::kStrike, "\\strike0"},
+        {D::kCaps, "\\caps0"},      {D::kSmallCaps, "\\scaps0"}, {D::kBaseline, "\\nosupersub"}, {D::kHidden, "\\v0"}};
+    for (const auto& [bit, word] : kWords)
+      if (stated & bit) out += word;
+  }
+
   std::string styleSheetText() {
     if (styles_.empty()) return {};
     std::string out = "\r\n{\\stylesheet";
@@ -1062,6 +1081,7 @@ class Writer::Impl {
       }
       appendParagraphWords(out, style.paragraph, ParagraphFormat{});
       out += formatWords(CharFormat{}, normalized(style.chars));
+      appendStatedDefaults(out, style.statedDefaults);
       if (style.basedOn >= 0) appendNumber(out, "\\sbasedon", style.basedOn);
       if (style.next >= 0) appendNumber(out, "\\snext", style.next);
       out += ' ';
@@ -1134,6 +1154,9 @@ class Writer::Impl {
   CharFormat paragraphStart_;  // current_ where the open paragraph's content began
   std::vector<Style> styles_;
   std::unordered_map<int, std::size_t> paragraphStyles_;
+  // Character styles that state an automatic colour (\cf0): other readers give their text the colour of the
+  // table's first entry, black, unless the text states \cf0 itself.
+  std::vector<int> automaticCharacterStyles_;
   bool cyrillicFont_ = true;  // the current font's \'xx are Windows-1251
   std::vector<Font> fonts_{kDefaultFont};
   std::unordered_map<std::string, int> fontNumbers_{{fontKey(kDefaultFont), 0}};

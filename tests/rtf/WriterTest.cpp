@@ -976,6 +976,41 @@ class WriterTest : public QObject {
     QCOMPARE(write(back), first);
   }
 
+  // A style sheet entry's words that state a default are written back as they have the style's value over its
+  // base style's; a word whose property ends at another value states nothing. Text in a style that states
+  // \\cf0 states it too, which other readers need to show it automatic rather than in the first colour.
+  void styleEntriesKeepTheDefaultsTheyState() {
+    const std::string input =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red192\\green0\\blue0;}"
+        "{\\stylesheet{\\s0\\cf1\\fs20\\b Normal;}{\\*\\cs15\\cf0\\fs24\\b0\\i0\\ul0\\nosupersub Plain;}"
+        "{\\s2\\sbasedon0\\sb0\\sa0\\b0\\strike0\\caps0\\scaps0\\v0\\cf0 Body;}{\\s3\\sbasedon0\\b0\\b\\fs24\\fs28 Loud;}}"
+        "\\pard\\plain\\s2 body {\\cs15 plain}\\par\\pard\\plain Normal\\par}";
+    RecordingSink document;
+    QCOMPARE(rtf::read(input, document), rtf::Status::Ok);
+    const std::string first = write(document);
+    const auto entry = [&](const std::string& name) {
+      std::smatch m;
+      if (!std::regex_search(first, m, std::regex("\\{([^{}]*) " + name + ";\\}"))) return std::string("none");
+      return std::string(m[1]);
+    };
+    QCOMPARE(QString::fromStdString(entry("Normal")), QString("\\s0\\fs20\\b\\cf1"));
+    QCOMPARE(QString::fromStdString(entry("Plain")), QString("\\*\\cs15\\cf0\\fs24\\b0\\i0\\ulnone\\nosupersub"));
+    QCOMPARE(QString::fromStdString(entry("Body")),
+             QString("\\s2\\sb0\\sa0\\cf0\\b0\\strike0\\caps0\\scaps0\\v0\\sbasedon0"));
+    QCOMPARE(QString::fromStdString(entry("Loud")), QString("\\s3\\fs28\\b\\sbasedon0"));
+    QVERIFY2(std::regex_search(first, std::regex(R"(\\pard\\s2[^ ]*\\cf0 body \\cs15\\cf0 plain)")), first.c_str());
+    const RecordingSink back = read(first);
+    const auto sheet = std::find_if(back.events.begin(), back.events.end(),
+                                    [](const RecordingSink::Event& e) { return e.kind == RecordingSink::Kind::StyleSheet; });
+    QVERIFY(sheet != back.events.end());
+    const auto original = std::find_if(document.events.begin(), document.events.end(),
+                                       [](const RecordingSink::Event& e) { return e.kind == RecordingSink::Kind::StyleSheet; });
+    QCOMPARE(sheet->styles.size(), original->styles.size());
+    for (std::size_t i = 0; i < sheet->styles.size(); ++i)
+      QCOMPARE(sheet->styles[i].statedDefaults, original->styles[i].statedDefaults);
+    QCOMPARE(write(back), first);
+  }
+
   // A header, a note and a list table in fonts the body does not use, numbered anew in the saved file: each
   // names the font it named, which the saved table holds, and the note's text reads in that font's code page.
   void keptGroupsNameTheirFontsAfterASave() {
