@@ -86,6 +86,17 @@ enum class Action {
   Style,
   InTable,
   TableDepth,
+  // paragraph and run borders and shading: BoxWords::isBoxWord takes them as one range
+  ParagraphBorder,  // \brdrt, \brdrl, \brdrb, \brdrr, \brdrbtw, \brdrbar: the parameter names the side
+  ParagraphBox,     // \box
+  ParagraphBackground,
+  ParagraphPatternColor,
+  ParagraphShadingPercent,
+  ParagraphPattern,  // \bghoriz...: the parameter is the rtf::ShadingPattern
+  CharacterBorder,   // \chbrdr
+  CharacterPatternColor,
+  CharacterShadingPercent,
+  CharacterPattern,  // \chbghoriz...
   // table rows: TableRow::isRowWord takes them as one range, from RowDefaults to CellPaddingUnitRight
   RowDefaults,
   RowGap,
@@ -106,6 +117,8 @@ enum class Action {
   BorderKind,
   BorderWidth,
   BorderColor,
+  BorderSpace,   // \brspN
+  BorderShadow,  // \brdrsh
   CellShading,
   RowBorder,
   CellVerticalAlign,

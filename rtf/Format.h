@@ -71,6 +71,73 @@ struct Revision {
   bool operator==(const Revision&) const = default;
 };
 
+// \brdrs and the other kinds of border line, in the order of their words' table.
+enum class BorderStyle : std::uint8_t {
+  None,
+  Single,
+  Thick,
+  Double,
+  Dotted,
+  Dashed,
+  Hairline,
+  DotDash,         // \brdrdashd
+  DotDotDash,      // \brdrdashdd
+  SmallDash,       // \brdrdashsm
+  Triple,          // \brdrtriple
+  ThinThickSmall,  // \brdrtnthsg and the other thin-thick pairs, small, medium and large
+  ThickThinSmall,
+  ThinThickThinSmall,
+  ThinThickMedium,
+  ThickThinMedium,
+  ThinThickThinMedium,
+  ThinThickLarge,
+  ThickThinLarge,
+  ThinThickThinLarge,
+  Wavy,            // \brdrwavy
+  DoubleWavy,      // \brdrwavydb
+  DashDotStroked,  // \brdrdashdotstr
+  Emboss,          // \brdremboss
+  Engrave,         // \brdrengrave
+  Outset,          // \brdroutset
+  Inset,           // \brdrinset
+  Frame,           // \brdrframe
+};
+
+struct Border {
+  BorderStyle style = BorderStyle::None;
+  int width = 0;               // \brdrwN, twips
+  std::optional<Color> color;  // \brdrcfN; empty means automatic
+  int space = 0;               // \brspN: twips between the border and the text
+  bool shadow = false;         // \brdrsh
+  auto operator<=>(const Border&) const = default;
+};
+
+// \bghoriz, \bgvert... (\chbghoriz... for a run): the pattern of a shading, 0 for none.
+enum class ShadingPattern : std::uint8_t {
+  None,
+  Horizontal,
+  Vertical,
+  ForwardDiagonal,
+  BackwardDiagonal,
+  Cross,
+  DiagonalCross,
+  DarkHorizontal,
+  DarkVertical,
+  DarkForwardDiagonal,
+  DarkBackwardDiagonal,
+  DarkCross,
+  DarkDiagonalCross,
+};
+
+// A run's shading beyond its one colour, and its border; few runs have them.
+struct CharBox {
+  std::optional<Color> patternColor;  // \chcfpatN
+  int shadingPercent = 0;             // \chshdngN: hundredths of a percent of the pattern colour over \chcbpat
+  ShadingPattern pattern = ShadingPattern::None;
+  Border border;                      // \chbrdr
+  auto operator<=>(const CharBox&) const = default;
+};
+
 // The character formatting that names no table entry; the defaults are those of \plain. Cheap to copy and to
 // compare, as the reader does for every group.
 struct CharAttributes {
@@ -103,6 +170,7 @@ struct CharFormat : CharAttributes {
   std::optional<Color> underlineColor;  // \ulcN; empty: the text's own colour
   std::optional<Color> background;  // \highlightN; empty means none
   std::optional<Color> shading;     // \cbN, \chcbpatN; empty means none
+  CharBox box;
   Revision revision;
   bool operator==(const CharFormat&) const = default;
 };
@@ -154,6 +222,27 @@ struct ListItem {
   }
 };
 
+// A paragraph's borders and shading. Paragraphs in a row with the same borders are one box for readers, the
+// between border (\brdrbtw) drawn between them.
+struct ParagraphBox {
+  Border top, left, bottom, right, between, bar;  // \brdrt, \brdrl, \brdrb, \brdrr, \brdrbtw, \brdrbar
+  bool box = false;                               // \box: the four sides given in one
+  std::optional<Color> background, patternColor;  // \cbpatN, \cfpatN
+  int shadingPercent = 0;                         // \shadingN: hundredths of a percent of the pattern colour
+  ShadingPattern pattern = ShadingPattern::None;
+  bool operator==(const ParagraphBox&) const = default;
+};
+
+// Few paragraphs have borders or shading, and paragraph formats are copied often: shared, compared by value,
+// never holding an empty box.
+struct SharedParagraphBox {
+  std::shared_ptr<const ParagraphBox> box;
+  explicit operator bool() const { return box != nullptr; }
+  const ParagraphBox& operator*() const { return *box; }
+  const ParagraphBox* operator->() const { return box.get(); }
+  bool operator==(const SharedParagraphBox& o) const { return box == o.box || (box && o.box && *box == *o.box); }
+};
+
 struct ParagraphFormat {
   Alignment alignment = Alignment::Left;
   int leftIndent = 0, rightIndent = 0, firstLineIndent = 0, spaceBefore = 0, spaceAfter = 0;
@@ -174,6 +263,7 @@ struct ParagraphFormat {
   // The paragraph's words that the editor does not show, as they came: where a frame stands (\pvpg\phpg\posxN
   // \abswN...), keeping with the next paragraph or on one page (\keepn, \keep), a page break before (\pagebb).
   std::string keptWords;
+  SharedParagraphBox box;
   bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -198,15 +288,6 @@ struct Style {
   ParagraphFormat paragraph;  // its `style` is the style's own number for a paragraph style, else 0
   std::uint16_t statedDefaults = 0;  // StatedDefaults: of the properties that have their default value here
   bool operator==(const Style&) const = default;
-};
-
-enum class BorderStyle : std::uint8_t { None, Single, Thick, Double, Dotted, Dashed, Hairline };
-
-struct Border {
-  BorderStyle style = BorderStyle::None;
-  int width = 0;               // \brdrwN, twips
-  std::optional<Color> color;  // \brdrcfN; empty means automatic
-  bool operator==(const Border&) const = default;
 };
 
 enum class CellAlign : std::uint8_t { Top, Center, Bottom };  // \clvertalt, \clvertalc, \clvertalb

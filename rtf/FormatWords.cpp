@@ -135,6 +135,7 @@ ParagraphFormat FormatWords::withStyle(const ParagraphFormat& p, const Paragraph
   }
   take(out.tabs, base.tabs, style.tabs);
   take(out.outlineLevel, base.outlineLevel, style.outlineLevel);
+  take(out.box, base.box, style.box);
   out.style = style.style;
   return out;
 }

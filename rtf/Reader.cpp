@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rtf/BoxWords.h"
 #include "rtf/CodePage.h"
 #include "rtf/CodePageDecoder.h"
 #include "rtf/ColorTable.h"
@@ -66,6 +67,7 @@ struct CharState {
   int color = -1, background = -1, shading = -1;
   int underlineColor = -1;
   int revision = 0;  // in the reader's RevisionTable; 0 for none
+  int box = 0;       // in the reader's BoxWords; 0 for none
   CharAttributes direct;
   bool operator==(const CharState&) const = default;
 };
@@ -544,10 +546,39 @@ class Reader::Impl final : public TokenHandler {
       case Action::DeletionDate:
       case Action::FormatAuthor:
       case Action::FormatDate: chars.revision = revisions_.apply(chars.revision, action, value, on); break;
+      // The border words after a row's or a cell's side word are the row's.
+      case Action::CellBorder:
+      case Action::RowBorder: boxes_.tableSide(); return false;
+      // The border words after a paragraph's or a run's side word are its own.
+      case Action::BorderKind:
+      case Action::BorderWidth:
+      case Action::BorderColor:
+      case Action::BorderSpace:
+      case Action::BorderShadow:
+      case Action::ParagraphBorder:
+      case Action::ParagraphBox:
+      case Action::ParagraphBackground:
+      case Action::ParagraphPatternColor:
+      case Action::ParagraphShadingPercent:
+      case Action::ParagraphPattern:
+      case Action::CharacterBorder:
+      case Action::CharacterPatternColor:
+      case Action::CharacterShadingPercent:
+      case Action::CharacterPattern:
+        if (!boxWord(state, action, value)) return false;
+        break;
       default: return FormatWords::isParagraphWord(action) &&
                       FormatWords::applyParagraph(state.paragraph.edit(), pendingTab_, action, value);
     }
     formatChecked_ = false;
+    return true;
+  }
+
+  // Out of the way of the words that come often: few paragraphs and runs have borders or shading.
+  [[gnu::noinline]] bool boxWord(State& state, Action action, int value) {
+    if (BoxWords::isBorderWord(action) && !boxes_.describesBorder()) return false;
+    if (boxes_.isCharacterWord(action)) boxes_.characterWord(state.chars.box, action, value, colors_);
+    else boxes_.paragraphWord(state.paragraph.edit(), action, value, colors_);
     return true;
   }
 
@@ -1102,6 +1133,7 @@ class Reader::Impl final : public TokenHandler {
     f.shading = colors_.color(chars.shading);
     if (!f.shading || f.shadingWords == 3) f.shadingWords = 0;
     if (chars.revision != 0) f.revision = revisions_.revision(chars.revision);
+    if (chars.box != 0) f.box = boxes_.charBox(chars.box);
     return f;
   }
 
@@ -1233,7 +1265,7 @@ class Reader::Impl final : public TokenHandler {
 
   void endStyle(const State& state) {
     const CharState& c = state.chars;
-    styles_.endEntry({c.font, c.color, c.background, c.shading, c.direct, *state.paragraph});
+    styles_.endEntry({c.font, c.color, c.background, c.shading, c.direct, *state.paragraph, c.box});
   }
 
   // A paragraph before any paragraph word is in style 0 as word processors read it, as it is after \pard.
@@ -1266,6 +1298,7 @@ class Reader::Impl final : public TokenHandler {
     chars.color = f.color;
     chars.background = f.background;
     chars.shading = f.shading;
+    chars.box = f.box;
     chars.direct = f.chars;
     return chars;
   }
@@ -1289,6 +1322,7 @@ class Reader::Impl final : public TokenHandler {
       chars.color = entry.formatting.color;
       chars.background = entry.formatting.background;
       chars.shading = entry.formatting.shading;
+      chars.box = entry.formatting.box;
       chars.direct = entry.formatting.chars;
       const CharFormat resolved = format(chars);
       styles.push_back({entry.kind, entry.number, entry.name, entry.basedOn, entry.next, resolved,
@@ -1622,6 +1656,7 @@ class Reader::Impl final : public TokenHandler {
   // Large and seldom used: after the members the text's path uses.
   ParagraphNumbering numbering_;
   RevisionTable revisions_;
+  BoxWords boxes_;
 };
 
 Reader::Reader(Sink& sink) : impl_(std::make_unique<Impl>(sink)) {}

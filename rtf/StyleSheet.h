@@ -17,6 +17,7 @@ class StyleSheet {
     int font = -1, color = -1, background = -1, shading = -1;  // -1: none named
     CharAttributes chars;
     ParagraphFormat paragraph;
+    int box = 0;  // the reader's number of its run box
   };
   struct Entry {
     StyleKind kind = StyleKind::Paragraph;

@@ -67,6 +67,12 @@ bool TableRow::word(Action action, int value) {
     case Action::BorderWidth:
       if (Border* b = border(side_)) b->width = std::clamp(value, 0, 255);
       return true;
+    case Action::BorderSpace:
+      if (Border* b = border(side_)) b->space = std::clamp(value, 0, 31680);
+      return true;
+    case Action::BorderShadow:
+      if (Border* b = border(side_)) b->shadow = true;
+      return true;
     case Action::BorderColor:
       if (side_ >= 0 && side_ < 4) next_.borderColors[side_] = value;
       else if (side_ >= 4 && side_ < 10) rowBorderColors_[side_ - 4] = value;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "rtf/BoxText.h"
 #include "rtf/CodePage.h"
 #include "rtf/Escape.h"
 #include "rtf/FontWords.h"
@@ -98,7 +99,8 @@ bool isCyrillic(const FontTraits& t) {
 // The words that make `base` (what \pard and \sN leave) into `p`. Every property that is not the default is
 // written even where `base` has it already, since other readers do not all give a paragraph its style's
 // formatting. Tab stops only add up: those of `base` that `p` does not begin with stay.
-void appendParagraphWords(std::string& out, const ParagraphFormat& p, const ParagraphFormat& base) {
+void appendParagraphWords(std::string& out, const ParagraphFormat& p, const ParagraphFormat& base,
+                          const BoxText::ColorNumber& colorNumber) {
   static const ParagraphFormat kDefault;
   auto needed = [&](auto member) { return p.*member != base.*member || p.*member != kDefault.*member; };
   if (needed(&ParagraphFormat::alignment)) {
@@ -121,6 +123,10 @@ void appendParagraphWords(std::string& out, const ParagraphFormat& p, const Para
   }
   if (needed(&ParagraphFormat::outlineLevel)) appendNumber(out, "\\outlinelevel", p.outlineLevel);
   if (needed(&ParagraphFormat::keptWords)) out += p.keptWords;
+  if (p.box || base.box) {
+    static const ParagraphBox kNone;
+    BoxText::appendParagraph(out, p.box ? *p.box : kNone, base.box ? *base.box : kNone, colorNumber);
+  }
   const bool extends = p.tabs.size() >= base.tabs.size() && std::equal(base.tabs.begin(), base.tabs.end(), p.tabs.begin());
   for (std::size_t i = extends ? base.tabs.size() : 0; i < p.tabs.size(); ++i) appendTab(out, p.tabs[i]);
 }
@@ -686,6 +692,7 @@ class Writer::Impl {
     if (f.color != from.color) appendNumber(words, "\\cf", colorNumber(f.color));
     if (f.underlineColor != from.underlineColor) appendNumber(words, "\\ulc", colorNumber(f.underlineColor));
     if (f.background != from.background) appendNumber(words, "\\highlight", colorNumber(f.background));
+    if (f.box != from.box) BoxText::appendCharacter(words, from.box, f.box, colorNumbers());
     if (f.shading != from.shading || f.shadingWords != from.shadingWords) appendShadingWords(words, from, f);
     if (f.verticalAlign != from.verticalAlign || f.offsetHalfPoints != from.offsetHalfPoints) {
       if (f.offsetHalfPoints > 0) {
@@ -773,6 +780,10 @@ class Writer::Impl {
     return it->second;
   }
 
+  BoxText::ColorNumber colorNumbers() {
+    return [this](const std::optional<Color>& color) { return colorNumber(color); };
+  }
+
   int colorNumber(const std::optional<Color>& color) {
     if (!color) return 0;
     auto [it, added] = colorNumbers_.try_emplace(*color, static_cast<int>(colors_.size()) + 1);
@@ -825,7 +836,7 @@ class Writer::Impl {
       appendNumber(out, "\\ls", p.list.number);
       appendNumber(out, "\\ilvl", p.list.level);
     }
-    appendParagraphWords(out, p, base);
+    appendParagraphWords(out, p, base, colorNumbers());
     if (style) {
       const CharFormat start = paragraphStart_;
       const bool cyrillic = cyrillicFont_;
@@ -961,13 +972,9 @@ class Writer::Impl {
   }
 
   void appendBorder(std::string& out, std::string_view side, const Border& b) {
-    constexpr std::string_view kStyles[] = {"\\brdrnone", "\\brdrs",   "\\brdrth",  "\\brdrdb",
-                                            "\\brdrdot",  "\\brdrdash", "\\brdrhair"};
     if (b == Border{}) return;
     out += side;
-    out += kStyles[static_cast<int>(b.style)];
-    if (b.width) appendNumber(out, "\\brdrw", b.width);
-    if (b.color) appendNumber(out, "\\brdrcf", colorNumber(b.color));
+    BoxText::appendBorder(out, b, colorNumbers());
   }
 
   static void appendPadding(std::string& out, const Padding& padding, const std::string_view (&words)[8]) {
@@ -1079,7 +1086,7 @@ class Writer::Impl {
         case StyleKind::Character: appendNumber(out, "\\*\\cs", style.number); break;
         case StyleKind::Table: appendNumber(out, "\\*\\ts", style.number); break;
       }
-      appendParagraphWords(out, style.paragraph, ParagraphFormat{});
+      appendParagraphWords(out, style.paragraph, ParagraphFormat{}, colorNumbers());
       out += formatWords(CharFormat{}, normalized(style.chars));
       appendStatedDefaults(out, style.statedDefaults);
       if (style.basedOn >= 0) appendNumber(out, "\\sbasedon", style.basedOn);

@@ -711,6 +711,18 @@ class ReaderTest : public QObject {
     QTest::newRow("a symbol as Word writes it")
         << std::string("\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\loch\\af2\\hich\\af2\\dbch\\af0 X")
         << QString("fs24 font=Symbol (family0 charset2)");
+    // A run's shading beyond its colour, and its border.
+    QTest::newRow("shading percent of a pattern colour") << std::string("\\chshdng2500\\chcfpat1\\chcbpat2 X")
+                                                        << QString("fs24 shading=0000ff by chcbpat shading2500 patterncolor=ff0000");
+    QTest::newRow("a pattern") << std::string("\\chbgdkcross\\chcfpat2 X") << QString("fs24 pattern11 patterncolor=0000ff");
+    QTest::newRow("a percentage ends a pattern") << std::string("\\chbgvert\\chshdng0 X") << QString("fs24");
+    QTest::newRow("a border") << std::string("\\chbrdr\\brdrs\\brdrw10\\brsp20\\brdrcf1 X")
+                              << QString("fs24 chbrdr=1/w10/sp20/ff0000");
+    QTest::newRow("\\chbrdr starts its border afresh") << std::string("\\chbrdr\\brdrdb\\brdrw30\\chbrdr\\brdrdot X")
+                                                      << QString("fs24 chbrdr=4/w0/sp0");
+    QTest::newRow("a border ends with its group") << std::string("{\\chbrdr\\brdrs a}X") << QString("fs24");
+    QTest::newRow("\\plain ends shading and border") << std::string("\\chbrdr\\brdrs\\chshdng5000\\plain X")
+                                                    << QString("fs24");
     QTest::newRow("\\plain resets") << std::string("\\b\\i\\fs40\\f1\\cf1\\super\\caps\\uldb\\expnd4\\cb1\\plain X")
                                     << QString("fs24");
     QTest::newRow("group end restores") << std::string("{\\b a}X") << QString("fs24");
@@ -772,6 +784,27 @@ class ReaderTest : public QObject {
                                                       << QString("right li100 ri0 fi0 sb0 sa0");
     QTest::newRow("\\pard and a style in a group") << std::string("\\qc\\li720 {\\pard\\s3\\qj x}y\\par")
                                                  << QString("center li720 ri0 fi0 sb0 sa0");
+    // Borders and shading, each side with the border words after it.
+    QTest::newRow("a heading's rule below, as Word writes it")
+        << std::string("\\keepn\\brdrb\\brdrs\\brdrw15\\brsp1 \\outlinelevel0 a\\par")
+        << QString("left li0 ri0 fi0 sb0 sa0 outline0 kept\\keepn bottom=1/w15/sp1");
+    QTest::newRow("four sides, between and bar")
+        << std::string("\\brdrt\\brdrdb\\brdrw10\\brdrcf1\\brdrl\\brdrdot\\brdrb\\brdrth\\brdrr\\brdrdash"
+                       "\\brdrbtw\\brdrs\\brdrsh\\brdrbar\\brdrtriple a\\par")
+        << QString("left li0 ri0 fi0 sb0 sa0 top=3/w10/sp0/ff0000 left=4/w0/sp0 bottom=2/w0/sp0 right=5/w0/sp0 "
+                   "between=1/w0/sp0/shadow bar=10/w0/sp0");
+    QTest::newRow("a box") << std::string("\\box\\brdrs\\brdrw10\\brsp80 a\\par")
+                           << QString("left li0 ri0 fi0 sb0 sa0 box top=1/w10/sp80 left=1/w10/sp80 bottom=1/w10/sp80 "
+                                      "right=1/w10/sp80");
+    QTest::newRow("shading") << std::string("\\shading2000\\cfpat1\\cbpat2 a\\par")
+                             << QString("left li0 ri0 fi0 sb0 sa0 shading2000 patterncolor=ff0000 background=0000ff");
+    QTest::newRow("a pattern") << std::string("\\bgdcross\\cfpat2 a\\par")
+                               << QString("left li0 ri0 fi0 sb0 sa0 pattern6 patterncolor=0000ff");
+    QTest::newRow("\\pard ends borders and shading") << std::string("\\brdrb\\brdrs\\cbpat1\\pard a\\par")
+                                                    << QString("left li0 ri0 fi0 sb0 sa0");
+    QTest::newRow("border words after a cell's side are the cell's")
+        << std::string("\\brdrb\\brdrs\\trowd\\clbrdrt\\brdrdb\\brdrw30\\cellx1000 a\\par")
+        << QString("left li0 ri0 fi0 sb0 sa0 bottom=1/w0/sp0");
     QTest::newRow("\\pard drops a leader without its stop") << std::string("\\tldot\\pard\\tx100 a\\par")
                                                           << QString("left li0 ri0 fi0 sb0 sa0 tab100/0/0");
   }

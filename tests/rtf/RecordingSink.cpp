@@ -10,6 +10,23 @@ std::string hexColor(const rtf::Color& c) {
   return buffer;
 }
 
+std::string describeBorder(const char* side, const rtf::Border& b) {
+  if (b == rtf::Border{}) return {};
+  std::string out = std::string(" ") + side + "=" + std::to_string(static_cast<int>(b.style)) + "/w" +
+                    std::to_string(b.width) + "/sp" + std::to_string(b.space);
+  if (b.color) out += "/" + hexColor(*b.color);
+  if (b.shadow) out += "/shadow";
+  return out;
+}
+
+std::string describeShading(int percent, rtf::ShadingPattern pattern, const std::optional<rtf::Color>& color) {
+  std::string out;
+  if (percent) out += " shading" + std::to_string(percent);
+  if (pattern != rtf::ShadingPattern::None) out += " pattern" + std::to_string(static_cast<int>(pattern));
+  if (color) out += " patterncolor=" + hexColor(*color);
+  return out;
+}
+
 }  // namespace
 
 std::string describe(const rtf::FontTraits& t) {
@@ -37,6 +54,7 @@ std::string describe(const rtf::CharFormat& f) {
   if (f.background) out += " bg=" + hexColor(*f.background);
   if (f.shading) out += " shading=" + hexColor(*f.shading);
   if (f.shadingWords) out += (f.shadingWords == 1 ? " by chcbpat" : " by cb");
+  out += describeShading(f.box.shadingPercent, f.box.pattern, f.box.patternColor) + describeBorder("chbrdr", f.box.border);
   if (f.verticalAlign == rtf::VerticalAlign::Superscript) out += " super";
   if (f.verticalAlign == rtf::VerticalAlign::Subscript) out += " sub";
   if (f.offsetHalfPoints) out += " offset" + std::to_string(f.offsetHalfPoints);
@@ -75,6 +93,13 @@ std::string describe(const rtf::ParagraphFormat& p) {
   if (p.outlineLevel >= 0) out += " outline" + std::to_string(p.outlineLevel);
   if (p.tableDepth) out += " intbl" + std::to_string(p.tableDepth);
   if (!p.keptWords.empty()) out += " kept" + p.keptWords;
+  if (const rtf::ParagraphBox* box = p.box.box.get()) {
+    if (box->box) out += " box";
+    out += describeBorder("top", box->top) + describeBorder("left", box->left) + describeBorder("bottom", box->bottom) +
+           describeBorder("right", box->right) + describeBorder("between", box->between) + describeBorder("bar", box->bar);
+    out += describeShading(box->shadingPercent, box->pattern, box->patternColor);
+    if (box->background) out += " background=" + hexColor(*box->background);
+  }
   return out;
 }
 

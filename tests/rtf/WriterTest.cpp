@@ -461,6 +461,16 @@ RecordingSink randomDocument(unsigned seed) {
   static const char* const fonts[] = {"", "", "Arial", "Courier New", "Шрифт"};
   static const rtf::Color colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 128, 255}, {1, 2, 3}};
   RecordingSink doc;
+  auto randomBorder = [&] {
+    rtf::Border b;
+    b.style = static_cast<rtf::BorderStyle>(pick(static_cast<int>(rtf::BorderStyle::Frame) + 1));
+    b.width = 5 * pick(8);
+    if (pick(2)) b.color = colors[pick(4)];
+    if (pick(3) == 0) b.space = 20 * pick(5);
+    b.shadow = pick(8) == 0;
+    return b;
+  };
+  auto randomPattern = [&] { return static_cast<rtf::ShadingPattern>(pick(3) ? 0 : 1 + pick(12)); };
   rtf::Font defaultFont;
   if (pick(2)) {
     defaultFont = {fonts[2 + pick(3)], {static_cast<rtf::FontFamily>(pick(8)), pick(2) ? 204 : 0, 2, {}, {}}};
@@ -497,6 +507,12 @@ RecordingSink randomDocument(unsigned seed) {
     if (f.verticalAlign != rtf::VerticalAlign::Baseline && pick(3) == 0)
       f.offsetHalfPoints = (f.verticalAlign == rtf::VerticalAlign::Superscript ? 1 : -1) * (1 + pick(12));
     if (f.shading && pick(2)) f.shadingWords = static_cast<std::uint8_t>(1 + pick(2));
+    if (pick(10) == 0) {
+      if (pick(2)) f.box.border = randomBorder();
+      if (pick(2)) f.box.shadingPercent = 500 * pick(21);
+      f.box.pattern = randomPattern();
+      if (pick(2)) f.box.patternColor = colors[pick(4)];
+    }
     if (f.fontFamily == defaultFont.name && f.fontTraits == defaultFont.traits) {
       f.fontFamily.clear();  // the default font itself reads back as no font of its own
       f.fontTraits = {};
@@ -520,6 +536,19 @@ RecordingSink randomDocument(unsigned seed) {
                         static_cast<rtf::TabLeader>(pick(7))});
     if (pick(9) == 0) p.outlineLevel = pick(9);
     if (pick(12) == 0) p.keptWords = "\\pvpg\\phpg\\posx" + std::to_string(100 * pick(50)) + "\\absw3000\\nowrap";
+    if (pick(8) == 0) {
+      rtf::ParagraphBox box;
+      box.box = pick(3) == 0;
+      if (box.box) box.top = box.left = box.bottom = box.right = randomBorder();
+      for (rtf::Border* b : {&box.top, &box.left, &box.bottom, &box.right, &box.between, &box.bar})
+        if (!box.box && pick(3) == 0) *b = randomBorder();
+      if (pick(3) == 0) box.between = randomBorder();
+      if (pick(2)) box.background = colors[pick(4)];
+      if (pick(3) == 0) box.patternColor = colors[pick(4)];
+      if (pick(3) == 0) box.shadingPercent = 250 * pick(41);
+      box.pattern = randomPattern();
+      if (box != rtf::ParagraphBox{}) p.box.box = std::make_shared<const rtf::ParagraphBox>(box);
+    }
     p.tableDepth = tableDepth;
     return p;
   };
