@@ -26,6 +26,8 @@ struct KeptCell {
 }  // namespace
 
 Q_DECLARE_METATYPE(KeptCell)
+Q_DECLARE_METATYPE(rtf::ParagraphBox)
+Q_DECLARE_METATYPE(rtf::CharBox)
 
 namespace {
 
@@ -34,6 +36,23 @@ QColor toQColor(const rtf::Color& c) { return QColor(c.r, c.g, c.b); }
 rtf::Color toRtfColor(const QColor& c) {
   return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
           static_cast<std::uint8_t>(c.blue())};
+}
+
+// The colour a shading shows: `percent` hundredths of a percent of the pattern colour over the background
+// (black over white where they are automatic). A pattern (\clbg.., \bg.., \chbg..) shows as its background, as
+// other word processors show it.
+std::optional<QColor> shadingColour(const std::optional<rtf::Color>& back, const std::optional<rtf::Color>& front,
+                                    int percent) {
+  if (percent <= 0) return back ? std::optional<QColor>(toQColor(*back)) : std::nullopt;
+  const rtf::Color over = front.value_or(rtf::Color{0, 0, 0});
+  const rtf::Color under = back.value_or(rtf::Color{255, 255, 255});
+  auto mix = [percent](int f, int b) { return b + ((f - b) * percent + (f >= b ? 5000 : -5000)) / 10000; };
+  return QColor(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b));
+}
+
+// What a run's shading shows: \chshdng's share of \chcfpat over \chcbpat (or \cb).
+std::optional<QColor> runShading(const rtf::CharFormat& f) {
+  return shadingColour(f.shading, f.box.patternColor, f.box.shadingPercent);
 }
 
 std::optional<rtf::Color> brushColor(const QTextCharFormat& format, QTextFormat::Property property) {
@@ -310,7 +329,8 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   if (f.color) out.setForeground(toQColor(*f.color));
   if (f.underlineColor) out.setUnderlineColor(toQColor(*f.underlineColor));
   if (f.background) out.setBackground(toQColor(*f.background));
-  else if (f.shading) out.setBackground(toQColor(*f.shading));
+  else if (const std::optional<QColor> shading = runShading(f)) out.setBackground(*shading);
+  if (f.box != rtf::CharBox{}) out.setProperty(kCharBox, QVariant::fromValue(f.box));
   if (f.shading) out.setProperty(kShading, toQColor(*f.shading));
   if (f.shading && f.shadingWords != 0) out.setProperty(kShadingWords, f.shadingWords);
   out.setVerticalAlignment(::toQt(f.verticalAlign));
@@ -366,8 +386,11 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
     out.shading = toRtfColor(format.colorProperty(kShading));
     out.shadingWords = static_cast<std::uint8_t>(format.intProperty(kShadingWords) & 3);
   }
+  if (format.hasProperty(kCharBox)) out.box = format.property(kCharBox).value<rtf::CharBox>();
   const std::optional<rtf::Color> background = brushColor(format, QTextFormat::BackgroundBrush);
-  if (background != out.shading) out.background = background;  // a brush of the shading's colour is the shading
+  // A brush of the colour the shading shows is the shading.
+  const std::optional<QColor> shading = runShading(out);
+  if (background != (shading ? std::optional<rtf::Color>(toRtfColor(*shading)) : std::nullopt)) out.background = background;
   out.verticalAlign = verticalAlignOf(format);
   out.effects = static_cast<std::uint8_t>(format.intProperty(kEffects) & 15);
   // The offset only holds while the text stays raised or lowered the way it says.
@@ -399,6 +422,11 @@ QTextBlockFormat RichTextFormat::toQt(const rtf::ParagraphFormat& f) {
   if (f.style != 0) out.setProperty(kStyle, f.style);
   if (f.outlineLevel >= 0) out.setHeadingLevel(f.outlineLevel + 1);
   if (!f.keptWords.empty()) out.setProperty(kParagraphWords, QByteArray::fromStdString(f.keptWords));
+  if (f.box) {
+    out.setProperty(kParagraphBox, QVariant::fromValue(*f.box));
+    if (const std::optional<QColor> shading = shadingColour(f.box->background, f.box->patternColor, f.box->shadingPercent))
+      out.setBackground(*shading);
+  }
   return out;
 }
 
@@ -462,6 +490,10 @@ rtf::ParagraphFormat RichTextFormat::toRtf(const QTextBlockFormat& format, int t
   out.outlineLevel = format.headingLevel() > 0 ? std::min(format.headingLevel(), 9) - 1 : -1;
   out.tableDepth = tableDepth;
   if (format.hasProperty(kParagraphWords)) out.keptWords = format.property(kParagraphWords).toByteArray().toStdString();
+  if (format.hasProperty(kParagraphBox)) {
+    const rtf::ParagraphBox box = format.property(kParagraphBox).value<rtf::ParagraphBox>();
+    if (box != rtf::ParagraphBox{}) out.box.box = std::make_shared<const rtf::ParagraphBox>(box);
+  }
   return out;
 }
 
@@ -520,17 +552,6 @@ void showPadding(QTextTableCellFormat& out, const rtf::RowFormat& row, const rtf
   out.setTopPadding(paddingOf(row, cell, kTop));
   out.setBottomPadding(paddingOf(row, cell, kBottom));
   out.setRightPadding(paddingOf(row, cell, kRight));
-}
-
-// The colour a cell shows: \clshdng's share of the pattern colour over the background (black over white where
-// they are automatic). A pattern (\clbg..) shows as its background, as other word processors show it.
-std::optional<QColor> shadingColour(const std::optional<rtf::Color>& back, const std::optional<rtf::Color>& front,
-                                    int percent) {
-  if (percent <= 0) return back ? std::optional<QColor>(toQColor(*back)) : std::nullopt;
-  const rtf::Color over = front.value_or(rtf::Color{0, 0, 0});
-  const rtf::Color under = back.value_or(rtf::Color{255, 255, 255});
-  auto mix = [percent](int f, int b) { return b + ((f - b) * percent + (f >= b ? 5000 : -5000)) / 10000; };
-  return QColor(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b));
 }
 
 // A cell without a shading of its own shows its row's (\trcbpat..), as word processors fill a shaded row.

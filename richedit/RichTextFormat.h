@@ -110,5 +110,7 @@ class RichTextFormat {
     kLevelLeftIndent,                                  // int, twips: the left indent shown is its list level's
     kUnnamedDefaultFont,  // bool: text of a file that names no default font, shown in the editor's, saved in none
     kHollow,                                           // bool: outlined letters' fill is clear; their colour automatic
+    kParagraphBox,                                     // rtf::ParagraphBox: borders and shading, shown as its colour
+    kCharBox,                                          // rtf::CharBox: a run's shading and border
   };
 };

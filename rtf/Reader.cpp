@@ -510,7 +510,7 @@ class Reader::Impl final : public TokenHandler {
   // --- the body
 
   // The words of character and paragraph formatting, in the body and in style sheet entries alike.
-  bool formatWord(State& state, Action action, int value, bool on) {
+  [[gnu::always_inline]] bool formatWord(State& state, Action action, int value, bool on) {
     CharState& chars = state.chars;
     if (FormatWords::applyCharacter(chars.direct, action, value, on)) {
       formatChecked_ = false;

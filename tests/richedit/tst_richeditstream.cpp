@@ -202,6 +202,8 @@ class RichEditStreamTest : public QObject {
   void rowWordsAreKept();
   void cellShadingShowsItsResultingColour_data();
   void cellShadingShowsItsResultingColour();
+  void paragraphAndRunShadingShowItsColour_data();
+  void paragraphAndRunShadingShowItsColour();
   void mergedCellsShowMerged();
   void nestedTablesAreTablesInTheirCells();
   void typedTextNamesTheWindowFontAndFileTextItsOwn_data();
@@ -952,6 +954,65 @@ void RichEditStreamTest::cellShadingShowsItsResultingColour_data() {
   QTest::newRow("the file's own colours beside theme colours")
       << QByteArray("\\clcbpatraw2\\clcfpatraw1\\clshdngraw5000") << "#7f7f80";
   QTest::newRow("none") << QByteArray("\\clshdng0") << QString();
+}
+
+// A paragraph shows its shading as its background, a run its shading's share of the pattern colour over its
+// shading colour; the paragraph and the text after them show none. Borders are kept; a save keeps all of it
+// and a second save writes the same.
+void RichEditStreamTest::paragraphAndRunShadingShowItsColour_data() {
+  QTest::addColumn<QByteArray>("paragraph");
+  QTest::addColumn<QByteArray>("run");
+  QTest::addColumn<QString>("paragraphColour");  // empty for none
+  QTest::addColumn<QString>("runColour");
+  QTest::newRow("background alone") << QByteArray("\\cbpat2") << QByteArray("\\chcbpat2") << "#ffff00" << "#ffff00";
+  QTest::newRow("a quarter of blue over yellow") << QByteArray("\\shading2500\\cfpat1\\cbpat2")
+                                                 << QByteArray("\\chshdng2500\\chcfpat1\\chcbpat2") << "#bfbf40"
+                                                 << "#bfbf40";
+  QTest::newRow("automatic colours, black over white") << QByteArray("\\shading2500") << QByteArray("\\chshdng2500")
+                                                       << "#bfbfbf" << "#bfbfbf";
+  QTest::newRow("a pattern shows as its background") << QByteArray("\\bgdkcross\\cfpat1\\cbpat2")
+                                                     << QByteArray("\\chbghoriz\\chcfpat1\\chcbpat2") << "#ffff00"
+                                                     << "#ffff00";
+  QTest::newRow("a highlight over a run's shading") << QByteArray() << QByteArray("\\chshdng5000\\highlight1")
+                                                    << QString() << "#0000ff";
+  QTest::newRow("borders show no colour") << QByteArray("\\brdrt\\brdrs\\brdrw10\\brsp20\\brdrbtw\\brdrdot")
+                                          << QByteArray("\\chbrdr\\brdrdb\\brdrw5") << QString() << QString();
+  QTest::newRow("a box and its shading") << QByteArray("\\box\\brdrth\\brdrw30\\brdrcf1\\cbpat2")
+                                         << QByteArray("\\chbrdr\\brdrs\\chcbpat1") << "#ffff00" << "#0000ff";
+}
+
+void RichEditStreamTest::paragraphAndRunShadingShowItsColour() {
+  QFETCH(QByteArray, paragraph);
+  QFETCH(QByteArray, run);
+  QFETCH(QString, paragraphColour);
+  QFETCH(QString, runColour);
+  auto colour = [](const QTextFormat& format) {
+    return format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color().name() : QString();
+  };
+  // The colours of the first paragraph, its run "b", the text after it and the paragraph after it.
+  auto shown = [&](const QByteArray& rtf, QByteArray* out) {
+    QTextEdit edit;
+    QStringList colours;
+    if (StreamHelpers::streamIn(edit, TStreamFormat::RichText, rtf) != int(esOk)) return colours;
+    const QTextBlock first = edit.document()->begin();
+    colours << colour(first.blockFormat());
+    for (QTextBlock::iterator it = first.begin(); !it.atEnd(); ++it)
+      colours << it.fragment().text() + "=" + colour(it.fragment().charFormat());
+    colours << colour(first.next().blockFormat());
+    *out = StreamHelpers::streamOut(*edit.document());
+    return colours;
+  };
+  const QStringList expected{paragraphColour, "a=", "b=" + runColour, "c=", QString()};
+  QByteArray out, again;
+  QCOMPARE(shown("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}\\pard" +
+                     paragraph + " a{" + run + " b}c\\par\\pard z\\par}",
+                 &out),
+           expected);
+  QCOMPARE(shown(out, &again), expected);
+  QCOMPARE(again, out);
+  for (const char* word : {"\\brdrt", "\\brdrbtw\\brdrdot", "\\brsp20", "\\box\\brdrth\\brdrw30\\brdrcf",
+                           "\\chbrdr\\brdrdb\\brdrw5", "\\chshdng5000", "\\shading2500", "\\bgdkcross", "\\chbghoriz"})
+    QCOMPARE(out.contains(word), paragraph.contains(word) || run.contains(word));
 }
 
 void RichEditStreamTest::cellShadingShowsItsResultingColour() {

@@ -65,6 +65,20 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
     f.background = rtf::Color{255, 255, 0};
     f.shading = rtf::Color{200, 200, 200};
   });
+  // Shown as the colour the percentage mixes: that brush is no highlight of its own.
+  row("shading percent of a pattern colour", [](rtf::CharFormat& f) {
+    f.shading = rtf::Color{255, 255, 0};
+    f.box.patternColor = rtf::Color{0, 0, 255};
+    f.box.shadingPercent = 2500;
+  });
+  row("highlight over a shading percent", [](rtf::CharFormat& f) {
+    f.background = rtf::Color{0, 255, 0};
+    f.box.shadingPercent = 1000;
+  });
+  row("a pattern and a border", [](rtf::CharFormat& f) {
+    f.box.pattern = rtf::ShadingPattern::DarkCross;
+    f.box.border = {rtf::BorderStyle::Double, 15, rtf::Color{255, 0, 0}, 20, true};
+  });
   row("expanded", [](rtf::CharFormat& f) { f.expandQuarterPoints = 6; });
   row("condensed", [](rtf::CharFormat& f) { f.expandQuarterPoints = -3; });
   row("scaled", [](rtf::CharFormat& f) { f.scaleXPercent = 66; });
@@ -149,6 +163,17 @@ void RichTextFormatTest::paragraphFormatSurvivesQt_data() {
               {9000, rtf::TabAlignment::Right, rtf::TabLeader::Dots}};
   });
   row("a frame", [](rtf::ParagraphFormat& f) { f.keptWords = "\\pvpg\\phpg\\posx567\\posy1300\\absw5670\\absh-300"; });
+  row("borders and shading", [](rtf::ParagraphFormat& f) {
+    rtf::ParagraphBox box;
+    box.box = true;
+    box.top = box.left = box.bottom = box.right = {rtf::BorderStyle::Single, 10, std::nullopt, 80, false};
+    box.between = {rtf::BorderStyle::Dotted, 5, rtf::Color{1, 2, 3}, 0, false};
+    box.background = rtf::Color{242, 242, 242};
+    box.patternColor = rtf::Color{0, 0, 0};
+    box.shadingPercent = 1500;
+    box.pattern = rtf::ShadingPattern::Vertical;
+    f.box.box = std::make_shared<const rtf::ParagraphBox>(box);
+  });
   row("everything", [](rtf::ParagraphFormat& f) {
     f.alignment = rtf::Alignment::Right;
     f.leftIndent = 1;
