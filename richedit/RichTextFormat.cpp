@@ -328,8 +328,10 @@ QTextCharFormat RichTextFormat::toQt(const rtf::CharFormat& f) {
   if (f.caps && f.smallCaps) out.setProperty(kSmallCapsWithCaps, true);
   if (f.color) out.setForeground(toQColor(*f.color));
   if (f.underlineColor) out.setUnderlineColor(toQColor(*f.underlineColor));
+  const std::optional<QColor> shading = runShading(f);
   if (f.background) out.setBackground(toQColor(*f.background));
-  else if (const std::optional<QColor> shading = runShading(f)) out.setBackground(*shading);
+  else if (shading) out.setBackground(*shading);
+  if (f.background && shading && toQColor(*f.background) == *shading) out.setProperty(kHighlight, true);
   if (f.box != rtf::CharBox{}) out.setProperty(kCharBox, QVariant::fromValue(f.box));
   if (f.shading) out.setProperty(kShading, toQColor(*f.shading));
   if (f.shading && f.shadingWords != 0) out.setProperty(kShadingWords, f.shadingWords);
@@ -390,7 +392,9 @@ rtf::CharFormat RichTextFormat::toRtf(const QTextCharFormat& format, const QFont
   const std::optional<rtf::Color> background = brushColor(format, QTextFormat::BackgroundBrush);
   // A brush of the colour the shading shows is the shading.
   const std::optional<QColor> shading = runShading(out);
-  if (background != (shading ? std::optional<rtf::Color>(toRtfColor(*shading)) : std::nullopt)) out.background = background;
+  if (background != (shading ? std::optional<rtf::Color>(toRtfColor(*shading)) : std::nullopt) ||
+      format.boolProperty(kHighlight))
+    out.background = background;
   out.verticalAlign = verticalAlignOf(format);
   out.effects = static_cast<std::uint8_t>(format.intProperty(kEffects) & 15);
   // The offset only holds while the text stays raised or lowered the way it says.

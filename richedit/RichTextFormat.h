@@ -112,5 +112,6 @@ class RichTextFormat {
     kHollow,                                           // bool: outlined letters' fill is clear; their colour automatic
     kParagraphBox,                                     // rtf::ParagraphBox: borders and shading, shown as its colour
     kCharBox,                                          // rtf::CharBox: a run's shading and border
+    kHighlight,                                        // bool: a highlight of the colour its shading shows
   };
 };

@@ -62,12 +62,15 @@ void BoxText::appendParagraph(std::string& out, const ParagraphBox& box, const P
       {"\\brdrt", &ParagraphBox::top},     {"\\brdrl", &ParagraphBox::left},
       {"\\brdrb", &ParagraphBox::bottom},  {"\\brdrr", &ParagraphBox::right},
       {"\\brdrbtw", &ParagraphBox::between}, {"\\brdrbar", &ParagraphBox::bar}};
-  for (const auto& [word, side] : sides) {
+  for (std::size_t i = 0; i < std::size(sides); ++i) {
+    const auto& [word, side] = sides[i];
     const Border& b = box.*side;
-    if ((boxed && side != &ParagraphBox::between && side != &ParagraphBox::bar) || (b == none && base.*side == none))
+    const bool stated = (box.stated >> i & 1) != 0;
+    if ((boxed && side != &ParagraphBox::between && side != &ParagraphBox::bar) ||
+        (b == none && base.*side == none && !stated))
       continue;
     out += word;
-    appendBorder(out, b, colorNumber);
+    if (b != none || base.*side != none) appendBorder(out, b, colorNumber);
   }
   // \shading takes the place of a pattern: it is written first, and where it ends the base's pattern.
   if (box.shadingPercent != 0 || box.shadingPercent != base.shadingPercent ||

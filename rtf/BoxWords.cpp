@@ -15,6 +15,9 @@ constexpr std::size_t kMaxCharBoxes = 1 << 14;
 void BoxWords::paragraphWord(ParagraphFormat& paragraph, Action action, int value, const ColorTable& colors) {
   ParagraphBox box = paragraph.box ? *paragraph.box : ParagraphBox{};
   boxWord(box, action, value, colors);
+  const Border* const sides[] = {&box.top, &box.left, &box.bottom, &box.right, &box.between, &box.bar};
+  for (int side = kTop; side <= kBar; ++side)
+    if (*sides[side] != Border{}) box.stated = static_cast<std::uint8_t>(box.stated & ~(1 << side));
   paragraph.box.box = box == ParagraphBox{} ? nullptr : std::make_shared<const ParagraphBox>(box);
 }
 
@@ -35,6 +38,7 @@ void BoxWords::boxWord(ParagraphBox& box, Action action, int value, const ColorT
     case Action::ParagraphBorder:
       side_ = static_cast<Side>(std::clamp(value, 0, static_cast<int>(kBar)));
       *sides[side_] = Border{};
+      box.stated = static_cast<std::uint8_t>(box.stated | 1 << side_);
       return;
     case Action::ParagraphBox:
       side_ = kBox;

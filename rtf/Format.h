@@ -227,6 +227,9 @@ struct ListItem {
 struct ParagraphBox {
   Border top, left, bottom, right, between, bar;  // \brdrt, \brdrl, \brdrb, \brdrr, \brdrbtw, \brdrbar
   bool box = false;                               // \box: the four sides given in one
+  // The sides without a border whose word came all the same, by their order above (1 top... 32 bar): some
+  // readers join paragraphs into one box at a bare \brdrbtw.
+  std::uint8_t stated = 0;
   std::optional<Color> background, patternColor;  // \cbpatN, \cfpatN
   int shadingPercent = 0;                         // \shadingN: hundredths of a percent of the pattern colour
   ShadingPattern pattern = ShadingPattern::None;

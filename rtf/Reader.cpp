@@ -509,7 +509,8 @@ class Reader::Impl final : public TokenHandler {
  private:
   // --- the body
 
-  // The words of character and paragraph formatting, in the body and in style sheet entries alike.
+  // The words of character and paragraph formatting, in the body and in style sheet entries alike. Inlined
+  // into its two callers, as a call for every word would cost more than most words' work.
   [[gnu::always_inline]] bool formatWord(State& state, Action action, int value, bool on) {
     CharState& chars = state.chars;
     if (FormatWords::applyCharacter(chars.direct, action, value, on)) {

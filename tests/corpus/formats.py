@@ -1,8 +1,8 @@
 """What LibreOffice shows of a document's formatting, read from its flat ODF export (.fodt) as plain facts:
 one line per paragraph (alignment, indents, spacing, line height, tab stops, page break before, keeping
-with the next), one per run of characters of one
+with the next, borders with their space to the text, background), one per run of characters of one
 look (font, size, bold, italic, underline kind, strike, caps, small caps, raised or lowered, colour, highlight,
-letter spacing, scale, outline, shadow, relief), and one per table row (cells with their widths, merges, borders, shading, nesting).
+letter spacing, scale, outline, shadow, relief, border), and one per table row (cells with their widths, merges, borders, shading, nesting).
 Every property is resolved through the styles it inherits from, so that a paragraph style's bold and an
 explicit bold read the same. Lengths are in twips rounded to 10, so that unit conversions do not count.
 """
@@ -37,6 +37,17 @@ PARAGRAPH_PROPERTIES = [
     ("line-spacing", "style:line-spacing"),
     ("break", "fo:break-before"),
     ("keep", "fo:keep-with-next"),
+    ("border", "fo:border"),
+    ("border-left", "fo:border-left"),
+    ("border-right", "fo:border-right"),
+    ("border-top", "fo:border-top"),
+    ("border-bottom", "fo:border-bottom"),
+    ("padding", "fo:padding"),
+    ("padding-left", "fo:padding-left"),
+    ("padding-right", "fo:padding-right"),
+    ("padding-top", "fo:padding-top"),
+    ("padding-bottom", "fo:padding-bottom"),
+    ("background", "fo:background-color"),
 ]
 
 CHARACTER_PROPERTIES = [
@@ -82,6 +93,42 @@ def twips(value):
     if not match:
         return value
     return str(int(round(float(match.group(1)) * UNITS[match.group(2)] / 10.0)) * 10)
+
+
+def border(value):
+    """A border (width, line style, colour) with its width in twips; None for none."""
+    if value is None or value == "none":
+        return None
+    parts = value.split()
+    return " ".join(twips(part) if re.match(r"-?[0-9.]", part) else part for part in parts)
+
+
+def box_sides(chain, kind):
+    """Each side's border, and its padding where it has a border, as (name, value): a side takes the nearest
+    style's own word for it or else its word for all four sides. Four equal sides are one fact."""
+    facts = []
+    for prefix, normal in (("border", border), ("padding", twips)):
+        values = {}
+        for side in ("left", "right", "top", "bottom"):
+            if prefix == "padding" and "border-" + side not in values_of_borders(facts):
+                continue
+            value = Styles.lookup(chain, kind, "fo:%s-%s" % (prefix, side)) or Styles.lookup(chain, kind, "fo:" + prefix)
+            value = normal(value) if value is not None else None
+            if value is not None and value != "0":
+                values[side] = value
+        if len(values) == 4 and len(set(values.values())) == 1:
+            facts.append((prefix, next(iter(values.values()))))
+        else:
+            facts += [("%s-%s" % (prefix, side), value) for side, value in values.items()]
+    return facts
+
+
+def values_of_borders(facts):
+    """The sides that have a border among `facts`, by their names."""
+    names = {name for name, _ in facts}
+    if "border" in names:
+        return {"border-left", "border-right", "border-top", "border-bottom"}
+    return names
 
 
 class Styles:
@@ -188,6 +235,7 @@ def character_look(styles, chain):
         if (key, value) in (("outline", "false"), ("shadow", "none"), ("relief", "none")):
             continue
         look.append("%s=%s" % (key, value))
+    look += ["%s=%s" % fact for fact in box_sides(chain, "style:text-properties")]
     # The font given twice (by face and by family) counts once.
     families = [item for item in look if item.startswith("family=")]
     look = [item for item in look if not item.startswith("family=")] + families[:1]
@@ -233,8 +281,12 @@ class Facts:
         chain = self.styles.chain("paragraph", style)
         facts = []
         for key, attribute in PARAGRAPH_PROPERTIES:
+            if key.startswith("border") or key.startswith("padding"):
+                continue
             value = Styles.lookup(chain, "style:paragraph-properties", attribute)
             if value is None:
+                continue
+            if key == "background" and value == "transparent":
                 continue
             value = twips(value) if not value.endswith("%") else value
             if key == "align":
@@ -248,6 +300,7 @@ class Facts:
             elif value == "0":
                 continue
             facts.append("%s=%s" % (key, value))
+        facts += ["%s=%s" % fact for fact in box_sides(chain, "style:paragraph-properties")]
         tabs = tab_stops(chain)
         if tabs:
             facts.append("tabs=" + ",".join(tabs))

@@ -939,6 +939,43 @@ FILES["generator-no-fonts.rtf"] = (
     r"{\i the notes}.\par" "\n"
     r"\qc\fs28 Total: 12\par" "\n}\n")
 
+# Word 2016's borders and shading: a heading style's rule below, a box over two paragraphs with a rule between
+# them, a shaded note ruled above and below, a bar beside a quotation, and runs shaded by percentage and boxed.
+FILES["word-borders-shading.rtf"] = (
+    r"{\rtf1\adeflang1025\ansi\ansicpg1252\uc1\adeff0\deff0\stshfdbch0\stshfloch37\stshfhich37\stshfbi0\deflang1033"
+    r"{\fonttbl{\f0\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}"
+    r"{\f37\fbidi \fswiss\fcharset0\fprq2{\*\panose 020f0502020204030204}Calibri;}}" "\n"
+    r"{\colortbl;\red0\green0\blue0;\red0\green0\blue255;\red47\green84\blue150;\red255\green242\blue204;"
+    r"\red192\green0\blue0;\red112\green173\blue71;\red255\green255\blue0;\red217\green226\blue243;}" "\n"
+    r"{\stylesheet{\ql \li0\ri0\sa160\sl259\slmult1\widctlpar\wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0\lin0"
+    r"\itap0 \rtlch\fcs1 \af0\afs22\alang1025 \ltrch\fcs0 \f37\fs22\lang1033\langfe1033\cgrid\langnp1033\langfenp1033 "
+    r"\snext0 \sqformat \spriority0 Normal;}" "\n"
+    r"{\s1\ql \li0\ri0\sb240\sa60\keepn\widctlpar\brdrb\brdrs\brdrw12\brsp1\brdrcf3 \wrapdefault\aspalpha\aspnum\faauto"
+    r"\outlinelevel0\adjustright\rin0\lin0\itap0 \rtlch\fcs1 \ab\af0\afs32\alang1025 \ltrch\fcs0 "
+    r"\b\f37\fs32\cf3\lang1033\langfe1033\kerning32\cgrid\langnp1033\langfenp1033 \sbasedon0 \snext0 \sqformat "
+    r"\spriority9 heading 1;}}" "\n"
+    r"\pard\plain \ltrpar\s1\ql \li0\ri0\sb240\sa60\keepn\widctlpar\brdrb\brdrs\brdrw12\brsp1\brdrcf3 \wrapdefault"
+    r"\aspalpha\aspnum\faauto\outlinelevel0\adjustright\rin0\lin0\itap0 \rtlch\fcs1 \ab\af0\afs32\alang1025 \ltrch\fcs0 "
+    r"\b\f37\fs32\cf3\lang1033\langfe1033\kerning32\cgrid\langnp1033\langfenp1033 {\rtlch\fcs1 \af0 \ltrch\fcs0 "
+    r"A heading with a rule below}{\rtlch\fcs1 \af0 \ltrch\fcs0 \par }" "\n"
+    r"\pard\plain \ltrpar\ql \li0\ri0\sa160\sl259\slmult1\widctlpar\box\brdrs\brdrw4\brsp1 \brdrbtw\brdrs\brdrw4"
+    r"\brsp1 \wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0\lin0\itap0 \rtlch\fcs1 \af0\afs22\alang1025 "
+    r"\ltrch\fcs0 \f37\fs22\lang1033\langfe1033\cgrid\langnp1033\langfenp1033 {\rtlch\fcs1 \af0 \ltrch\fcs0 "
+    r"First line of a boxed address\par Second line in the same box\par }" "\n"
+    r"\pard \ltrpar\ql \li0\ri0\sa160\sl259\slmult1\widctlpar\wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0\lin0"
+    r"\itap0 {\rtlch\fcs1 \af0 \ltrch\fcs0 Plain text between the boxes.\par }" "\n"
+    r"\pard \ltrpar\ql \li360\ri360\sa160\sl259\slmult1\widctlpar\brdrt\brdrdb\brdrw15\brsp4\brdrcf5 \brdrb\brdrdb"
+    r"\brdrw15\brsp4\brdrcf5 \wrapdefault\aspalpha\aspnum\faauto\adjustright\rin360\lin360\itap0 \cbpat4 "
+    r"{\rtlch\fcs1 \af0 \ltrch\fcs0 A shaded note with double rules above and below.\par }" "\n"
+    r"\pard \ltrpar\ql \li0\ri0\sa160\sl259\slmult1\widctlpar\wrapdefault\aspalpha\aspnum\faauto\adjustright\rin0\lin0"
+    r"\itap0 \cbpat8 {\rtlch\fcs1 \af0 \ltrch\fcs0 A shaded paragraph with }{\rtlch\fcs1 \af0 \ltrch\fcs0 "
+    r"\chshdng0\chcfpat0\chcbpat7 shaded words}{\rtlch\fcs1 \af0 \ltrch\fcs0  and }{\rtlch\fcs1 \af0 \ltrch\fcs0 "
+    r"\chbrdr\brdrs\brdrw4\brsp0 \chshdng2000\chcfpat1\chcbpat0 a boxed word}{\rtlch\fcs1 \af0 \ltrch\fcs0  in it.\par }"
+    "\n"
+    r"\pard \ltrpar\ql \li0\ri0\sa160\sl259\slmult1\widctlpar\brdrl\brdrdot\brdrw30\brsp4\brdrcf6 \wrapdefault\aspalpha"
+    r"\aspnum\faauto\adjustright\rin0\lin0\itap0 {\rtlch\fcs1 \af0 \ltrch\fcs0 A quotation marked by a dotted rule "
+    r"at its left.\par }" "\n}\n")
+
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),

@@ -79,6 +79,9 @@ void RichTextFormatTest::characterFormatSurvivesQt_data() {
     f.box.pattern = rtf::ShadingPattern::DarkCross;
     f.box.border = {rtf::BorderStyle::Double, 15, rtf::Color{255, 0, 0}, 20, true};
   });
+  row("highlight of the shading's colour", [](rtf::CharFormat& f) {
+    f.background = f.shading = rtf::Color{255, 242, 204};
+  });
   row("expanded", [](rtf::CharFormat& f) { f.expandQuarterPoints = 6; });
   row("condensed", [](rtf::CharFormat& f) { f.expandQuarterPoints = -3; });
   row("scaled", [](rtf::CharFormat& f) { f.scaleXPercent = 66; });

@@ -793,6 +793,9 @@ class ReaderTest : public QObject {
                        "\\brdrbtw\\brdrs\\brdrsh\\brdrbar\\brdrtriple a\\par")
         << QString("left li0 ri0 fi0 sb0 sa0 top=3/w10/sp0/ff0000 left=4/w0/sp0 bottom=2/w0/sp0 right=5/w0/sp0 "
                    "between=1/w0/sp0/shadow bar=10/w0/sp0");
+    QTest::newRow("a bare between border, as AbiWord writes it")
+        << std::string("\\brdrbtw \\brdrb \\brdrs \\brdrw10 a\\par")
+        << QString("left li0 ri0 fi0 sb0 sa0 bare16 bottom=1/w10/sp0");
     QTest::newRow("a box") << std::string("\\box\\brdrs\\brdrw10\\brsp80 a\\par")
                            << QString("left li0 ri0 fi0 sb0 sa0 box top=1/w10/sp80 left=1/w10/sp80 bottom=1/w10/sp80 "
                                       "right=1/w10/sp80");

@@ -95,6 +95,7 @@ std::string describe(const rtf::ParagraphFormat& p) {
   if (!p.keptWords.empty()) out += " kept" + p.keptWords;
   if (const rtf::ParagraphBox* box = p.box.box.get()) {
     if (box->box) out += " box";
+    if (box->stated) out += " bare" + std::to_string(box->stated);
     out += describeBorder("top", box->top) + describeBorder("left", box->left) + describeBorder("bottom", box->bottom) +
            describeBorder("right", box->right) + describeBorder("between", box->between) + describeBorder("bar", box->bar);
     out += describeShading(box->shadingPercent, box->pattern, box->patternColor);

@@ -543,6 +543,7 @@ RecordingSink randomDocument(unsigned seed) {
       for (rtf::Border* b : {&box.top, &box.left, &box.bottom, &box.right, &box.between, &box.bar})
         if (!box.box && pick(3) == 0) *b = randomBorder();
       if (pick(3) == 0) box.between = randomBorder();
+      if (pick(4) == 0 && box.between == rtf::Border{}) box.stated = 16;
       if (pick(2)) box.background = colors[pick(4)];
       if (pick(3) == 0) box.patternColor = colors[pick(4)];
       if (pick(3) == 0) box.shadingPercent = 250 * pick(41);
