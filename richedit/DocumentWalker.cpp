@@ -57,7 +57,7 @@ DocumentWalker::DocumentWalker(const QTextDocument& document, rtf::Writer& write
 void DocumentWalker::walk() {
   const std::optional<rtf::Font> read = RichTextFormat::defaultFont(document_);
   const int codePage = read ? 0 : RichTextFormat::defaultCodePage(document_);
-  unnamedFont_ = codePage != 0;
+  unnamedFont_ = codePage != 0 && !document_.isEmpty();  // an empty one keeps nothing: the editor's font
   readFont_ = (read && *read != windowFont_) || unnamedFont_;
   if (read)
     writer_.defaultFont(*read);

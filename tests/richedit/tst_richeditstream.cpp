@@ -208,6 +208,8 @@ class RichEditStreamTest : public QObject {
   void nestedTablesAreTablesInTheirCells();
   void typedTextNamesTheWindowFontAndFileTextItsOwn_data();
   void typedTextNamesTheWindowFontAndFileTextItsOwn();
+  void fileWithoutFontsReadsBackAsSaved_data();
+  void fileWithoutFontsReadsBackAsSaved();
   void headerNamesItsFontAfterASave();
   void whatStandsBesideATableIsSavedWhereItCame_data();
   void whatStandsBesideATableIsSavedWhereItCame();
@@ -619,6 +621,27 @@ void RichEditStreamTest::typedTextNamesTheWindowFontAndFileTextItsOwn() {
   again.document()->setDefaultFont(font);
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, out), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*again.document()), out);
+}
+
+// Open, Save, Open, Save of a file that names no font gives the same file twice, also where the first reading
+// leaves nothing of it (an empty row, a section break alone): the second reading then has no text to hear the
+// file's code page from.
+void RichEditStreamTest::fileWithoutFontsReadsBackAsSaved_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::newRow("text") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 {\\b bold}\\par}");
+  QTest::newRow("a row of no cells") << QByteArray("{\\rtf1\\ansi \\cellx1000\\row\\par}");
+  QTest::newRow("a row of no cells, then a section break")
+      << QByteArray("{\\rtf1\\ansi \\cellx1000\\row\\sect\\par}");
+}
+
+void RichEditStreamTest::fileWithoutFontsReadsBackAsSaved() {
+  QFETCH(QByteArray, input);
+  QTextEdit first;
+  QCOMPARE(StreamHelpers::streamIn(first, TStreamFormat::RichText, input), int(esOk));
+  const QByteArray saved = StreamHelpers::streamOut(*first.document());
+  QTextEdit second;
+  QCOMPARE(StreamHelpers::streamIn(second, TStreamFormat::RichText, saved), int(esOk));
+  QCOMPARE(StreamHelpers::streamOut(*second.document()), saved);
 }
 
 // Rows of their own widths show at their own cell edges (the table's columns are all rows' edges), with cell
