@@ -301,6 +301,10 @@ void DocumentSink::defaultCodePage(int codePage) {
 
 void DocumentSink::fontTable(const std::map<int, rtf::Font>& fonts) { RichTextFormat::setFontTable(document_, fonts); }
 
+void DocumentSink::colorTable(const std::vector<std::optional<rtf::Color>>& colors) {
+  RichTextFormat::setColorTable(document_, colors);
+}
+
 void DocumentSink::kept(rtf::KeptPlace place, std::string_view rtf) {
   const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
   // Before any content the RTF is written before the first paragraph, where a reading takes it for the

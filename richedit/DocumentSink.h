@@ -52,6 +52,7 @@ class DocumentSink final : public rtf::Sink {
   void defaultCodePage(int codePage) override;
   // Kept on the document, for the font words of kept RTF.
   void fontTable(const std::map<int, rtf::Font>& fonts) override;
+  void colorTable(const std::vector<std::optional<rtf::Color>>& colors) override;
   void kept(rtf::KeptPlace place, std::string_view rtf) override;
   // A field's result takes the field on its runs; a field without a result is kept in its place.
   void fieldStart(std::string_view rtf, std::string_view instruction) override;

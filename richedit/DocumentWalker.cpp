@@ -69,6 +69,7 @@ void DocumentWalker::walk() {
     writer_.styleSheet(styles);
   if (const std::optional<std::map<int, rtf::Font>> fonts = RichTextFormat::fontTable(document_))
     writer_.fontTable(*fonts);
+  if (const auto colors = RichTextFormat::colorTable(document_)) writer_.colorTable(*colors);
   for (const QByteArray& item : KeptRtf::documentItems(document_))
     writer_.kept(rtf::KeptPlace::Document, std::string_view(item.constData(), static_cast<std::size_t>(item.size())));
   if (!isEmptyDocument()) walkFrame(*document_.rootFrame(), 0);

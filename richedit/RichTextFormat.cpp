@@ -80,6 +80,7 @@ constexpr char kDefaultFontProperty[] = "quillDefaultFont";
 constexpr char kDefaultCodePageProperty[] = "quillDefaultCodePage";
 constexpr char kStyleSheetProperty[] = "quillStyleSheet";
 constexpr char kFontTableProperty[] = "quillFontTable";
+constexpr char kColorTableProperty[] = "quillColorTable";
 
 QVariantList traitsToVariant(const rtf::FontTraits& t) {
   return {static_cast<int>(t.family), t.charset, t.pitch, QString::fromStdString(t.alternative),
@@ -683,6 +684,23 @@ void RichTextFormat::clearDefaultFont(QTextDocument& document) {
   document.setProperty(kDefaultCodePageProperty, {});
   document.setProperty(kStyleSheetProperty, {});
   document.setProperty(kFontTableProperty, {});
+  document.setProperty(kColorTableProperty, {});
+}
+
+void RichTextFormat::setColorTable(QTextDocument& document, const std::vector<std::optional<rtf::Color>>& colors) {
+  QVariantList kept;
+  kept.reserve(static_cast<qsizetype>(colors.size()));
+  for (const std::optional<rtf::Color>& color : colors) kept.append(color ? QVariant(toQColor(*color)) : QVariant());
+  document.setProperty(kColorTableProperty, kept);
+}
+
+std::optional<std::vector<std::optional<rtf::Color>>> RichTextFormat::colorTable(const QTextDocument& document) {
+  const QVariant kept = document.property(kColorTableProperty);
+  if (!kept.isValid()) return std::nullopt;
+  std::vector<std::optional<rtf::Color>> colors;
+  for (const QVariant& entry : kept.toList())
+    colors.push_back(entry.isValid() ? std::optional<rtf::Color>(toRtfColor(entry.value<QColor>())) : std::nullopt);
+  return colors;
 }
 
 void RichTextFormat::setFontTable(QTextDocument& document, const std::map<int, rtf::Font>& fonts) {

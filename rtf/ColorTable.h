@@ -18,6 +18,8 @@ class ColorTable {
   void endEntry();  // ';'
 
   std::optional<Color> color(int index) const;
+  // By the file's numbers; an entry without components (automatic) is empty.
+  const std::vector<std::optional<Color>>& entries() const { return colors_; }
   // \cfN: -1 (none) is automatic; an index out of the table is black, as other readers show it (a file without a
   // table that says \cf0, for one), so that a saved copy, which has a table, shows it so too.
   std::optional<Color> foreground(int index) const;

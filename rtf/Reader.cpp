@@ -145,6 +145,7 @@ class Reader::Impl final : public TokenHandler {
       if (ended_) return;
       stack_.emplace_back();
       sink_.fontTable({});  // until a table comes, the fonts kept RTF names are none: the default font
+      sink_.colorTable({});
       defaultFontPending_ = true;  // a file without a font table still tells the page of its default font
     } else {
       ++stack_.back().sharedBy;
@@ -199,6 +200,7 @@ class Reader::Impl final : public TokenHandler {
       defaultFontPending_ = !contentSeen_;
       sink_.fontTable(fonts_.named());
     }
+    if (left == Destination::ColorTable && now != Destination::ColorTable) sink_.colorTable(colors_.entries());
     if (left == Destination::StyleSheet && now != Destination::StyleSheet) {
       styleSheetPending_ = !contentSeen_;
       beginInStyleZero();

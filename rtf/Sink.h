@@ -55,6 +55,9 @@ class Sink {
   // The font table by the numbers the input gives its fonts (entries without a name left out), each time one
   // has been read, and an empty one where the input begins: the fonts that the \fN words of kept RTF name.
   virtual void fontTable(const std::map<int, Font>& fonts) { (void)fonts; }
+  // The colour table by the file's numbers, for the colours kept RTF names (empty entries are automatic); an
+  // empty table until the file's comes.
+  virtual void colorTable(const std::vector<std::optional<Color>>& colors) { (void)colors; }
   // RTF that the document model does not carry (a group, or control words between groups), to be written back
   // where it was: before the document's first paragraph (Document) or at this place in the text (Inline). List
   // tables belong to the document wherever they come.

@@ -12,6 +12,7 @@
 
 #include "rtf/BoxText.h"
 #include "rtf/CodePage.h"
+#include "rtf/ColorWords.h"
 #include "rtf/Escape.h"
 #include "rtf/FontWords.h"
 #include "rtf/ListLevels.h"
@@ -411,30 +412,49 @@ class Writer::Impl {
     if (!done_) keptFonts_ = std::make_shared<const std::map<int, Font>>(fonts);
   }
 
-  // Kept RTF names the fonts of the file it came from by that file's numbers; this file has its own.
-  std::string_view withOwnFonts(std::string_view rtf) {
-    if (!keptFonts_ || !FontWords::mayHold(rtf)) return rtf;
-    renumbered_ = FontWords::renumbered(rtf, [this](int number) {
-      const auto it = keptFonts_->find(number);
-      if (it == keptFonts_->end()) return 0;  // a font the table lacks reads as the default one
-      CharFormat font;
-      font.fontFamily = it->second.name;
-      font.fontTraits = it->second.traits;
-      return findOrAddFont(font);
+  void colorTable(const std::vector<std::optional<Color>>& colors) {
+    if (!done_) keptColors_ = std::make_shared<const std::vector<std::optional<Color>>>(colors);
+  }
+
+  // Kept RTF names the fonts and colours of the file it came from by that file's numbers; this file has its own.
+  std::string_view withOwnNumbers(std::string_view rtf) {
+    const bool fonts = keptFonts_ && FontWords::mayHold(rtf);
+    const bool colors = keptColors_ && ColorWords::mayHold(rtf);
+    if (!fonts && !colors) return rtf;
+    std::string out(rtf);
+    if (fonts) out = FontWords::renumbered(out, [this](int number) { return ownFontNumber(number); });
+    if (colors) out = ColorWords::renumbered(out, [this](std::string_view word, int number) {
+      return ownColorNumber(word, number);
     });
     // A number of another length moves where the text's lines break when it is read again.
-    if (renumbered_ != rtf) renumbered_ = TokenRecorder::recorded(renumbered_);
+    renumbered_ = out != rtf ? TokenRecorder::recorded(out) : std::move(out);
     return renumbered_;
+  }
+
+  int ownFontNumber(int number) {
+    const auto it = keptFonts_->find(number);
+    if (it == keptFonts_->end()) return 0;  // a font the table lacks reads as the default one
+    CharFormat font;
+    font.fontFamily = it->second.name;
+    font.fontTraits = it->second.traits;
+    return findOrAddFont(font);
+  }
+
+  // An entry the table lacks is black for the text's own colour, as readers show it, and none for the others.
+  int ownColorNumber(std::string_view word, int number) {
+    const std::vector<std::optional<Color>>& table = *keptColors_;
+    if (number >= 0 && static_cast<std::size_t>(number) < table.size()) return colorNumber(table[static_cast<std::size_t>(number)]);
+    return word == "cf" && number >= 0 ? colorNumber(Color{}) : 0;
   }
 
   void kept(KeptPlace place, std::string_view rtf) {
     if (done_ || rtf.empty()) return;
     // The document's items are renumbered at the end: the default font, which is font 0, may come after them.
     if (place == KeptPlace::Document) {
-      documentKept_.push_back({std::string(rtf), keptFonts_});
+      documentKept_.push_back({std::string(rtf), keptFonts_, keptColors_});
       return;
     }
-    rtf = withOwnFonts(rtf);
+    rtf = withOwnNumbers(rtf);
     // A numbering group is a property of its paragraph: after the \pard that would take it back.
     if (paragraph_.empty() && !isNumberingGroup(rtf)) {
       beforeParagraph_ += rtf;
@@ -467,12 +487,12 @@ class Writer::Impl {
     mark.revision = own;
     if (note.mark.empty()) {
       putToken("\\chftn");
-      putGroup(withOwnFonts(note.rtf));
+      putGroup(withOwnNumbers(note.rtf));
       paragraph_ += '}';
     } else {
       text(note.mark, mark);
       paragraph_ += '}';
-      putGroup(withOwnFonts(note.rtf));
+      putGroup(withOwnNumbers(note.rtf));
     }
     current_ = outside;
     currentNumber_ = -1;
@@ -489,7 +509,7 @@ class Writer::Impl {
 
   void fieldStart(std::string_view rtf) {
     if (done_) return;
-    rtf = withOwnFonts(rtf);
+    rtf = withOwnNumbers(rtf);
     closeRevision();
     breakIfLong(false);
     paragraph_ += "{\\field";
@@ -502,7 +522,7 @@ class Writer::Impl {
 
   void keptPicture(std::string_view rtf) {
     if (done_ || rtf.empty()) return;
-    rtf = withOwnFonts(rtf);
+    rtf = withOwnNumbers(rtf);
     if (paragraph_.size() > lineStart_) newLine();
     // A shape straight in a framed paragraph makes some readers drop the frame; in a group of its own, as
     // word processors write it, it keeps it. The group reads back as the same shape.
@@ -1104,8 +1124,9 @@ class Writer::Impl {
     std::string documentKept;
     for (KeptItem& item : documentKept_) {
       keptFonts_ = item.fonts;
+      keptColors_ = item.colors;
       documentKept += "\r\n";
-      documentKept += withOwnFonts(item.rtf);
+      documentKept += withOwnNumbers(item.rtf);
     }
     // A default font without a name is that of a file that named none: other readers show such text in their
     // own default font only where no \deff names one for it.
@@ -1183,9 +1204,11 @@ class Writer::Impl {
   struct KeptItem {
     std::string rtf;
     std::shared_ptr<const std::map<int, Font>> fonts;  // the table its font words name
+    std::shared_ptr<const std::vector<std::optional<Color>>> colors;  // and its colour words
   };
   std::vector<KeptItem> documentKept_;
   std::shared_ptr<const std::map<int, Font>> keptFonts_;
+  std::shared_ptr<const std::vector<std::optional<Color>>> keptColors_;
   std::string renumbered_;
   std::string beforeParagraph_;
   struct OpenField {
@@ -1224,6 +1247,7 @@ void Writer::lineBreak(const CharFormat& format) { impl_->lineBreak(format); }
 void Writer::defaultFont(const Font& font) { impl_->defaultFont(font); }
 void Writer::defaultCodePage(int codePage) { impl_->defaultCodePage(codePage); }
 void Writer::fontTable(const std::map<int, Font>& fonts) { impl_->fontTable(fonts); }
+void Writer::colorTable(const std::vector<std::optional<Color>>& colors) { impl_->colorTable(colors); }
 void Writer::styleSheet(const std::vector<Style>& styles) { impl_->styleSheet(styles); }
 void Writer::paragraphEnd(const ParagraphFormat& paragraph, const CharFormat& mark) {
   impl_->paragraphEnd(paragraph, mark);

@@ -51,6 +51,7 @@ class Writer final : public Sink {
   // What the font words of the kept RTF that follows name: written under the numbers this file gives those
   // fonts. Without it they are written as they came.
   void fontTable(const std::map<int, Font>& fonts) override;
+  void colorTable(const std::vector<std::optional<Color>>& colors) override;
   // Document items follow the colour table; inline ones go where they come, or in front of the next
   // paragraph when they come between paragraphs.
   void kept(KeptPlace place, std::string_view rtf) override;

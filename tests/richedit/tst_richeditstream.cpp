@@ -209,6 +209,7 @@ class RichEditStreamTest : public QObject {
   void typedTextNamesTheWindowFontAndFileTextItsOwn_data();
   void typedTextNamesTheWindowFontAndFileTextItsOwn();
   void fileWithoutFontsReadsBackAsSaved_data();
+  void keptGroupsNameTheirColoursAfterASave();
   void fileWithoutFontsReadsBackAsSaved();
   void headerNamesItsFontAfterASave();
   void whatStandsBesideATableIsSavedWhereItCame_data();
@@ -642,6 +643,39 @@ void RichEditStreamTest::fileWithoutFontsReadsBackAsSaved() {
   QTextEdit second;
   QCOMPARE(StreamHelpers::streamIn(second, TStreamFormat::RichText, saved), int(esOk));
   QCOMPARE(StreamHelpers::streamOut(*second.document()), saved);
+}
+
+// A header, a footer and a note name colours by the numbers of the file they came from; the saved file has a
+// colour table of its own (the body's colours first), and each of their colour words names there the colour it
+// named. An entry the file's table lacks is black for the text's own colour, as readers show it.
+void RichEditStreamTest::keptGroupsNameTheirColoursAfterASave() {
+  const QByteArray input =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;"
+      "\\red0\\green0\\blue255;}{\\header\\pard\\plain\\cf1 Red header\\par}{\\footer\\pard\\plain\\cf9 Footer\\par}\n"
+      "\\pard\\plain Body {\\cf3 blue}.{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} "
+      "{\\cf3\\highlight2 blue on green}\\par}\\par}";
+  QTextEdit edit;
+  QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, input), int(esOk));
+  const QString saved = QString::fromLatin1(StreamHelpers::streamOut(*edit.document()));
+  const QRegularExpression table(R"(\{\\colortbl;([^}]*)\})");
+  const QRegularExpressionMatch tableMatch = table.match(saved);
+  QVERIFY2(tableMatch.hasMatch(), qPrintable(saved));
+  QStringList colours;
+  for (const QString& entry : tableMatch.captured(1).split(';', Qt::SkipEmptyParts)) colours << entry.trimmed();
+  auto colourOf = [&](const QString& after, const QString& word) {
+    const QRegularExpression pattern(QRegularExpression::escape(after) + R"([\s\S]*?\\)" + word + R"((\d+))");
+    const QRegularExpressionMatch m = pattern.match(saved);
+    if (!m.hasMatch()) return QString("no \\%1 after %2").arg(word, after);
+    const int number = m.captured(1).toInt();
+    return number >= 1 && number <= colours.size() ? colours[number - 1] : QString("no entry %1").arg(number);
+  };
+  QCOMPARE(colourOf("{\\header", "cf"), QString("\\red255\\green0\\blue0"));
+  QCOMPARE(colourOf("{\\footer", "cf"), QString("\\red0\\green0\\blue0"));
+  QCOMPARE(colourOf("{\\footnote", "cf"), QString("\\red0\\green0\\blue255"));
+  QCOMPARE(colourOf("{\\footnote", "highlight"), QString("\\red0\\green128\\blue0"));
+  QTextEdit again;
+  QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, saved.toLatin1()), int(esOk));
+  QCOMPARE(QString::fromLatin1(StreamHelpers::streamOut(*again.document())), saved);
 }
 
 // Rows of their own widths show at their own cell edges (the table's columns are all rows' edges), with cell
