@@ -797,6 +797,17 @@ FILES["report-crystal-pages.rtf"] = (
     + crystal_frame(600, 600, 4000, "Stock list, page three")
     + r"\sect }" "\n")
 
+# Word's header, footer and footnote in colours of their own (the header's violet on yellow, a footer's blue),
+# which the body does not use, or uses in another order: kept groups that name colours by the file's numbers.
+FILES["word-colored-header.rtf"] = (
+    r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}}" "\n"
+    r"{\colortbl;\red0\green0\blue0;\red0\green0\blue128;\red92\green133\blue38;\red153\green153\blue255;"
+    r"\red220\green35\blue0;\red255\green255\blue153;\red0\green0\blue255;}" "\n"
+    r"\sectd{\header\pard\plain\qr{\cf4\chcbpat6 Violet on yellow, the company's name}\par}" "\n"
+    r"{\footer\pard\plain\qc{\cf7\fs18 A blue footer}\par}" "\n"
+    r"\pard\plain Body text in {\cf5 red} and {\cf3 green}.{\super\chftn}{\footnote\pard\plain{\super\chftn}"
+    r" {\cf2 A navy note.}\par}\par" "\n}\n")
+
 # A letter from an older word processor: the page's number and the date as the words that stand for them
 # (\\chpgn, \\chdate), in the body as in the footer, not as fields.
 FILES["chpgn-words.rtf"] = (

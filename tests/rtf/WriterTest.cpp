@@ -917,6 +917,39 @@ class WriterTest : public QObject {
     QCOMPARE(back.events[1].chars.sizeHalfPoints, 32767);
   }
 
+  // Kept RTF names colours by the input's numbers, like fonts: a header's, a footer's and a note's colours are
+  // the same colours in the saved file, whose table numbers them anew (the body uses only some, in another
+  // order), and an automatic entry stays automatic.
+  void keptGroupsNameTheirColoursAfterASave() {
+    const std::string input =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;;}"
+        "{\\header\\pard\\plain{\\cf1\\chcbpat3 Red on green}{\\cf4 auto}\\par}"
+        "\\pard\\plain Body {\\cf2 blue}.{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} {\\cf3 green}\\par}\\par}";
+    rtf::Writer writer;
+    QCOMPARE(rtf::read(input, writer), rtf::Status::Ok);
+    const std::string saved = rtf::writeAll(writer);
+    // The saved table's numbers, by colour.
+    std::smatch table;
+    QVERIFY2(std::regex_search(saved, table, std::regex(R"(\{\\colortbl;([^}]*)\})")), saved.c_str());
+    std::map<std::string, int> number;
+    const std::string entries = table[1].str();
+    int n = 1;
+    const std::regex entry(R"(\\red(\d+)\\green(\d+)\\blue(\d+);)");
+    for (std::sregex_iterator it(entries.begin(), entries.end(), entry);
+         it != std::sregex_iterator(); ++it, ++n)
+      number[(*it)[1].str() + "," + (*it)[2].str() + "," + (*it)[3].str()] = n;
+    QVERIFY2(number.count("255,0,0") && number.count("0,0,255") && number.count("0,128,0"), saved.c_str());
+    const std::string red = std::to_string(number["255,0,0"]), green = std::to_string(number["0,128,0"]);
+    QVERIFY2(saved.find("{\\cf" + red + "\\chcbpat" + green + " Red on green}") != std::string::npos, saved.c_str());
+    QVERIFY2(saved.find("{\\cf0 auto}") != std::string::npos, saved.c_str());
+    QVERIFY2(saved.find("{\\cf" + green + " green}") != std::string::npos, saved.c_str());
+    // Read and written again, the same bytes.
+    rtf::Writer again;
+    QCOMPARE(rtf::read(saved, again), rtf::Status::Ok);
+    QCOMPARE(rtf::writeAll(again), saved);
+  }
+
   // A shape straight in a framed paragraph makes LibreOffice drop the frame: it is written in a group of its own,
   // which reads back as the same shape and writes the same bytes again. A picture needs no group.
   void shapesStandInAGroupOfTheirOwn_data() {
