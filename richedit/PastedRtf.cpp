@@ -18,6 +18,7 @@
 #include "richedit/DocumentNotes.h"
 #include "richedit/KeptRtf.h"
 #include "richedit/RichTextFormat.h"
+#include "rtf/ColorWords.h"
 #include "rtf/FontWords.h"
 #include "rtf/ListTableText.h"
 
@@ -62,8 +63,67 @@ class Renumbering {
  public:
   // `also`: more of the pasted RTF that comes into the target.
   Renumbering(const QTextDocument& pasted, QTextDocument& target, const std::vector<std::string>& also) {
+    fitColors(pasted, target);
+    fitFonts(pasted, target, also);
+  }
+
+  // Whether any font or colour word of the pasted kept RTF changes.
+  bool renumbers() const { return renumber_; }
+
+  // `format` with its kept RTF naming the target's fonts and colours; false when nothing changes.
+  bool apply(QTextFormat& format) const {
+    bool changed = false;
+    auto renumbered = [&](const QByteArray& rtf) {
+      QByteArray out = colors(fonts(rtf));
+      changed = changed || out != rtf;
+      return out;
+    };
+    if (const std::optional<KeptRtf::Item> item = KeptRtf::of(format)) KeptRtf::attach(format, {item->id, renumbered(item->rtf)});
+    if (const QList<QByteArray> instructions = DocumentFields::instructions(format); !instructions.isEmpty()) {
+      QList<QByteArray> out;
+      for (const QByteArray& instruction : instructions) out.append(renumbered(instruction));
+      DocumentFields::renumber(format, DocumentFields::ids(format), out);
+    }
+    if (const std::optional<DocumentNotes::Note> note = DocumentNotes::of(format))
+      DocumentNotes::setRtf(format, renumbered(note->rtf));
+    if (format.isImageFormat()) {
+      QTextImageFormat image = format.toImageFormat();
+      if (const QByteArray kept = DocumentImage::keptRtf(image); !kept.isEmpty()) {
+        DocumentImage::setKeptRtf(image, renumbered(kept));
+        format = image;
+      }
+    }
+    return changed;
+  }
+
+  // `rtf` naming the target's fonts and colours.
+  std::string inTarget(const std::string& rtf) const {
+    return renumber_ ? colors(fonts(QByteArray::fromStdString(rtf))).toStdString() : rtf;
+  }
+
+ private:
+  // Each colour of the pasted table gets the number of an equal entry of the target's, or a new one there.
+  void fitColors(const QTextDocument& pasted, QTextDocument& target) {
+    const auto from = RichTextFormat::colorTable(pasted);
+    if (!from) return;
+    std::vector<std::optional<rtf::Color>> table = RichTextFormat::colorTable(target).value_or(
+        std::vector<std::optional<rtf::Color>>{});
+    const std::size_t before = table.size();
+    for (std::size_t i = 0; i < from->size(); ++i) {
+      auto same = std::find(table.begin(), table.end(), (*from)[i]);
+      if (same == table.end()) same = table.insert(table.end(), (*from)[i]);
+      colors_[static_cast<int>(i)] = static_cast<int>(same - table.begin());
+    }
+    if (table.size() != before || !RichTextFormat::colorTable(target)) RichTextFormat::setColorTable(target, table);
+    for (const auto& [number, to] : colors_) renumber_ = renumber_ || number != to;
+    outOfTable_ = static_cast<int>(std::max(table.size(), from->size()));
+    renumber_ = renumber_ || table.size() > from->size();  // a number out of the pasted table may be in this one
+  }
+
+  void fitFonts(const QTextDocument& pasted, QTextDocument& target, const std::vector<std::string>& also) {
     const std::optional<std::map<int, rtf::Font>> fonts = RichTextFormat::fontTable(pasted);
     if (!fonts) return;
+    fontsFitted_ = true;
     std::map<int, rtf::Font> table = RichTextFormat::fontTable(target).value_or(std::map<int, rtf::Font>{});
     int next = -1;  // a font the target's table lacks gets a number no kept RTF of the target names yet
     std::set<int> named = fontsNamed(pasted, false);
@@ -90,44 +150,9 @@ class Renumbering {
     for (const int number : named) renumber_ = renumber_ || !fonts_.count(number);
   }
 
-  // Whether any font word of the pasted kept RTF changes.
-  bool renumbers() const { return renumber_; }
-
-  // `format` with its kept RTF naming the target's fonts; false when nothing changes.
-  bool apply(QTextFormat& format) const {
-    bool changed = false;
-    auto renumbered = [&](const QByteArray& rtf) {
-      QByteArray out = fonts(rtf);
-      changed = changed || out != rtf;
-      return out;
-    };
-    if (const std::optional<KeptRtf::Item> item = KeptRtf::of(format)) KeptRtf::attach(format, {item->id, renumbered(item->rtf)});
-    if (const QList<QByteArray> instructions = DocumentFields::instructions(format); !instructions.isEmpty()) {
-      QList<QByteArray> out;
-      for (const QByteArray& instruction : instructions) out.append(renumbered(instruction));
-      DocumentFields::renumber(format, DocumentFields::ids(format), out);
-    }
-    if (const std::optional<DocumentNotes::Note> note = DocumentNotes::of(format))
-      DocumentNotes::setRtf(format, renumbered(note->rtf));
-    if (format.isImageFormat()) {
-      QTextImageFormat image = format.toImageFormat();
-      if (const QByteArray kept = DocumentImage::keptRtf(image); !kept.isEmpty()) {
-        DocumentImage::setKeptRtf(image, renumbered(kept));
-        format = image;
-      }
-    }
-    return changed;
-  }
-
-  // `rtf` naming the target's fonts.
-  std::string fonts(const std::string& rtf) const {
-    return renumber_ ? fonts(QByteArray::fromStdString(rtf)).toStdString() : rtf;
-  }
-
- private:
   QByteArray fonts(const QByteArray& rtf) const {
     const std::string_view text(rtf.constData(), static_cast<std::size_t>(rtf.size()));
-    if (!rtf::FontWords::mayHold(text)) return rtf;
+    if (!fontsFitted_ || !rtf::FontWords::mayHold(text)) return rtf;
     const std::string out = rtf::FontWords::renumbered(text, [this](int number) {
       const auto it = fonts_.find(number);
       return it == fonts_.end() ? -1 : it->second;  // a font the pasted table lacked reads as the default one
@@ -135,7 +160,21 @@ class Renumbering {
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
   }
 
+  // A colour out of the pasted table stays out of the target's: black as text's colour, none for the others.
+  QByteArray colors(const QByteArray& rtf) const {
+    const std::string_view text(rtf.constData(), static_cast<std::size_t>(rtf.size()));
+    if (colors_.empty() || !rtf::ColorWords::mayHold(text)) return rtf;
+    const std::string out = rtf::ColorWords::renumbered(text, [this](std::string_view, int number) {
+      const auto it = colors_.find(number);
+      return it == colors_.end() ? outOfTable_ : it->second;
+    });
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+  }
+
   std::map<int, int> fonts_;
+  std::map<int, int> colors_;
+  int outOfTable_ = 0;
+  bool fontsFitted_ = false;
   bool renumber_ = false;
 };
 
@@ -342,8 +381,8 @@ void PastedRtf::fit(QTextDocument& pasted, QTextDocument& target) {
   TargetLists own(target);
   std::map<int, int> numbers;
   for (PastedList& list : lists) {
-    list.override = renumbering.fonts(list.override);
-    list.list = renumbering.fonts(list.list);
+    list.override = renumbering.inTarget(list.override);
+    list.list = renumbering.inTarget(list.list);
     numbers[list.number] = own.add(list);
   }
   own.write(target);

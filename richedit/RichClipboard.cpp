@@ -107,6 +107,7 @@ QMimeData* RichClipboard::mimeData(const QTextDocumentFragment& selection, const
   // The list table and the rest of the document's own RTF, so that a reading of the copy numbers its lists.
   source.documentItems = KeptRtf::documentItems(document);
   source.fonts = RichTextFormat::fontTable(document);
+  source.colors = RichTextFormat::colorTable(document);
   source.rtfDefaultFont = RichTextFormat::defaultFont(document);
   return new SelectionMimeData(std::move(source));
 }
@@ -140,6 +141,7 @@ QByteArray RichClipboard::selectionRtf(const SelectionMimeData::Source& source) 
   }
   KeptRtf::setDocumentItems(*copy, source.documentItems, {});
   if (source.fonts) RichTextFormat::setFontTable(*copy, *source.fonts);
+  if (source.colors) RichTextFormat::setColorTable(*copy, *source.colors);
   if (source.rtfDefaultFont) RichTextFormat::setDefaultFont(*copy, *source.rtfDefaultFont);
   return writeRtf(*copy);
 }

@@ -32,6 +32,7 @@ class SelectionMimeData : public QMimeData {
     // fragment leaves it out (a list item's it keeps in a paragraph of its own).
     std::optional<QTextBlockFormat> firstBlockFormat;
     std::optional<std::map<int, rtf::Font>> fonts;  // the font table the kept RTF names (RichTextFormat)
+    std::optional<std::vector<std::optional<rtf::Color>>> colors;  // and its colour table
     std::optional<rtf::Font> rtfDefaultFont;         // the file's default font, that of text without a font of its own
     // Set when the selection starts at a list item's start, where Qt's fragment puts an empty paragraph before
     // the item: whether the selection takes the item through its mark (then it is copied as an item).

@@ -318,16 +318,16 @@ class RichClipboardTest : public QObject {
     QCOMPARE(textX(), x);
   }
 
-  // RTF kept as it came (notes, field instructions, comments) names fonts by the numbers of the file it came from.
-  // Pasted from another file, it names after a save the fonts it named there, not those the document gives
-  // those numbers.
+  // RTF kept as it came (notes, field instructions, comments) names fonts and colours by the numbers of the file
+  // it came from. Pasted from another file, it names after a save the fonts and colours it named there, not
+  // those the document gives those numbers.
   void pastedKeptRtfNamesItsOwnFontsAfterASave_data() {
     QTest::addColumn<QByteArray>("pasted");
     QTest::addColumn<QByteArray>("group");
-    QTest::newRow("a footnote") << QByteArray("x{\\super\\chftn{\\footnote\\pard\\plain\\f1 in courier}}")
+    QTest::newRow("a footnote") << QByteArray("x{\\super\\chftn{\\footnote\\pard\\plain\\f1\\cf2 in courier}}")
                                 << QByteArray("{\\footnote");
     QTest::newRow("a field's instruction")
-        << QByteArray("{\\field{\\*\\fldinst {\\f1 HYPERLINK \"http://example.org/\"}}{\\fldrslt link}}")
+        << QByteArray("{\\field{\\*\\fldinst {\\f1\\cf2 HYPERLINK \"http://example.org/\"}}{\\fldrslt link}}")
         << QByteArray("{\\*\\fldinst");
     QTest::newRow("a comment") << QByteArray("x{\\*\\atnid me}{\\*\\annotation\\pard\\plain\\f1 said} y")
                                << QByteArray("{\\*\\annotation");
@@ -335,15 +335,27 @@ class RichClipboardTest : public QObject {
   void pastedKeptRtfNamesItsOwnFontsAfterASave() {
     QFETCH(QByteArray, pasted);
     QFETCH(QByteArray, group);
-    const QByteArray document = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}\\pard {\\f1 body}\\par}";
+    const QByteArray document = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+                                "{\\colortbl;\\red0\\green128\\blue0;}\\pard {\\f1\\cf1 body}\\par}";
     const QByteArray copied = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Courier New;}{\\f2 Arial;}}"
+                              "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
                               "\\pard {\\f2 arial} " + pasted + "\\par}";
     const QByteArray saved = savedAfterPaste(document, copied);
     const int courier = fontNumber(saved, "Courier New");
     QVERIFY2(courier >= 0, saved.constData());
     const QByteArray kept = groupAt(saved, group);
-    QVERIFY2(kept.contains("\\f" + QByteArray::number(courier) + " "), saved.constData());
+    QVERIFY2(kept.contains("\\f" + QByteArray::number(courier) + (pasted.contains("\\cf") ? "\\cf" : " ")),
+             saved.constData());
     QVERIFY2(saved.contains("arial"), saved.constData());
+    if (pasted.contains("\\cf")) {
+      const QRegularExpressionMatch colour = QRegularExpression(R"(\\cf(\d+))").match(QString::fromLatin1(kept));
+      QVERIFY2(colour.hasMatch(), kept.constData());
+      const QRegularExpressionMatch table =
+          QRegularExpression(R"(\{\\colortbl;([^}]*)\})").match(QString::fromLatin1(saved));
+      QVERIFY2(table.hasMatch(), saved.constData());
+      const QStringList colours = table.captured(1).simplified().remove(' ').split(';', Qt::SkipEmptyParts);
+      QCOMPARE(colours.value(colour.captured(1).toInt() - 1), QString("\\red0\\green0\\blue255"));
+    }
     // Read again and saved again, the file stays as it is.
     QTextEdit back;
     QCOMPARE(StreamHelpers::streamIn(back, TStreamFormat::RichText, saved), int(esOk));
