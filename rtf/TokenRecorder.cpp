@@ -11,24 +11,36 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// Records a group's tokens as the reader does: from the first word after its "{" (and "\*").
+// Records a group's tokens as the reader does: from the first word after its "{" (and "\*"); and so each group
+// that follows it, since kept RTF may be several groups in a row.
 class Rerecording final : public TokenHandler {
  public:
   TokenRecorder recorder;
+  std::string out;
   bool whole = false;
 
   void groupOpen() override {
-    if (recorder.active()) recorder.groupOpen();
-    else opened_ = !whole;
+    if (recorder.active()) {
+      recorder.groupOpen();
+    } else {
+      opened_ = true;
+      if (whole) star_ = false;
+    }
   }
   void groupClose() override {
-    if (!recorder.active()) return;
+    if (!recorder.active()) {
+      if (whole) opened_ = false;
+      return;
+    }
     recorder.groupClose();
-    whole = recorder.done();
+    if (!recorder.done()) return;
+    out += recorder.take();
+    whole = true;
+    opened_ = false;
   }
   void controlWord(std::string_view name, bool hasParameter, int parameter) override {
     if (!recorder.active()) {
-      if (!opened_ || whole) return;
+      if (!opened_) return;
       recorder.start(star_);
     }
     recorder.controlWord(name, hasParameter, parameter);
@@ -59,7 +71,9 @@ std::string TokenRecorder::recorded(std::string_view rtf) {
   Tokenizer tokenizer(rerecording);
   tokenizer.feed(rtf);
   tokenizer.finish();
-  return rerecording.whole ? rerecording.recorder.take() : std::string(rtf);
+  // A group cut short at the end stays as it came.
+  if (rerecording.recorder.active()) return std::string(rtf);
+  return rerecording.whole ? std::move(rerecording.out) : std::string(rtf);
 }
 
 void TokenRecorder::start(bool star) {

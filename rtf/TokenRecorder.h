@@ -31,8 +31,8 @@ class TokenRecorder {
   std::string take();
   // The group's depth, 1 for its own level.
   std::size_t depth() const { return depth_; }
-  // What recording the group `rtf` (from its "{" and its first word to its closing brace) gives: the text a
-  // reader of it keeps. `rtf` itself when it is no whole group.
+  // What recording the group `rtf` (from its "{" and its first word to its closing brace), and each group right
+  // after it, gives: the text a reader of them keeps. `rtf` itself when it is no whole group.
   static std::string recorded(std::string_view rtf);
 
  private:

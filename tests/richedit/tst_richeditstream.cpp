@@ -645,7 +645,7 @@ void RichEditStreamTest::fileWithoutFontsReadsBackAsSaved() {
   QCOMPARE(StreamHelpers::streamOut(*second.document()), saved);
 }
 
-// A header, a footer and a note name colours by the numbers of the file they came from; the saved file has a
+// A header, a footer, a note and a comment name colours by the numbers of the file they came from; the saved file has a
 // colour table of its own (the body's colours first), and each of their colour words names there the colour it
 // named. An entry the file's table lacks is black for the text's own colour, as readers show it.
 void RichEditStreamTest::keptGroupsNameTheirColoursAfterASave() {
@@ -653,7 +653,8 @@ void RichEditStreamTest::keptGroupsNameTheirColoursAfterASave() {
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;"
       "\\red0\\green0\\blue255;}{\\header\\pard\\plain\\cf1 Red header\\par}{\\footer\\pard\\plain\\cf9 Footer\\par}\n"
       "\\pard\\plain Body {\\cf3 blue}.{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} "
-      "{\\cf3\\highlight2 blue on green}\\par}\\par}";
+      "{\\cf3\\highlight2 blue on green}\\par} Noted{\\*\\atnid me}{\\*\\atnauthor Me}\\chatn"
+      "{\\*\\annotation\\pard\\plain\\cf1 said}.\\par}";
   QTextEdit edit;
   QCOMPARE(StreamHelpers::streamIn(edit, TStreamFormat::RichText, input), int(esOk));
   const QString saved = QString::fromLatin1(StreamHelpers::streamOut(*edit.document()));
@@ -673,6 +674,9 @@ void RichEditStreamTest::keptGroupsNameTheirColoursAfterASave() {
   QCOMPARE(colourOf("{\\footer", "cf"), QString("\\red0\\green0\\blue0"));
   QCOMPARE(colourOf("{\\footnote", "cf"), QString("\\red0\\green0\\blue255"));
   QCOMPARE(colourOf("{\\footnote", "highlight"), QString("\\red0\\green128\\blue0"));
+  // A comment is three groups in a row, all kept.
+  QVERIFY2(saved.contains("{\\*\\atnauthor Me}"), qPrintable(saved));
+  QCOMPARE(colourOf("{\\*\\annotation", "cf"), QString("\\red255\\green0\\blue0"));
   QTextEdit again;
   QCOMPARE(StreamHelpers::streamIn(again, TStreamFormat::RichText, saved.toLatin1()), int(esOk));
   QCOMPARE(QString::fromLatin1(StreamHelpers::streamOut(*again.document())), saved);
