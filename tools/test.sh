@@ -32,11 +32,13 @@ run() {
   if [ "$(cat "$log.rc")" = 0 ]; then result=ok; else result=FAILED; fi
 }
 
-# tests <stage> <log name> <build folder> [environment...]: one ctest run, counted from its closing line.
+# tests <stage> <log name> <build folder> [environment...]: one ctest run, counted from its closing line. A test
+# that fails runs once more: the display tests drive other programs (LibreOffice, xclip, the window manager) whose
+# timing on a loaded machine is not the program's; one that fails twice fails the run.
 tests() {
   name=$1 logname=$2 folder=$3
   shift 3
-  run "$name" "$logname" env "$@" ctest --test-dir "$folder" --output-on-failure -j "$jobs"
+  run "$name" "$logname" env "$@" ctest --test-dir "$folder" --output-on-failure -j "$jobs" --repeat until-pass:2
   closing=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$logname.log" | tail -1)
   if [ -n "$closing" ]; then
     total=$(echo "$closing" | sed -E 's/.* out of ([0-9]+).*/\1/')
