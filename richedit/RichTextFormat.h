@@ -73,11 +73,11 @@ class RichTextFormat {
   static std::vector<rtf::Style> styleSheet(const QTextDocument& document);
   // The font table a document was read with, by the file's numbers: what the font words of its kept RTF name.
   // None for a document not read from RTF.
-  // The colour table kept RTF names its colours in, by the file's numbers.
-  static void setColorTable(QTextDocument& document, const std::vector<std::optional<rtf::Color>>& colors);
-  static std::optional<std::vector<std::optional<rtf::Color>>> colorTable(const QTextDocument& document);
   static void setFontTable(QTextDocument& document, const std::map<int, rtf::Font>& fonts);
   static std::optional<std::map<int, rtf::Font>> fontTable(const QTextDocument& document);
+  // The same of its colour table, for the colour words of its kept RTF; an entry of no colour is automatic.
+  static void setColorTable(QTextDocument& document, const std::vector<std::optional<rtf::Color>>& colors);
+  static std::optional<std::vector<std::optional<rtf::Color>>> colorTable(const QTextDocument& document);
   // The RTF font of a Qt font: its family, the style hint's font family, the Cyrillic charset.
   static rtf::Font rtfFont(const QFont& font);
   // The size of a Qt font in half-points; a size in pixels counts at 96 dots per inch, whole points as Windows
