@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BenchStreamIn.h"
 #include "richedit/RichEditStream.h"
 #include "richedit/RichEditWidget.h"
 
@@ -35,19 +36,6 @@ const QByteArray& listDocument() {
     return out + "}";
   }();
   return rtf;
-}
-
-void streamIn(QTextEdit& edit, const QByteArray& bytes) {
-  qsizetype offset = 0;
-  TEditStream stream;
-  stream.Callback = [&](char* buffer, std::size_t size, std::size_t& transferred) {
-    transferred = std::min<std::size_t>(size, static_cast<std::size_t>(bytes.size() - offset));
-    std::memcpy(buffer, bytes.constData() + offset, transferred);
-    offset += static_cast<qsizetype>(transferred);
-    return true;
-  };
-  RichEditStream::StreamIn(edit, TStreamFormat::RichText, stream);
-  if (stream.Error) qFatal("stream-in failed: %d", stream.Error);
 }
 
 void press(QWidget& widget, Qt::Key key, const QString& text = {}) {
@@ -89,7 +77,7 @@ void backspaceAtStart(benchmark::State& state, QTextEdit& edit) {
 RichEditWidget& ours() {
   static const std::unique_ptr<RichEditWidget> edit = [] {
     auto widget = std::make_unique<RichEditWidget>();
-    streamIn(*widget, listDocument());
+    benchStreamIn(*widget, TStreamFormat::RichText, listDocument());
     return widget;
   }();
   return *edit;
@@ -99,7 +87,7 @@ RichEditWidget& ours() {
 QTextEdit& qt() {
   static const std::unique_ptr<QTextEdit> edit = [] {
     RichEditWidget read;
-    streamIn(read, listDocument());
+    benchStreamIn(read, TStreamFormat::RichText, listDocument());
     auto widget = std::make_unique<QTextEdit>();
     widget->setDocument(read.document()->clone(widget.get()));
     return widget;

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <cstring>
 
+#include "BenchStreamIn.h"
 #include "richedit/RichEditStream.h"
 
 namespace {
@@ -24,19 +25,6 @@ const QByteArray& cached(const char* name) {
   auto it = inputs.find(name);
   if (it == inputs.end()) it = inputs.emplace(name, input(name)).first;
   return it->second;
-}
-
-void streamIn(QTextEdit& edit, TStreamFormat format, const QByteArray& bytes) {
-  qsizetype offset = 0;
-  TEditStream stream;
-  stream.Callback = [&](char* buffer, std::size_t size, std::size_t& transferred) {
-    transferred = std::min<std::size_t>(size, static_cast<std::size_t>(bytes.size() - offset));
-    std::memcpy(buffer, bytes.constData() + offset, transferred);
-    offset += static_cast<qsizetype>(transferred);
-    return true;
-  };
-  RichEditStream::StreamIn(edit, format, stream);
-  if (stream.Error) qFatal("stream-in failed: %d", stream.Error);
 }
 
 std::size_t streamOut(const QTextDocument& document) {
@@ -58,14 +46,14 @@ const char* const kInputs[] = {"prose.rtf", "formatted.rtf"};
 void BM_StreamIn(benchmark::State& state) {
   const QByteArray& bytes = cached(kInputs[state.range(0)]);
   QTextEdit edit;
-  for (auto _ : state) streamIn(edit, TStreamFormat::RichText, bytes);
+  for (auto _ : state) benchStreamIn(edit, TStreamFormat::RichText, bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
   state.SetLabel(kInputs[state.range(0)]);
 }
 
 void BM_StreamOut(benchmark::State& state) {
   QTextEdit edit;
-  streamIn(edit, TStreamFormat::RichText, cached(kInputs[state.range(0)]));
+  benchStreamIn(edit, TStreamFormat::RichText, cached(kInputs[state.range(0)]));
   std::size_t bytes = 0;
   for (auto _ : state) bytes = streamOut(*edit.document());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -78,7 +66,7 @@ void BM_StreamOut(benchmark::State& state) {
 void BM_QtInsertionOfFormattedRuns(benchmark::State& state) {
   const QByteArray& bytes = cached("formatted.rtf");
   QTextEdit read;
-  streamIn(read, TStreamFormat::RichText, bytes);
+  benchStreamIn(read, TStreamFormat::RichText, bytes);
   struct Run {
     QString text;
     QTextCharFormat format;
@@ -121,7 +109,7 @@ void BM_QtInsertionOfFormattedRuns(benchmark::State& state) {
 void BM_QtTextThenFormats(benchmark::State& state) {
   const QByteArray& bytes = cached("formatted.rtf");
   QTextEdit read;
-  streamIn(read, TStreamFormat::RichText, bytes);
+  benchStreamIn(read, TStreamFormat::RichText, bytes);
   struct Span {
     int start, length;
     QTextCharFormat format;
@@ -161,7 +149,7 @@ void BM_QtTextThenFormats(benchmark::State& state) {
 // The RTF that this editor writes for a plain-text file: many short paragraphs in one format.
 void BM_StreamInOwnRtfOfPlainText(benchmark::State& state) {
   QTextEdit edit;
-  streamIn(edit, TStreamFormat::PlainText, cached("prose.txt"));
+  benchStreamIn(edit, TStreamFormat::PlainText, cached("prose.txt"));
   QByteArray bytes;
   TEditStream out;
   out.Callback = [&](char* buffer, std::size_t size, std::size_t& transferred) {
@@ -170,14 +158,14 @@ void BM_StreamInOwnRtfOfPlainText(benchmark::State& state) {
     return true;
   };
   RichEditStream::StreamOut(*edit.document(), out);
-  for (auto _ : state) streamIn(edit, TStreamFormat::RichText, bytes);
+  for (auto _ : state) benchStreamIn(edit, TStreamFormat::RichText, bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
 }
 
 void BM_StreamInPlainText(benchmark::State& state) {
   const QByteArray& bytes = cached("prose.txt");
   QTextEdit edit;
-  for (auto _ : state) streamIn(edit, TStreamFormat::PlainText, bytes);
+  for (auto _ : state) benchStreamIn(edit, TStreamFormat::PlainText, bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
 }
 
@@ -188,7 +176,7 @@ void BM_StreamOutShortLines(benchmark::State& state) {
   QByteArray text;
   while (text.size() < 10 * 1024 * 1024) text += line.toUtf8();
   QTextEdit edit;
-  streamIn(edit, TStreamFormat::PlainText, text);
+  benchStreamIn(edit, TStreamFormat::PlainText, text);
   std::size_t bytes = 0;
   for (auto _ : state) bytes = streamOut(*edit.document());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
